@@ -1,0 +1,31 @@
+#include "answer/AnswerCheck.h"
+
+#include <algorithm>
+
+#include "answer/ExpectedDigests.h"
+
+namespace {
+
+bool EqualInCase(const HexDigest& digest, LetterCase letterCase, TextView expected,
+                 const CaseMapping& caseMapping) {
+  HexDigest mapped;
+  caseMapping.Map(TextView(digest.data(), digest.size()), letterCase, mapped.data());
+  return expected.size() == mapped.size() && std::equal(mapped.begin(), mapped.end(), expected.begin());
+}
+
+}  // namespace
+
+bool AnswerMatches(TextView text, const ExpectedDigests& expected, const CaseMapping& caseMapping,
+                   PieceDigestFunction pieceDigest) {
+  if (text.size() != AnswerLength) return false;
+  HexDigest digests[3];
+  for (int i = 0; i < 3; ++i) digests[i] = pieceDigest(text.substr(kPieceStart[i], kPieceLength[i]));
+  return EqualInCase(digests[0], LetterCase::Upper, expected.piece1, caseMapping) &&
+         EqualInCase(digests[1], LetterCase::Lower, expected.piece2, caseMapping) &&
+         EqualInCase(digests[2], LetterCase::Lower, expected.piece3, caseMapping);
+}
+
+bool AnswerMatches(TextView text) {
+  static constexpr ExpectedDigests kExpected = {ExpectedDigest1, ExpectedDigest2, ExpectedDigest3};
+  return AnswerMatches(text, kExpected, ActiveCaseMapping());
+}

@@ -1,0 +1,10 @@
+#include "answer/OsError.h"
+
+#include <string>
+
+#include "answer/Utf8.h"
+
+OsError::OsError(std::uint32_t code, TextView description)
+    : std::runtime_error("System Error.  Code: " + std::to_string(code) + ".\n" +
+                         EncodeUtf8(description)),
+      code_(code) {}

@@ -1,0 +1,18 @@
+// An error the operating system reported: its error code and its own
+// description of that code.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "answer/Text.h"
+
+class OsError : public std::runtime_error {
+ public:
+  // what() reads "System Error.  Code: <code>.\n<description>" in UTF-8.
+  OsError(std::uint32_t code, TextView description);
+  std::uint32_t Code() const { return code_; }
+
+ private:
+  std::uint32_t code_;
+};

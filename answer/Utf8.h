@@ -1,0 +1,20 @@
+// Conversions between UTF-8 and the program's UTF-16 Text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "answer/Text.h"
+
+struct Utf8Error {
+  std::size_t offset;  // of the first byte that is not valid UTF-8
+};
+
+// Strict: overlong forms, encoded surrogates and values above U+10FFFF are
+// refused. On failure `error` (if given) says where.
+std::optional<Text> DecodeUtf8(std::string_view bytes, Utf8Error* error = nullptr);
+
+// A lone surrogate, which UTF-8 cannot carry, becomes U+FFFD.
+std::string EncodeUtf8(TextView text);

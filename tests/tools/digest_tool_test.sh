@@ -1,0 +1,63 @@
+#!/bin/bash
+# The author's digest tool end to end: answer in, digests and configure line
+# out; bad input refused; --check's exit codes.
+# usage: digest_tool_test.sh PATH-TO-tolvane-digests
+set -u
+tool=$1
+fails=0
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; fails=$((fails + 1)); }
+expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+
+# digests of the demo answer, from coreutils md5sum
+D1=349CC83A8280FFCAAB4ADC0CF19BBAF1 D2=cc5c83d72ddbdf877eb9bedd3539ed31 D3=7a0aaac919208e9a38193dec22feeb14
+
+run() { out=$(printf "$1" | "$tool" ${2:+"$2"} 2>"$err"); rc=$?; }
+err=$(mktemp); trap 'rm -f "$err"' EXIT
+
+# The answer with the newline a terminal or echo leaves.
+run 'Tolvane-Demo-15\n'
+expect "answer accepted (exit $rc)" test $rc -eq 0
+expect "digest lines" test "$(grep -E '^TOLVANE_DIGEST[123] ' <<<"$out" | awk '{print $2}' | tr '\n' ' ')" = "$D1 $D2 $D3 "
+expect "configure line names the three digests" grep -q -- "-DTOLVANE_DIGEST1=$D1" <<<"$out"
+expect "configure line, piece 3" grep -q -- "-DTOLVANE_DIGEST3=$D3" <<<"$out"
+expect "each digest-bearing line holds exactly one 32-hex word" \
+  test -z "$(grep -oEw '[0-9A-Fa-f]{32}' <<<"$out" | sort | uniq -c | awk '$1 != 2')"
+expect "no line holds two digests" test -z "$(awk '{ n = gsub(/[0-9A-Fa-f]{32}/, "&"); if (n > 1) print }' <<<"$out")"
+expect "no warnings for an all-ASCII answer" test ! -s "$err"
+absent() { ! grep -q -- "$1" <<<"$2"; }
+expect "the answer is not echoed" absent Tolvane-Demo "$out"
+
+# The printed configure line builds a check that accepts the answer.
+run 'Tolvane-Demo-15' --check
+expect "--check accepts the demo answer (exit $rc)" test $rc -eq 0
+run 'Tolvane-Demo-16' --check
+expect "--check rejects a wrong answer with 1 (exit $rc)" test $rc -eq 1
+run 'Tolvane-Demo-150' --check
+expect "--check: wrong length is just not the answer (exit $rc)" test $rc -eq 1
+run '\xff\xfe' --check
+expect "--check: invalid UTF-8 gives 2 (exit $rc)" test $rc -eq 2
+
+run 'Tolvane-Demo-1\n'
+expect "14 units refused (exit $rc)" test $rc -ne 0
+expect "says how many units it has" grep -q "has 14 UTF-16 code units; it needs exactly 15" "$err"
+run 'Tolvane-Demo-\xf0\x9f\x98\x80!'
+expect "a character outside the BMP counts twice: 16 units refused" grep -q "has 16 UTF-16 code units" "$err"
+run 'Tolvane\xc0\xaf-Demo-1'
+expect "invalid UTF-8 refused (exit $rc)" test $rc -ne 0
+expect "says it is not UTF-8, and where" grep -q "not valid UTF-8 (byte 8 of" "$err"
+
+# Folded characters: warned about, by position.
+run 'Caf\xc3\xa9-?ne-Demo-1'
+expect "folded answer still gives digests (exit $rc)" test $rc -eq 0
+expect "warns about position 4 (non-ASCII)" grep -q "position 4 is not ASCII" "$err"
+expect "warns about position 6 ('?')" grep -q "position 6 is '?'" "$err"
+expect "no other warnings" test "$(wc -l <"$err")" -eq 2
+expect "digest of the folded piece (md5 of 'Caf?-?n')" \
+  grep -q "^TOLVANE_DIGEST1 $(printf 'Caf?-?n' | md5sum | cut -c1-32 | tr a-f A-F) " <<<"$out"
+
+out=$("$tool" Tolvane-Demo-15 2>"$err" </dev/null); rc=$?
+expect "an answer on the command line is refused (exit $rc)" test $rc -eq 2
+expect "and not repeated back" absent Tolvane-Demo "$(cat "$err")"
+
+exit $fails

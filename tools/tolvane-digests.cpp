@@ -1,0 +1,147 @@
+// tolvane-digests: the puzzle author's tool. Reads an answer on standard input
+// and prints the three piece digests to build the puzzle with, or, with
+// --check, says whether the digests built in accept a candidate. The answer is
+// never taken from the command line, where shell history and process lists
+// would keep it.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "answer/AnswerCheck.h"
+#include "answer/PieceDigest.h"
+#include "answer/Utf8.h"
+
+namespace {
+
+constexpr int kAccepted = 0, kRejected = 1, kBadInput = 2;
+
+constexpr std::string_view kUsage =
+    "usage: tolvane-digests           read an answer on standard input, print its digests\n"
+    "       tolvane-digests --check   read a candidate on standard input; exit 0 if the\n"
+    "                                 digests built into this tool accept it, 1 if not\n"
+    "The text is read as UTF-8; one trailing newline is not part of it. On a terminal\n"
+    "it is not echoed.\n";
+
+// Switches terminal echo off for its lifetime.
+class NoEcho {
+ public:
+  NoEcho() : active_(tcgetattr(STDIN_FILENO, &saved_) == 0) {
+    if (!active_) return;
+    termios quiet = saved_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  ~NoEcho() {
+    if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+  }
+  NoEcho(const NoEcho&) = delete;
+  NoEcho& operator=(const NoEcho&) = delete;
+
+ private:
+  termios saved_{};
+  bool active_;
+};
+
+std::string ReadSecret(const char* prompt) {
+  std::string bytes;
+  if (isatty(STDIN_FILENO)) {
+    std::cerr << prompt << std::flush;
+    NoEcho noEcho;
+    std::getline(std::cin, bytes);
+    std::cerr << '\n';
+  } else {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+  }
+  if (bytes.ends_with('\n')) bytes.pop_back();
+  if (bytes.ends_with('\r')) bytes.pop_back();
+  return bytes;
+}
+
+// Decodes or explains why not; nothing of the text itself is printed.
+std::optional<Text> Decode(const std::string& bytes) {
+  Utf8Error error{};
+  std::optional<Text> text = DecodeUtf8(bytes, &error);
+  if (!text) {
+    std::cerr << "tolvane-digests: the text is not valid UTF-8 (byte " << error.offset + 1
+              << " of " << bytes.size() << ")\n";
+  }
+  return text;
+}
+
+void WarnAboutFolding(const Text& answer) {
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    if (answer[i] == u'?') {
+      std::cerr << "warning: position " << i + 1
+                << " is '?': any non-ASCII character there will be accepted too\n";
+    } else if (FoldUnit(answer[i]) == '?') {
+      std::cerr << "warning: position " << i + 1
+                << " is not ASCII and is hashed as '?': '?' and any other non-ASCII character"
+                   " there will be accepted too\n";
+    }
+  }
+}
+
+std::string InCase(const HexDigest& digest, LetterCase letterCase) {
+  HexDigest mapped;
+  SystemCaseMapping().Map(TextView(digest.data(), digest.size()), letterCase, mapped.data());
+  return EncodeUtf8(TextView(mapped.data(), mapped.size()));
+}
+
+int PrintDigests() {
+  const std::optional<Text> answer =
+      Decode(ReadSecret("Answer (15 characters, not echoed): "));
+  if (!answer) return kBadInput;
+  if (answer->size() != AnswerLength) {
+    std::cerr << "tolvane-digests: the answer has " << answer->size()
+              << " UTF-16 code units; it needs exactly " << AnswerLength
+              << " (a character outside the Basic Multilingual Plane counts as 2)\n";
+    return kBadInput;
+  }
+  WarnAboutFolding(*answer);
+
+  std::string digests[3];
+  for (int i = 0; i < 3; ++i) {
+    const HexDigest digest = PieceDigestHex(TextView(*answer).substr(kPieceStart[i], kPieceLength[i]));
+    digests[i] = InCase(digest, i == 0 ? LetterCase::Upper : LetterCase::Lower);
+    std::cout << "TOLVANE_DIGEST" << i + 1 << " " << digests[i] << "  (piece " << i + 1
+              << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]
+              << ")\n";
+  }
+  std::cout << "\nBuild the puzzle with:\n"
+            << "  cmake --preset linux \\\n";
+  for (int i = 0; i < 3; ++i) {
+    std::cout << "    -DTOLVANE_DIGEST" << i + 1 << "=" << digests[i] << (i < 2 ? " \\\n" : "\n");
+  }
+  return kAccepted;
+}
+
+int Check() {
+  const std::optional<Text> candidate = Decode(ReadSecret("Candidate (not echoed): "));
+  if (!candidate) return kBadInput;
+  const bool accepted = AnswerMatches(*candidate);
+  std::cout << (accepted ? "accepted\n" : "not accepted\n");
+  return accepted ? kAccepted : kRejected;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  if (argc > 2 || (argc == 2 && option != "--check" && option != "--help")) {
+    std::cerr << "tolvane-digests: unexpected argument; the answer is read from standard input,"
+                 " never from the command line\n"
+              << kUsage;
+    return kBadInput;
+  }
+  if (option == "--help") {
+    std::cout << kUsage;
+    return kAccepted;
+  }
+  return option == "--check" ? Check() : PrintDigests();
+}
