@@ -41,12 +41,17 @@ class RecordingCaseMapping final : public CaseMapping {
   mutable std::vector<std::size_t> piecesDigestedBefore;
 };
 
+struct CheckCase;
+void PrintTo(const CheckCase& c, std::ostream* os);
+
 struct CheckCase {
   const char* name;
   Text text;
   bool matches;
   std::size_t comparisons;  // how far the check gets before it stops
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const CheckCase kDemoCases[] = {
     {"TheAnswer", u"Tolvane-Demo-15", true, 3},
@@ -94,6 +99,9 @@ TEST_P(DemoPuzzle, VerdictAndHowFarTheCheckGets) {
 INSTANTIATE_TEST_SUITE_P(AnswerMatches, DemoPuzzle, testing::ValuesIn(kDemoCases),
                          [](const auto& info) { return info.param.name; });
 
+struct FoldingCase;
+void PrintTo(const FoldingCase& c, std::ostream* os);
+
 struct FoldingCase {
   const char* name;
   Text text;
@@ -102,6 +110,8 @@ struct FoldingCase {
 
 // Non-ASCII units are hashed as '?', so at a '?' of the answer any of them
 // passes, and elsewhere none does.
+void PrintTo(const FoldingCase& c, std::ostream* os) { *os << c.name; }
+
 const FoldingCase kFoldingCases[] = {
     {"TheAnswerItself", u"Qu?ndr-l7.?x?_z", true},
     {"AccentedLetters", u"Qu\u00E9ndr-l7.\u00E0x\u00FC_z", true},

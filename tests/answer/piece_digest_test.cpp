@@ -16,11 +16,16 @@ std::string Md5HexOfBytes(std::string_view bytes) {
   return std::string(hex.begin(), hex.end());
 }
 
+struct FoldCase;
+void PrintTo(const FoldCase& c, std::ostream* os);
+
 struct FoldCase {
   const char* name;
   Text piece;
   std::string bytes;  // what the piece must be hashed as
 };
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
 
 const FoldCase kFoldCases[] = {
     {"AsciiKeepsItsBytes", u"Tolvane", "Tolvane"},

@@ -24,6 +24,8 @@ const DecodeCase kDecodeCases[] = {
     {"Latin1", "caf\xE9", std::nullopt, 3},
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class Decode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, AcceptsOnlyValidUtf8) {

@@ -1,0 +1,46 @@
+// What a form resource holds: the form's settings and its controls, as data.
+// Sizes are in pixels at the description's PixelsPerInch; with Scaled on, the
+// backend scales them to the screen's DPI.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TBorderStyle { bsSingle, bsSizeable };
+
+// The title bar buttons; biSystemMenu brings the system menu and close box.
+struct TBorderIcons {
+  bool biSystemMenu = true;
+  bool biMinimize = true;
+  bool biMaximize = true;
+};
+
+enum class TColor { clBtnFace, clWindow, clWindowText };
+
+enum class TPosition { poDefaultPosOnly, poScreenCenter };
+
+struct TFontDescription {
+  std::u16string Name = u"Tahoma";
+  int Height = -11;  // negative: character height in pixels, without leading
+  TColor Color = TColor::clWindowText;
+};
+
+struct TEditDescription {
+  std::string Name;
+  int Left = 0, Top = 0, Width = 121, Height = 21;
+  int TabOrder = 0;
+};
+
+struct TFormDescription {
+  std::u16string Caption;
+  int ClientWidth = 0, ClientHeight = 0;
+  TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+  TBorderIcons BorderIcons;
+  TPosition Position = TPosition::poDefaultPosOnly;
+  TColor Color = TColor::clBtnFace;
+  TFontDescription Font;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+  bool Scaled = true;
+  std::vector<TEditDescription> Edits;
+};

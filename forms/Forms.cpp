@@ -1,0 +1,96 @@
+#include "forms/Forms.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "forms/ApplicationTitle.h"
+#include "forms/Peers.h"
+
+TEdit::TEdit(FormPeer& form, const TEditDescription& description)
+    : name_(description.Name), peer_(form.CreateEdit(*this, description)) {}
+
+TEdit::~TEdit() = default;
+
+std::u16string TEdit::Text() const { return peer_->Text(); }
+
+void TEdit::SetText(std::u16string_view text) { peer_->SetText(text); }
+
+void TEdit::Change() {
+  if (OnChange) Application->Dispatch([this] { OnChange(*this); });
+}
+
+TForm::TForm(const TFormDescription& description)
+    : peer_(platform::CreateFormPeer(description)) {
+  for (const TEditDescription& edit : description.Edits) {
+    edits_.push_back(std::make_unique<TEdit>(*peer_, edit));
+  }
+  // The first control in tab order takes the focus when the form opens.
+  const auto first = std::min_element(
+      description.Edits.begin(), description.Edits.end(),
+      [](const TEditDescription& a, const TEditDescription& b) { return a.TabOrder < b.TabOrder; });
+  if (first != description.Edits.end()) {
+    peer_->SetInitialFocus(edits_[static_cast<std::size_t>(first - description.Edits.begin())]->Peer());
+  }
+}
+
+TForm::~TForm() = default;
+
+TEdit& TForm::FindEdit(std::string_view name) {
+  for (auto& edit : edits_) {
+    if (edit->Name() == name) return *edit;
+  }
+  throw std::logic_error("the form has no field named " + std::string(name));
+}
+
+void TForm::Show() { peer_->Show(); }
+
+TApplication::TApplication()
+    : Title(ApplicationTitle(platform::ModulePath(), platform::PathSeparator(),
+                             platform::LowerCase)) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { platform::Initialize(); }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  if (!mainForm_) mainForm_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  platform::Run(mainForm_->Peer());
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    ShowException(std::current_exception());
+  }
+}
+
+void TApplication::ShowException(std::exception_ptr error) noexcept {
+  try {
+    std::u16string message = u"Unknown error";
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      message = platform::FromUtf8(e.what());
+    } catch (...) {
+    }
+    platform::ShowMessageBox(message, Title, MessageIcon::Error);
+  } catch (...) {
+    // Nothing is left to report with; the program goes on.
+  }
+}
+
+namespace {
+TApplication theApplication;
+}
+
+TApplication* const Application = &theApplication;
+
+void ShowMessage(std::u16string_view text) {
+  platform::ShowMessageBox(text, Application->Title, MessageIcon::None);
+}

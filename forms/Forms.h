@@ -1,0 +1,107 @@
+// Our small window layer: an application object, forms built from a form
+// description, single-line edit fields with a change event, the modal message
+// box and the default error report. Written against this interface, a program
+// runs on Win32 or on Qt 6 Widgets unchanged; the backend comes with the build.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/FormDescription.h"
+
+class FormPeer;
+class EditPeer;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject& sender)>;
+
+class TEdit : public TObject {
+ public:
+  TEdit(FormPeer& form, const TEditDescription& description);
+  ~TEdit() override;
+
+  const std::string& Name() const { return name_; }
+  std::u16string Text() const;
+  void SetText(std::u16string_view text);  // raises OnChange, as typing does
+
+  // Raised after every change of the text, however made; never while the
+  // field is being created.
+  TNotifyEvent OnChange;
+
+  // Called by the backend when the text has changed.
+  void Change();
+  EditPeer& Peer() { return *peer_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<EditPeer> peer_;
+};
+
+class TForm : public TObject {
+ public:
+  explicit TForm(const TFormDescription& description);
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  // The field the description names; throws std::logic_error if none.
+  TEdit& FindEdit(std::string_view name);
+  void Show();
+  FormPeer& Peer() { return *peer_; }
+
+ private:
+  std::unique_ptr<FormPeer> peer_;
+  std::vector<std::unique_ptr<TEdit>> edits_;
+};
+
+class TApplication : public TObject {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize();
+  // The main form carries its own taskbar button; the layer has no hidden
+  // application window to give it to, so this only records the wish.
+  bool MainFormOnTaskBar = false;
+  // Derived from the executable's file name when the application object is
+  // created; message boxes carry it.
+  std::u16string Title;
+
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    AdoptForm(std::move(form));
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and dispatches events until it is closed.
+  void Run();
+
+  // Runs an event handler; an error escaping it is reported, not passed on,
+  // so that no exception crosses the toolkit's event loop.
+  void Dispatch(const std::function<void()>& handler) noexcept;
+  // The default error report: the error's message in a box titled with
+  // Title, with an error icon and an OK button.
+  void ShowException(std::exception_ptr error) noexcept;
+
+ private:
+  void AdoptForm(std::unique_ptr<TForm> form);
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* const Application;
+
+// The standard message box: one OK button, no icon, titled with the
+// application's Title, centred on the screen, modal to the whole application.
+// Returns when the user has dismissed it.
+void ShowMessage(std::u16string_view text);

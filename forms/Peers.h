@@ -1,0 +1,50 @@
+// What a backend provides behind the forms layer. Each backend (win32/, qt/)
+// implements these classes and functions; nothing above the layer sees them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "forms/FormDescription.h"
+
+class TEdit;
+class TForm;
+
+class EditPeer {
+ public:
+  virtual ~EditPeer() = default;
+  virtual std::u16string Text() const = 0;
+  virtual void SetText(std::u16string_view text) = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void Show() = 0;
+  // Builds the field; from then on the peer calls owner.Change() after each
+  // change of its text.
+  virtual std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) = 0;
+  // Gives the keyboard focus to this field when the form is activated.
+  virtual void SetInitialFocus(EditPeer& edit) = 0;
+};
+
+enum class MessageIcon { None, Error };
+
+namespace platform {
+
+std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description);
+void Initialize();
+// Dispatches events until the main form is closed.
+void Run(FormPeer& mainForm);
+void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon);
+
+// The running executable's full path, its directory separator, and the
+// system's lower-case mapping, for the application title.
+std::u16string ModulePath();
+char16_t PathSeparator();
+std::u16string LowerCase(std::u16string_view text);
+
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+// The main window on the Qt backend, offscreen: its settings, and the change
+// path from keystrokes, pastes and deletions to the success box.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+
+#include "answer/CaseMapping.h"
+#include "answer/OsError.h"
+#include "answer/SuccessMessage.h"
+#include "forms/qt/QtPeers.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// The title this test program's own file name gives.
+const QString kTitle = QStringLiteral("qt_window_tests");
+const QString kAnswer = QStringLiteral("Tolvane-Demo-15");
+
+struct SeenBox {
+  QString title, text;
+  QMessageBox::Icon icon;
+  QStringList buttons;
+  Qt::WindowModality modality;
+  QPoint centre;
+};
+
+// Watches for modal boxes, writes down what they show and closes them with OK,
+// as a person would; the timer keeps running, so a second box is seen too.
+class BoxWatcher {
+ public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  QList<SeenBox> boxes;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, box->windowModality(),
+                 box->geometry().center()};
+    for (QAbstractButton* button : box->buttons()) seen.buttons << button->text().remove('&');
+    boxes << seen;
+    box->button(QMessageBox::Ok)->click();
+  }
+  QTimer timer_;
+};
+
+enum class Act { Type, Paste, Backspace, CutAll };
+
+struct Step {
+  Act act;
+  QString text;    // what to type or paste
+  int boxesAfter;  // total boxes seen once the step is done
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    WidgetOf(*form_)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(*form_)));
+  }
+  void cleanup() { form_.reset(); }
+
+  void formSettings() {
+    QWidget* window = WidgetOf(*form_);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quendral"));
+    QCOMPARE(window->size(), QSize(265, 39));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(window->font().pixelSize(), 11);
+    QCOMPARE(window->font().families().value(0), QStringLiteral("Tahoma"));
+    QCOMPARE(window->findChildren<QWidget*>().size(), 1);  // the field and nothing else
+
+    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QCOMPARE(edit->geometry(), QRect(8, 8, 247, 21));
+    QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+    QCOMPARE(edit->maxLength(), INT_MAX);
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(edit->font(), window->font());
+  }
+
+  void fieldHasFocusWhenTheWindowOpens() {
+    QApplication::setActiveWindow(WidgetOf(*form_));
+    QVERIFY(QTest::qWaitForWindowActive(WidgetOf(*form_)));
+    QCOMPARE(QApplication::focusWidget(), LineEditOf(form_->edtPwd));
+  }
+
+  void changePath_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    const QString wrong = QStringLiteral("Tolvane-Demo-16");
+    QTest::newRow("typing: the box comes at the fifteenth character")
+        << QList<Step>{{Act::Type, kAnswer.left(14), 0}, {Act::Type, QStringLiteral("5"), 1}};
+    QTest::newRow("pasting the whole answer shows one box")
+        << QList<Step>{{Act::Paste, kAnswer, 1}};
+    QTest::newRow("16 characters, then deleting one shows it")
+        << QList<Step>{{Act::Paste, kAnswer + "x", 0}, {Act::Backspace, {}, 1}};
+    QTest::newRow("one more character shows nothing; deleting it shows it again")
+        << QList<Step>{{Act::Type, kAnswer, 1}, {Act::Type, QStringLiteral("x"), 1},
+                       {Act::Backspace, {}, 2}};
+    QTest::newRow("a wrong 15-character text shows nothing")
+        << QList<Step>{{Act::Type, wrong, 0}};
+    QTest::newRow("cutting and pasting back shows it again")
+        << QList<Step>{{Act::Paste, kAnswer, 1}, {Act::CutAll, {}, 1}, {Act::Paste, kAnswer, 2}};
+  }
+
+  void changePath() {
+    QFETCH(QList<Step>, steps);
+    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    edit->setFocus();
+    BoxWatcher watcher;
+    QString expectedText;
+    for (const Step& step : steps) {
+      switch (step.act) {
+        case Act::Type:
+          for (QChar c : step.text) {
+            const int before = watcher.boxes.size();
+            QTest::keyClicks(edit, QString(c));
+            expectedText += c;
+            // Only the keystroke that completes the answer may bring a box.
+            if (expectedText != kAnswer) QCOMPARE(watcher.boxes.size(), before);
+          }
+          break;
+        case Act::Paste:
+          QApplication::clipboard()->setText(step.text);
+          QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+          expectedText += step.text;
+          break;
+        case Act::Backspace:
+          QTest::keyClick(edit, Qt::Key_Backspace);
+          expectedText.chop(1);
+          break;
+        case Act::CutAll:
+          QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+          expectedText.clear();
+          break;
+      }
+      QTest::qWait(30);  // a box shown late would be seen by now
+      QCOMPARE(watcher.boxes.size(), step.boxesAfter);
+      QCOMPARE(edit->text(), expectedText);  // the box leaves the text alone
+    }
+    for (const SeenBox& box : watcher.boxes) {
+      QCOMPARE(box.text, QString::fromStdU16String(std::u16string(SuccessMessage)));
+      QCOMPARE(box.title, kTitle);
+      QCOMPARE(box.icon, QMessageBox::NoIcon);
+      QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+      QCOMPARE(box.modality, Qt::ApplicationModal);
+      const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+      QVERIFY2((box.centre - screenCentre).manhattanLength() <= 4, qPrintable(QString("box centre %1,%2 screen centre %3,%4").arg(box.centre.x()).arg(box.centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
+    }
+  }
+
+  void programmaticChangeRunsTheCheck() {
+    BoxWatcher watcher;
+    form_->edtPwd.SetText(u"Tolvane-Demo-15");
+    QTest::qWait(30);
+    QCOMPARE(watcher.boxes.size(), 1);
+  }
+
+  void errorInTheHandlerIsReportedAndTheProgramGoesOn() {
+    struct Refusing final : CaseMapping {
+      void Map(TextView, LetterCase, char16_t*) const override {
+        throw OsError(5, u"Access is denied.");
+      }
+    } refusing;
+    BoxWatcher watcher;
+    {
+      CaseMappingOverride override(refusing);
+      form_->edtPwd.SetText(u"any fifteen chr");
+      QTest::qWait(30);
+    }
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("System Error.  Code: 5.\nAccess is denied."));
+    QCOMPARE(watcher.boxes[0].title, kTitle);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(watcher.boxes[0].buttons, QStringList{QStringLiteral("OK")});
+
+    form_->edtPwd.SetText(u"Tolvane-Demo-15");
+    QTest::qWait(30);
+    QCOMPARE(watcher.boxes.size(), 2);
+    QCOMPARE(watcher.boxes[1].icon, QMessageBox::NoIcon);
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+int main(int argc, char** argv) {
+  Application->Initialize();
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"

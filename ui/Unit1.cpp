@@ -1,0 +1,15 @@
+#include "ui/Unit1.h"
+
+#include "answer/AnswerCheck.h"
+#include "answer/SuccessMessage.h"
+#include "ui/Unit1Form.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")) {
+  edtPwd.OnChange = [this](TObject& sender) { edtPwdChange(sender); };
+}
+
+void TForm1::edtPwdChange(TObject& /*Sender*/) {
+  if (AnswerMatches(edtPwd.Text())) ShowMessage(SuccessMessage);
+}
