@@ -58,8 +58,12 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::Run() {
-  if (!mainForm_) return;
-  platform::Run(mainForm_->Peer());
+  if (mainForm_) platform::Run(mainForm_->Peer());
+  // The program ends with its main form. The forms go now, while the toolkit
+  // they live in is still there; after main returns it may not be.
+  mainForm_ = nullptr;
+  forms_.clear();
+  platform::Finalize();
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) noexcept {

@@ -83,7 +83,8 @@ class TApplication : public TObject {
   }
   TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main form and dispatches events until it is closed.
+  // Shows the main form and dispatches events until it is closed; then
+  // destroys the forms.
   void Run();
 
   // Runs an event handler; an error escaping it is reported, not passed on,

@@ -35,6 +35,8 @@ namespace platform {
 
 std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description);
 void Initialize();
+// Releases what Initialize set up, once every form is gone.
+void Finalize();
 // Dispatches events until the main form is closed.
 void Run(FormPeer& mainForm);
 void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon);

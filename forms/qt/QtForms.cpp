@@ -136,10 +136,12 @@ void Initialize() {
   static std::string path = ToQString(ModulePath()).toStdString();
   static char* argv[] = {path.data(), nullptr};
   static int argc = 1;
-  new QApplication(argc, argv);  // lives as long as the program
+  new QApplication(argc, argv);  // deleted by Finalize
   const QIcon icon(QStringLiteral(":/MAINICON"));
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
+
+void Finalize() { delete QApplication::instance(); }
 
 void Run(FormPeer& mainForm) {
   mainForm.Show();

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Installs what is missing, then builds and runs every test: the Linux build
+# (unit, Qt offscreen and Xvfb end-to-end tests) and the Windows build (cross
+# compiled, run under Wine). Prints a summary; fails if anything failed.
+set -uo pipefail
+cd "$(dirname "$0")"
+.ci/deps test || exit 1
+
+failed=()
+for preset in linux windows; do
+  echo "=== $preset ==="
+  cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all tests passed"

@@ -1,0 +1,106 @@
+# The steps a person takes with Tolvane, shared by the end-to-end runs of both
+# builds (sourced after lib-x.sh). Each step prints PASS/FAIL lines.
+# Needs: OUT (output folder), MAIN_TITLE, DLG_TITLE.
+
+MESSAGE_CJK='请把答案回复到论坛公众号'
+
+# launch_app COMMAND...: starts it; sets APP_PID and MAIN (the main window id)
+launch_app() {
+  local t; t=$(now)
+  "$@" >>"$OUT/app.log" 2>&1 & APP_PID=$!
+  MAIN=$(wait_win "$MAIN_TITLE" 30)
+  check "main window 'Quendral' visible ($(since $t)s after start)" test -n "$MAIN"
+  [ -n "$MAIN" ]
+}
+
+# check_main_window W H: title, client size, fixed size, no minimise/maximise
+check_main_window() {
+  check "main title read back" test "$(xdotool getwindowname "$MAIN")" = Quendral
+  local sz; sz=$(client_size "$MAIN")
+  check "client size $sz == ${1}x$2" test "$sz" = "${1}x$2"
+  check "fixed size (WM_NORMAL_HINTS min == max)" size_hints_fixed "$MAIN" "$1" "$2"
+  check "no minimise/maximise (_MOTIF_WM_HINTS functions=$(motif_functions "$MAIN"))" no_min_max "$MAIN"
+}
+
+# type_text TEXT: one character per xdotool call, as a person types
+type_text() {
+  local i
+  for ((i = 0; i < ${#1}; i++)); do xdotool type --delay 40 "${1:$i:1}"; sleep 0.1; done
+}
+
+# type_answer ANSWER: types all but the last character and makes sure no box
+# came, then the last one; sets T_LAST (when the last key was sent) and DLG
+type_answer() {
+  local answer=$1 n=${#1}
+  focus_win "$MAIN"
+  type_text "${answer:0:$((n - 1))}"
+  sleep 0.5
+  check "no box after $((n - 1)) of $n characters" test "$(count_win "$DLG_TITLE")" -eq 0
+  T_LAST=$(now)
+  xdotool type "${answer:$((n - 1)):1}"
+  DLG=$(wait_win "$DLG_TITLE" 10)
+  check "box appears after the last character ($(since "$T_LAST")s)" test -n "$DLG"
+  [ -n "$DLG" ]
+}
+
+# check_box SCREENSHOT: the box's title, text (OCR), owner and icon
+check_box() {
+  sleep 0.4
+  import -window root "$OUT/$1"
+  check "box title read back is Tolvane" test "$(xdotool getwindowname "$DLG")" = Tolvane
+  check "box is transient for the main window" \
+    sh -c "xprop -id $DLG WM_TRANSIENT_FOR | grep -qi '$(printf 0x%x "$MAIN")'"
+  local txt; txt=$(ocr_text "$DLG" 55)
+  info "OCR of the box's text: $txt"
+  check "box text (OCR) contains $MESSAGE_CJK (not tofu)" grep -q "$MESSAGE_CJK" <<<"$txt"
+  check "box has no icon (no saturated pixels at its left)" no_icon "$DLG"
+}
+
+dismiss_box() {
+  focus_win "$DLG"
+  xdotool key Return
+  check "Enter dismisses the box" wait_gone "$DLG_TITLE" 5
+}
+
+# once_after_last_key MONITORLOG: the box was shown exactly once, after T_LAST
+once_after_last_key() {
+  local a fa
+  a=$(appearances "$1")
+  check "box appeared exactly once (monitor saw $a)" test "$a" -eq 1
+  fa=$(first_appearance "$1")
+  check "box appeared after the last keystroke (dt=$(echo "$fa - $T_LAST" | bc)s)" \
+    test "$(echo "$fa >= $T_LAST" | bc)" = 1
+}
+
+# sixteenth_then_delete: one more character shows nothing, deleting it shows the box again
+sixteenth_then_delete() {
+  focus_win "$MAIN"
+  xdotool type --delay 40 "x"
+  sleep 0.8
+  check "a sixteenth character shows nothing" test "$(count_win "$DLG_TITLE")" -eq 0
+  xdotool key BackSpace
+  DLG=$(wait_win "$DLG_TITLE" 10)
+  check "deleting it shows the box again" test -n "$DLG"
+  [ -n "$DLG" ] && dismiss_box
+}
+
+close_app() {
+  local t rc; t=$(now)
+  focus_win "$MAIN"
+  xdotool key alt+F4
+  for _ in $(seq 200); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$APP_PID" 2>/dev/null; then fail "program exits after alt+F4"; return; fi
+  wait "$APP_PID"; rc=$?; APP_PID=
+  check "program exited with code 0 after alt+F4 (rc=$rc, $(since "$t")s)" test "$rc" -eq 0
+}
+
+# title_of_renamed_copy COMMAND...: the box of a renamed copy is titled Tolvane
+title_of_renamed_copy() {
+  launch_app "$@" || return
+  focus_win "$MAIN"
+  type_text "$ANSWER"
+  DLG=$(wait_win '.' 0 >/dev/null; wait_win "$DLG_TITLE" 10)
+  check "renamed copy: box titled Tolvane" test -n "$DLG"
+  [ -n "$DLG" ] && dismiss_box
+  close_app
+}

@@ -1,0 +1,48 @@
+#!/bin/bash
+# The Linux build end to end under Xvfb and openbox, driven with xdotool as a
+# person would. Prints PASS/FAIL per step; fails if any step failed.
+# usage: qt_e2e.sh PATH-TO-Tolvane OUTPUT-DIR
+HERE=$(cd "$(dirname "$0")" && pwd)
+APP=$1 OUT=$2
+ANSWER=Tolvane-Demo-15
+MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
+rm -rf "$OUT"; mkdir -p "$OUT"
+. "$HERE/lib-x.sh"
+. "$HERE/person.sh"
+export XDG_RUNTIME_DIR=$OUT/runtime QT_QPA_PLATFORM=xcb
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+APP_PID=
+cleanup() {
+  monitor_stop
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  stop_x
+}
+trap cleanup EXIT
+
+start_x "$(free_display)" openbox || exit 1
+
+launch_app "$APP" || exit 1
+check_main_window 265 39
+import -window root "$OUT/screen-window.png"
+monitor_start "$DLG_TITLE" "$OUT/box-monitor.log"
+if type_answer "$ANSWER"; then
+  check_box screen-box.png
+  check "box is modal (_NET_WM_STATE_MODAL)" sh -c "xprop -id $DLG _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL"
+  dismiss_box
+  sleep 1
+  monitor_stop
+  once_after_last_key "$OUT/box-monitor.log"
+  sixteenth_then_delete
+fi
+close_app
+
+# At 144 DPI the window scales with the screen.
+printf 'Xft.dpi:\t144\n' | xrdb -nocpp -merge
+launch_app "$APP" && check_main_window 398 59 && close_app
+xrdb -nocpp -remove <<<'Xft.dpi'
+
+cp "$APP" "$OUT/TOLVANE.Final"
+title_of_renamed_copy "$OUT/TOLVANE.Final"
+
+echo "$PASSES passed, $FAILS failed"
+[ "$FAILS" -eq 0 ]
