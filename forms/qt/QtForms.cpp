@@ -56,12 +56,16 @@ class QtEditPeer final : public EditPeer {
     // Connected once the field exists: its creation raises no change event.
     QObject::connect(edit_, &QLineEdit::textChanged, [&owner] { owner.Change(); });
   }
+  ~QtEditPeer() override { delete edit_; }
+  QtEditPeer(const QtEditPeer&) = delete;
+  QtEditPeer& operator=(const QtEditPeer&) = delete;
+
   std::u16string Text() const override { return FromQString(edit_->text()); }
   void SetText(std::u16string_view text) override { edit_->setText(ToQString(text)); }
   QLineEdit* Widget() const { return edit_; }
 
  private:
-  QLineEdit* edit_;  // owned by the form's widget
+  QLineEdit* edit_;  // a child of the form's widget, deleted with the TEdit
 };
 
 class QtFormPeer final : public FormPeer {

@@ -1,0 +1,339 @@
+// The Win32 backend of the window layer: plain windows, a real EDIT control,
+// the task dialog of common controls 6, per-monitor DPI awareness.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/Forms.h"
+#include "forms/Peers.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TolvaneForm";
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1; our headers target Vista
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+}
+
+template <class Function>
+Function Lookup(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  if (!handle) handle = LoadLibraryW(module);
+  return handle ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)))
+                : nullptr;
+}
+
+// GetDpiForWindow and AdjustWindowRectExForDpi come with Windows 10; before
+// that every window has the system's DPI.
+UINT DpiOf(HWND window) {
+  static const auto getDpiForWindow = Lookup<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
+  if (getDpiForWindow && window) {
+    if (UINT dpi = getDpiForWindow(window)) return dpi;
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
+  static const auto adjustForDpi = Lookup<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(
+      L"user32.dll", "AdjustWindowRectExForDpi");
+  RECT rect = {0, 0, width, height};
+  if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+class Win32EditPeer final : public EditPeer {
+ public:
+  Win32EditPeer(HWND form, int id, TEdit& owner, const TEditDescription& d)
+      : owner_(owner), description_(d) {
+    window_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_) Fail("CreateWindowExW(EDIT)");
+    SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);  // lifts the default limit of 32767
+    // From here on the form finds this peer from the field's window, and
+    // change notifications are the user's.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~Win32EditPeer() override {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  Win32EditPeer(const Win32EditPeer&) = delete;
+  Win32EditPeer& operator=(const Win32EditPeer&) = delete;
+
+  static Win32EditPeer* Of(HWND control) {
+    return reinterpret_cast<Win32EditPeer*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+  }
+  std::u16string Text() const override {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
+    return std::u16string(text.begin(), text.end());
+  }
+  void SetText(std::u16string_view text) override { SetWindowTextW(window_, Wide(text).c_str()); }
+
+  void OnCommand(WORD code) {
+    if (code == EN_CHANGE) owner_.Change();
+  }
+  // Places the field and sets its font for the form's current DPI.
+  void Layout(UINT dpi, int designDpi, HFONT font) {
+    auto scale = [&](int v) { return MulDiv(v, static_cast<int>(dpi), designDpi); };
+    SetWindowPos(window_, nullptr, scale(description_.Left), scale(description_.Top),
+                 scale(description_.Width), scale(description_.Height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  HWND Window() const { return window_; }
+
+ private:
+  TEdit& owner_;
+  TEditDescription description_;
+  HWND window_ = nullptr;
+};
+
+class Win32FormPeer final : public FormPeer {
+ public:
+  explicit Win32FormPeer(const TFormDescription& d) : description_(d) {
+    RegisterFormClass();
+    style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if (d.BorderIcons.biSystemMenu) style_ |= WS_SYSMENU;
+    if (d.BorderIcons.biMinimize) style_ |= WS_MINIMIZEBOX;
+    if (d.BorderIcons.biMaximize) style_ |= WS_MAXIMIZEBOX;
+    if (d.BorderStyle == TBorderStyle::bsSizeable) style_ |= WS_THICKFRAME;
+    const SIZE size = ScaledWindowSize(DpiOf(nullptr));
+    // CW_USEDEFAULT: the system picks the position, the size stays ours.
+    window_ = CreateWindowExW(0, kFormClass, Wide(d.Caption).c_str(), style_, CW_USEDEFAULT,
+                              CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (!window_) Fail("CreateWindowExW(form)");
+    ApplyDpi(DpiOf(window_), nullptr);
+  }
+  ~Win32FormPeer() override {
+    if (window_) DestroyWindow(window_);
+    if (font_) DeleteObject(font_);
+  }
+  Win32FormPeer(const Win32FormPeer&) = delete;
+  Win32FormPeer& operator=(const Win32FormPeer&) = delete;
+
+  void Show() override {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+  }
+  std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) override {
+    auto edit = std::make_unique<Win32EditPeer>(window_, nextControlId_++, owner, d);
+    edit->Layout(dpi_, DesignDpi(), font_);
+    return edit;
+  }
+  void SetInitialFocus(EditPeer& edit) override {
+    focus_ = static_cast<Win32EditPeer&>(edit).Window();
+  }
+  void MakeMain() { isMain_ = true; }
+
+ private:
+  static void RegisterFormClass() {
+    static const ATOM atom = [] {
+      WNDCLASSEXW wc = {};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = WindowProc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      wc.lpszClassName = kFormClass;
+      return RegisterClassExW(&wc);
+    }();
+    if (!atom) Fail("RegisterClassExW");
+  }
+
+  // Attaches the peer at WM_NCCREATE and routes every later message to it.
+  // No C++ exception may leave a window procedure.
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* self = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      self->window_ = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    Application->Dispatch([&] { result = self->HandleMessage(message, wParam, lParam); });
+    return result;
+  }
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_COMMAND: OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
+      case WM_ACTIVATE: OnActivate(LOWORD(wParam)); return 0;
+      case WM_SETFOCUS: if (focus_) SetFocus(focus_); return 0;
+      case kWmDpiChanged: ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
+      case WM_DESTROY: OnDestroy(); return 0;
+      case WM_NCDESTROY: window_ = nullptr; return 0;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+  }
+
+  // A field's notification goes back to the field that sent it.
+  void OnCommand(HWND control, WORD code) {
+    if (Win32EditPeer* edit = control ? Win32EditPeer::Of(control) : nullptr) edit->OnCommand(code);
+  }
+
+  // The field that had the focus gets it back when the window is activated.
+  void OnActivate(WORD state) {
+    if (state == WA_INACTIVE) {
+      HWND focused = GetFocus();
+      if (focused && IsChild(window_, focused)) focus_ = focused;
+    } else if (focus_) {
+      SetFocus(focus_);
+    }
+  }
+
+  // The program is over when its main window is closed.
+  void OnDestroy() {
+    if (isMain_) PostQuitMessage(0);
+  }
+
+  int DesignDpi() const { return description_.PixelsPerInch; }
+
+  SIZE ScaledWindowSize(UINT dpi) const {
+    auto scale = [&](int v) { return MulDiv(v, static_cast<int>(dpi), DesignDpi()); };
+    return WindowSizeForClient(scale(description_.ClientWidth), scale(description_.ClientHeight),
+                               style_, 0, dpi);
+  }
+
+  // Sizes the window, its font and its fields for a DPI; `suggested` is the
+  // rectangle Windows proposes when the window moves to another monitor.
+  void ApplyDpi(UINT dpi, const RECT* suggested) {
+    if (!description_.Scaled) dpi = static_cast<UINT>(DesignDpi());
+    dpi_ = dpi;
+    if (suggested) {
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      const SIZE size = ScaledWindowSize(dpi);
+      SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    HFONT old = font_;
+    font_ = CreateFontW(MulDiv(description_.Font.Height, static_cast<int>(dpi), DesignDpi()), 0, 0,
+                        0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        Wide(description_.Font.Name).c_str());
+    EnumChildWindows(window_, LayoutChild, reinterpret_cast<LPARAM>(this));
+    if (old) DeleteObject(old);
+  }
+
+  static BOOL CALLBACK LayoutChild(HWND child, LPARAM self) {
+    const auto* form = reinterpret_cast<const Win32FormPeer*>(self);
+    if (Win32EditPeer* edit = Win32EditPeer::Of(child)) edit->Layout(form->dpi_, form->DesignDpi(), form->font_);
+    return TRUE;
+  }
+
+  TFormDescription description_;
+  DWORD style_ = 0;
+  HWND window_ = nullptr;
+  int nextControlId_ = kFirstControlId;
+  HFONT font_ = nullptr;
+  UINT dpi_ = 96;
+  HWND focus_ = nullptr;
+  bool isMain_ = false;
+};
+
+// The task dialog where common controls 6 provide it, else a message box.
+void ShowTaskDialog(const std::wstring& text, const std::wstring& title) {
+  using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+  static const auto taskDialogIndirect =
+      Lookup<TaskDialogIndirectFunction>(L"comctl32.dll", "TaskDialogIndirect");
+  HWND owner = GetActiveWindow();
+  if (taskDialogIndirect) {
+    TASKDIALOGCONFIG config = {};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;  // no TDF_POSITION_RELATIVE_TO_WINDOW: centred on the monitor
+    config.dwCommonButtons = TDCBF_OK_BUTTON;
+    config.pszWindowTitle = title.c_str();
+    config.pszContent = text.c_str();
+    if (SUCCEEDED(taskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
+  }
+  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_APPLMODAL);
+}
+
+}  // namespace
+
+namespace platform {
+
+std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description) {
+  return std::make_unique<Win32FormPeer>(description);
+}
+
+void Initialize() {
+  INITCOMMONCONTROLSEX controls = {};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&controls);
+}
+
+void Finalize() {}
+
+void Run(FormPeer& mainForm) {
+  auto& form = static_cast<Win32FormPeer&>(mainForm);
+  form.MakeMain();
+  form.Show();
+  MSG message = {};
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) Fail("GetMessageW");
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon) {
+  if (icon == MessageIcon::Error) {
+    MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_APPLMODAL);
+  } else {
+    ShowTaskDialog(Wide(text), Wide(title));
+  }
+}
+
+std::u16string ModulePath() {
+  // Paths may be longer than MAX_PATH: grow until the whole path fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return std::u16string(path.begin(), path.end());
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+char16_t PathSeparator() { return u'\\'; }
+
+std::u16string LowerCase(std::u16string_view text) {
+  std::wstring wide = Wide(text);
+  CharLowerW(wide.data());
+  return std::u16string(wide.begin(), wide.end());
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return std::u16string(wide.begin(), wide.end());
+}
+
+}  // namespace platform
