@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"TolvaneForm";
+constexpr wchar_t kFormClass[] = L"TForm";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1; our headers target Vista
 

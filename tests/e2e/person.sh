@@ -14,12 +14,16 @@ launch_app() {
 }
 
 # check_main_window W H: title, client size, fixed size, no minimise/maximise
+# (NO_RESIZE_HINT=1: the resize function must be off too; Qt keeps it on and
+# says "fixed" through the size hints alone)
 check_main_window() {
   check "main title read back" test "$(xdotool getwindowname "$MAIN")" = Quendral
   local sz; sz=$(client_size "$MAIN")
   check "client size $sz == ${1}x$2" test "$sz" = "${1}x$2"
   check "fixed size (WM_NORMAL_HINTS min == max)" size_hints_fixed "$MAIN" "$1" "$2"
-  check "no minimise/maximise (_MOTIF_WM_HINTS functions=$(motif_functions "$MAIN"))" no_min_max "$MAIN"
+  local hints=no_min_max
+  [ -n "${NO_RESIZE_HINT:-}" ] && hints=no_min_max_resize
+  check "no minimise/maximise (_MOTIF_WM_HINTS functions=$(motif_functions "$MAIN"))" $hints "$MAIN"
 }
 
 # type_text TEXT: one character per xdotool call, as a person types

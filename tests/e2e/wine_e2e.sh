@@ -1,0 +1,73 @@
+#!/bin/bash
+# Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
+# as a person would. Prints PASS/FAIL per step; fails if any step failed.
+# usage: wine_e2e.sh PATH-TO-Tolvane.exe OUTPUT-DIR
+HERE=$(cd "$(dirname "$0")" && pwd)
+EXE=$1 OUT=$2
+ANSWER=Tolvane-Demo-15
+MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
+NO_RESIZE_HINT=1
+rm -rf "$OUT"; mkdir -p "$OUT"
+. "$HERE/lib-x.sh"
+. "$HERE/person.sh"
+export WINEPREFIX=$OUT/prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+APP_PID=
+cleanup() {
+  monitor_stop
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  timeout 20 wineserver -k 2>/dev/null; timeout 20 wineserver -w 2>/dev/null
+  rm -rf "$WINEPREFIX"
+  stop_x
+}
+trap cleanup EXIT
+
+# settings DPI: the screen's DPI, and a CJK font where Wine looks for one
+settings() {
+  cat >"$OUT/settings.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$(printf %08x "$1")
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"SimSun"="WenQuanYi Micro Hei"
+"NSimSun"="WenQuanYi Micro Hei"
+"Microsoft YaHei"="WenQuanYi Micro Hei"
+"MS UI Gothic"="WenQuanYi Micro Hei"
+REG
+  wine regedit /S "$OUT/settings.reg"
+  # A fresh Wine session, so that every program starts with these settings.
+  wineserver -k; wineserver -w
+}
+
+start_x "$(free_display)" openbox || exit 1
+# With DISPLAY set, so that the session's windows reach this X server.
+t=$(now)
+wine wineboot --init >"$OUT/wineboot.log" 2>&1
+check "Wine prefix made ($(since "$t")s)" test -d "$WINEPREFIX/drive_c/windows/system32"
+settings 96
+
+WINEDEBUG=-all,trace+taskdialog launch_app wine "$EXE" || exit 1
+check_main_window 265 39
+import -window root "$OUT/screen-window.png"
+monitor_start "$DLG_TITLE" "$OUT/box-monitor.log"
+if type_answer "$ANSWER"; then
+  check_box screen-box.png
+  check "the box is a task dialog" grep -q 'trace:taskdialog:TaskDialog' "$OUT/app.log"
+  dismiss_box
+  sleep 1
+  monitor_stop
+  once_after_last_key "$OUT/box-monitor.log"
+  sixteenth_then_delete
+fi
+close_app
+
+cp "$EXE" "$OUT/TOLVANE.Final.exe"
+title_of_renamed_copy wine "$OUT/TOLVANE.Final.exe"
+
+settings 144
+launch_app wine "$EXE" && check_main_window 398 59 && close_app
+
+echo "$PASSES passed, $FAILS failed"
+[ "$FAILS" -eq 0 ]
