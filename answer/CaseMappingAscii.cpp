@@ -6,10 +6,12 @@ namespace {
 class AsciiCaseMapping final : public CaseMapping {
  public:
   void Map(TextView text, LetterCase letterCase, char16_t* out) const override {
-    const char16_t from = letterCase == LetterCase::Upper ? u'a' : u'A';
-    const char16_t to = letterCase == LetterCase::Upper ? u'A' : u'a';
+    // The two cases of an ASCII letter differ in bit 0x20 alone; written
+    // without branches, the loop vectorises.
+    const char16_t first = letterCase == LetterCase::Upper ? u'a' : u'A';
     for (char16_t unit : text) {
-      *out++ = unit >= from && unit <= from + 25 ? static_cast<char16_t>(unit - from + to) : unit;
+      const bool letter = static_cast<char16_t>(unit - first) < 26;
+      *out++ = static_cast<char16_t>(unit ^ (letter ? 0x20 : 0));
     }
   }
 };

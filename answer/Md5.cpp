@@ -14,20 +14,28 @@ inline std::uint32_t LoadLe32(const std::uint8_t* p) {
          std::uint32_t{p[3]} << 24;
 }
 
-// The round functions, in forms with fewer operations than the RFC's but equal
-// to them bit for bit.
+// The round functions, equal to the RFC's bit for bit, written so that the
+// newest word (x, the previous step's result) enters as late as possible:
+// each step waits only on that word, so the fewer operations after it, the
+// shorter the chain of 64 steps. G's two halves never both have a bit set,
+// so their sum is their OR, and the half without x can be computed early.
 inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
-inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
-inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
+inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (y & ~z) + (x & z); }
+inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ (y ^ z); }
 inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
-#define STEP(f, a, b, c, d, x, t, s) a = b + Rotl(a + f(b, c, d) + (x) + (t), s)
+// a + x + t does not depend on the previous step, so it is added first.
+#define STEP(f, a, b, c, d, x, t, s) a = b + Rotl((a + (x) + (t)) + f(b, c, d), s)
 
 }  // namespace
 
 void Md5Compress(Md5State& state, const std::uint8_t* block) {
   std::uint32_t x[16];
   for (int i = 0; i < 16; ++i) x[i] = LoadLe32(block + 4 * i);
+  Md5CompressWords(state, x);
+}
+
+void Md5CompressWords(Md5State& state, const std::uint32_t (&x)[16]) {
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
   STEP(F, a, b, c, d, x[0], 0xd76aa478, 7);

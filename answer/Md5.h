@@ -17,6 +17,10 @@ inline constexpr Md5State kMd5InitialState = {0x67452301, 0xefcdab89, 0x98badcfe
 // alignment and is read little-endian whatever the host's byte order.
 void Md5Compress(Md5State& state, const std::uint8_t* block);
 
+// The same over a block already split into its sixteen little-endian words,
+// for callers that build the words themselves.
+void Md5CompressWords(Md5State& state, const std::uint32_t (&x)[16]);
+
 // The four state words, each written little-endian.
 Md5Digest Md5StateBytes(const Md5State& state);
 

@@ -4,20 +4,36 @@
 
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+// Both digits of every byte value, so a byte costs one lookup.
+struct HexPair {
+  char16_t high, low;
+};
+constexpr auto kHexPairs = [] {
+  constexpr char16_t digits[] = u"0123456789ABCDEF";
+  std::array<HexPair, 256> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {digits[i >> 4], digits[i & 0xF]};
+  return pairs;
+}();
 
 // A piece short enough to fit with its padding in one block (at most 55 bytes)
 // is folded straight into that block: no buffering, one compression.
 constexpr std::size_t kOneBlockMax = 55;
 
+// The block is built as words, not bytes: bytes stored one by one and then
+// read back as words would stall the loads that start the compression.
 Md5Digest OneBlockDigest(TextView piece) {
-  std::uint8_t block[64] = {};
-  std::transform(piece.begin(), piece.end(), block, FoldUnit);
-  block[piece.size()] = 0x80;
+  std::uint32_t x[16] = {};
+  std::size_t i = 0;
+  for (char16_t unit : piece) {
+    x[i / 4] |= std::uint32_t{FoldUnit(unit)} << (8 * (i % 4));
+    ++i;
+  }
+  x[i / 4] |= std::uint32_t{0x80} << (8 * (i % 4));
   const std::uint64_t bits = std::uint64_t{piece.size()} * 8;
-  for (int i = 0; i < 8; ++i) block[56 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  x[14] = static_cast<std::uint32_t>(bits);
+  x[15] = static_cast<std::uint32_t>(bits >> 32);
   Md5State state = kMd5InitialState;
-  Md5Compress(state, block);
+  Md5CompressWords(state, x);
   return Md5StateBytes(state);
 }
 
@@ -38,8 +54,8 @@ Md5Digest StreamedDigest(TextView piece) {
 HexDigest HexUpper(const Md5Digest& digest) {
   HexDigest hex;
   for (std::size_t i = 0; i < digest.size(); ++i) {
-    hex[2 * i] = kHexDigits[digest[i] >> 4];
-    hex[2 * i + 1] = kHexDigits[digest[i] & 0xF];
+    hex[2 * i] = kHexPairs[digest[i]].high;
+    hex[2 * i + 1] = kHexPairs[digest[i]].low;
   }
   return hex;
 }
