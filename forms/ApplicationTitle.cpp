@@ -5,5 +5,7 @@ std::u16string ApplicationTitle(std::u16string_view modulePath, char16_t separat
   std::u16string_view name = modulePath.substr(modulePath.find_last_of(separator) + 1);
   name = name.substr(0, name.find(u'.'));
   if (name.empty()) return {};
-  return std::u16string(1, name.front()) + lowerCase(name.substr(1));
+  std::u16string title(1, name.front());
+  title += lowerCase(name.substr(1));
+  return title;
 }
