@@ -16,6 +16,7 @@
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
 #include "answer/Utf8.h"
+#include "tools/Strength.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int PrintDigests() {
   for (int i = 0; i < 3; ++i) {
     std::cout << "    -DTOLVANE_DIGEST" << i + 1 << "=" << digests[i] << (i < 2 ? " \\\n" : "\n");
   }
+  PrintStrengthReport(std::cout, *answer);
   return kAccepted;
 }
 

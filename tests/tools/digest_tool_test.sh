@@ -28,6 +28,15 @@ expect "no warnings for an all-ASCII answer" test ! -s "$err"
 absent() { ! grep -q -- "$1" <<<"$2"; }
 expect "the answer is not echoed" absent Tolvane-Demo "$out"
 
+# The strength report: character class per piece, the rate measured here.
+expect "rate measured on this machine" grep -q "MD5/s, measured on this machine just now" <<<"$out"
+expect "piece 1 of the demo is letters" grep -q "piece 1: 7 units of letters, 52^7" <<<"$out"
+expect "piece 2 of the demo is printable ASCII" grep -q "piece 2: 4 units of printable ASCII, 95^4" <<<"$out"
+expect "says the pieces fall independently" grep -q "searched independently" <<<"$out"
+expect "warns that the demo's pieces fall within a day" grep -q "WARNING: pieces 1, 2 and 3 can be found" <<<"$out"
+run '123456789012345'
+expect "a digits-only answer is searched as digits" test "$(grep -c 'units of digits, 10^' <<<"$out")" -eq 3
+
 # The printed configure line builds a check that accepts the answer.
 run 'Tolvane-Demo-15' --check
 expect "--check accepts the demo answer (exit $rc)" test $rc -eq 0
@@ -53,6 +62,7 @@ expect "folded answer still gives digests (exit $rc)" test $rc -eq 0
 expect "warns about position 4 (non-ASCII)" grep -q "position 4 is not ASCII" "$err"
 expect "warns about position 6 ('?')" grep -q "position 6 is '?'" "$err"
 expect "no other warnings" test "$(wc -l <"$err")" -eq 2
+expect "a folded piece counts the folding: printable ASCII" grep -q "piece 1: 7 units of printable ASCII" <<<"$out"
 expect "digest of the folded piece (md5 of 'Caf?-?n')" \
   grep -q "^TOLVANE_DIGEST1 $(printf 'Caf?-?n' | md5sum | cut -c1-32 | tr a-f A-F) " <<<"$out"
 
