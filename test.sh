@@ -1,13 +1,15 @@
 #!/bin/bash
 # Installs what is missing, then builds and runs every test: the Linux build
-# (unit, Qt offscreen and Xvfb end-to-end tests) and the Windows build (cross
-# compiled, run under Wine). Prints a summary; fails if anything failed.
+# (unit, Qt offscreen and Xvfb end-to-end tests), the Windows build (cross
+# compiled, run under Wine), the native tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a minute of fuzzing. Prints a summary; fails
+# if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 .ci/deps test || exit 1
 
 failed=()
-for preset in linux windows; do
+for preset in linux windows asan fuzz; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
 done

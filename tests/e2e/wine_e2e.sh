@@ -12,9 +12,10 @@ rm -rf "$OUT"; mkdir -p "$OUT"
 . "$HERE/person.sh"
 export WINEPREFIX=$OUT/prefix WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-APP_PID=
+APP_PID= XCLIP_PID=
 cleanup() {
   monitor_stop
+  [ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
   timeout 20 wineserver -k 2>/dev/null; timeout 20 wineserver -w 2>/dev/null
   rm -rf "$WINEPREFIX"
@@ -62,6 +63,37 @@ if type_answer "$ANSWER"; then
   sixteenth_then_delete
 fi
 close_app
+
+# A million characters pasted, the answer at their end: no box, and nothing
+# cut off, for deleting all but the last 15 brings the box. Then
+# odd characters: no box, and the field still takes the answer afterwards.
+launch_app wine "$EXE" && {
+  focus_win "$MAIN"
+  { head -c 999985 /dev/zero | tr '\0' x; printf %s "$ANSWER"; } |
+    xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
+  sleep 0.5
+  xdotool key ctrl+v
+  sleep 3
+  check "a pasted million characters show no box" test "$(count_win "$DLG_TITLE")" -eq 0
+  kill "$XCLIP_PID" 2>/dev/null; XCLIP_PID=
+  xdotool key End $(printf 'Left %.0s' $(seq 15)) shift+Home Delete
+  DLG=$(wait_win "$DLG_TITLE" 20)
+  check "the million arrived whole: its last 15 characters are the answer" test -n "$DLG"
+  [ -n "$DLG" ] && dismiss_box
+  # Select all with End, shift+Home: Wine's EDIT raises a change on ctrl+a.
+  odd=$(printf '\u200f\U0001F600\x01\t\u200e\U0001F600-Demo-15')
+  printf %s "$odd" | xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
+  sleep 0.5
+  focus_win "$MAIN"
+  xdotool key End shift+Home ctrl+v
+  sleep 1
+  check "marks, emoji and control characters show no box" test "$(count_win "$DLG_TITLE")" -eq 0
+  kill "$XCLIP_PID" 2>/dev/null; XCLIP_PID=
+  check "the program is still running" kill -0 "$APP_PID"
+  xdotool key End shift+Home BackSpace
+  type_answer "$ANSWER" && dismiss_box
+  close_app
+}
 
 cp "$EXE" "$OUT/TOLVANE.Final.exe"
 title_of_renamed_copy wine "$OUT/TOLVANE.Final.exe"

@@ -178,6 +178,44 @@ class MainWindowTest : public QObject {
     QCOMPARE(watcher.boxes.size(), 1);
   }
 
+  void hugeAndOddInput_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("boxes");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("a million characters") << QString(1000000, QLatin1Char('x')) << 0;
+    QTest::newRow("the answer followed by a million") << kAnswer + QString(1000000, 'x') << 0;
+    QTest::newRow("lone surrogates") << QString(15, QChar(0xD800)) << 0;
+    QTest::newRow("control characters") << QString(15, QChar(0x01)) << 0;
+    QTest::newRow("right-to-left marks around the answer")
+        << QChar(0x200F) + kAnswer.left(13) + QChar(0x200F) << 0;
+    QTest::newRow("seven emoji and one more unit") << emoji.repeated(7) + "x" << 0;
+    QTest::newRow("the answer after all that") << kAnswer << 1;
+  }
+
+  void hugeAndOddInput() {
+    QFETCH(QString, text);
+    QFETCH(int, boxes);
+    BoxWatcher watcher;
+    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    edit->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(30);
+    QCOMPARE(edit->text().size(), text.size());  // nothing cut off
+    QCOMPARE(watcher.boxes.size(), boxes);
+  }
+
+  void cuttingAMillionBackToTheAnswer() {
+    BoxWatcher watcher;
+    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    edit->setText(kAnswer + QString(1000000, 'x'));
+    edit->setSelection(15, 1000000);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::qWait(30);
+    QCOMPARE(edit->text(), kAnswer);
+    QCOMPARE(watcher.boxes.size(), 1);
+  }
+
   void errorInTheHandlerIsReportedAndTheProgramGoesOn() {
     struct Refusing final : CaseMapping {
       void Map(TextView, LetterCase, char16_t*) const override {
@@ -208,8 +246,13 @@ class MainWindowTest : public QObject {
 
 int main(int argc, char** argv) {
   Application->Initialize();
-  MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
+  int failed;
+  {
+    MainWindowTest test;
+    failed = QTest::qExec(&test, argc, argv);
+  }
+  delete QApplication::instance();
+  return failed;
 }
 
 #include "main_window_test.moc"
