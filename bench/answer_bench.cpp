@@ -49,9 +49,10 @@ BENCHMARK(PieceDigestBench<OpenSslPieceDigest>)->Name("PieceDigest/openssl-MD5")
 BENCHMARK(PieceDigestBench<EvpPieceDigest>)->Name("PieceDigest/openssl-EVP")->Arg(4)->Arg(7);
 
 // The right answer and a wrong one of 15 units (all three digests, all three
-// comparisons, and one comparison), and one of 14 (the length gate alone).
+// comparisons, and one comparison), one of 14 and one of a million (the length
+// gate alone).
 const Text kCandidates[] = {u"Tolvane-Demo-15", u"Tolvane-Demo-16", u"Xolvane-Demo-15",
-                            u"Tolvane-Demo-1"};
+                            u"Tolvane-Demo-1", Text(1000000, u'x')};
 
 template <PieceDigestFunction digest>
 void AnswerMatchesBench(benchmark::State& state) {
@@ -61,7 +62,7 @@ void AnswerMatchesBench(benchmark::State& state) {
     benchmark::DoNotOptimize(AnswerMatches(text, expected, ActiveCaseMapping(), digest));
   }
 }
-BENCHMARK(AnswerMatchesBench<PieceDigestHex>)->Name("AnswerMatches/ours")->DenseRange(0, 3);
+BENCHMARK(AnswerMatchesBench<PieceDigestHex>)->Name("AnswerMatches/ours")->DenseRange(0, 4);
 BENCHMARK(AnswerMatchesBench<OpenSslPieceDigest>)->Name("AnswerMatches/openssl-MD5")->DenseRange(0, 3);
 BENCHMARK(AnswerMatchesBench<EvpPieceDigest>)->Name("AnswerMatches/openssl-EVP")->DenseRange(0, 3);
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
   constexpr int kRounds = 7;
   for (int round = 0; round < kRounds; ++round) benchmark::RunSpecifiedBenchmarks(&collector);
 
-  std::printf("AnswerMatches/0: the answer; /1: wrong in piece 3; /2: wrong in piece 1; /3: 14 units\n");
+  std::printf("AnswerMatches/0: the answer; /1: wrong in piece 3; /2: wrong in piece 1; /3: 14 units;\n"
+              "  /4: 1,000,000 units\n");
   std::printf("PieceDigest/N: a piece of N units\n\n");
   std::printf("%-36s %12s %12s %8s\n", "work (median of 7 rounds)", "ours ns", "openssl ns", "ratio");
   for (const auto& [name, times] : collector.times) {
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
                   ours / theirs, form + 1);
     }
   }
+  const double million = Median(collector.times["AnswerMatches/ours/4"]);
+  const double fourteen = Median(collector.times["AnswerMatches/ours/3"]);
+  std::printf("\nAnswerMatches on 1,000,000 units: %.1f ns, on 14: %.1f ns, %.2fx\n", million,
+              fourteen, million / fourteen);
   benchmark::Shutdown();
   return 0;
 }
