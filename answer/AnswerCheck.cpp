@@ -10,7 +10,8 @@ bool EqualInCase(const HexDigest& digest, LetterCase letterCase, TextView expect
                  const CaseMapping& caseMapping) {
   HexDigest mapped;
   caseMapping.Map(TextView(digest.data(), digest.size()), letterCase, mapped.data());
-  return expected.size() == mapped.size() && std::equal(mapped.begin(), mapped.end(), expected.begin());
+  return expected.size() == mapped.size() &&
+         std::equal(mapped.begin(), mapped.end(), expected.begin());
 }
 
 }  // namespace
@@ -19,7 +20,8 @@ bool AnswerMatches(TextView text, const ExpectedDigests& expected, const CaseMap
                    PieceDigestFunction pieceDigest) {
   if (text.size() != AnswerLength) return false;
   HexDigest digests[3];
-  for (int i = 0; i < 3; ++i) digests[i] = pieceDigest(text.substr(kPieceStart[i], kPieceLength[i]));
+  for (int i = 0; i < 3; ++i)
+    digests[i] = pieceDigest(text.substr(kPieceStart[i], kPieceLength[i]));
   return EqualInCase(digests[0], LetterCase::Upper, expected.piece1, caseMapping) &&
          EqualInCase(digests[1], LetterCase::Lower, expected.piece2, caseMapping) &&
          EqualInCase(digests[2], LetterCase::Lower, expected.piece3, caseMapping);

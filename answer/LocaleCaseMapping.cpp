@@ -23,8 +23,8 @@ namespace {
 }  // namespace
 
 void LocaleCaseMapping::Map(TextView text, LetterCase letterCase, char16_t* out) const {
-  const DWORD flags =
-      LCMAP_LINGUISTIC_CASING | (letterCase == LetterCase::Upper ? LCMAP_UPPERCASE : LCMAP_LOWERCASE);
+  const DWORD flags = LCMAP_LINGUISTIC_CASING |
+                      (letterCase == LetterCase::Upper ? LCMAP_UPPERCASE : LCMAP_LOWERCASE);
   const int size = static_cast<int>(text.size());
   if (size == 0) return;  // LCMapStringW rejects empty text
   const int written = LCMapStringW(locale_, flags, reinterpret_cast<const wchar_t*>(text.data()),

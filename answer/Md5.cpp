@@ -19,10 +19,11 @@ inline std::uint32_t LoadLe32(const std::uint8_t* p) {
 // each step waits only on that word, so the fewer operations after it, the
 // shorter the chain of 64 steps. G's two halves never both have a bit set,
 // so their sum is their OR, and the half without x can be computed early.
-inline std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
-inline std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (y & ~z) + (x & z); }
-inline std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ (y ^ z); }
-inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
+using Word = std::uint32_t;
+inline Word F(Word x, Word y, Word z) { return z ^ (x & (y ^ z)); }
+inline Word G(Word x, Word y, Word z) { return (y & ~z) + (x & z); }
+inline Word H(Word x, Word y, Word z) { return x ^ (y ^ z); }
+inline Word I(Word x, Word y, Word z) { return y ^ (x | ~z); }
 
 // a + x + t does not depend on the previous step, so it is added first.
 #define STEP(f, a, b, c, d, x, t, s) a = b + Rotl((a + (x) + (t)) + f(b, c, d), s)
@@ -117,7 +118,9 @@ void Md5CompressWords(Md5State& state, const std::uint32_t (&x)[16]) {
 Md5Digest Md5StateBytes(const Md5State& state) {
   Md5Digest out;
   for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t j = 0; j < 4; ++j) out[4 * i + j] = static_cast<std::uint8_t>(state[i] >> (8 * j));
+    for (std::size_t j = 0; j < 4; ++j) {
+      out[4 * i + j] = static_cast<std::uint8_t>(state[i] >> (8 * j));
+    }
   }
   return out;
 }

@@ -63,7 +63,9 @@ void AnswerMatchesBench(benchmark::State& state) {
   }
 }
 BENCHMARK(AnswerMatchesBench<PieceDigestHex>)->Name("AnswerMatches/ours")->DenseRange(0, 4);
-BENCHMARK(AnswerMatchesBench<OpenSslPieceDigest>)->Name("AnswerMatches/openssl-MD5")->DenseRange(0, 3);
+BENCHMARK(AnswerMatchesBench<OpenSslPieceDigest>)
+    ->Name("AnswerMatches/openssl-MD5")
+    ->DenseRange(0, 3);
 BENCHMARK(AnswerMatchesBench<EvpPieceDigest>)->Name("AnswerMatches/openssl-EVP")->DenseRange(0, 3);
 
 const std::vector<std::uint8_t>& Mebibyte() {
@@ -113,10 +115,12 @@ int main(int argc, char** argv) {
   constexpr int kRounds = 7;
   for (int round = 0; round < kRounds; ++round) benchmark::RunSpecifiedBenchmarks(&collector);
 
-  std::printf("AnswerMatches/0: the answer; /1: wrong in piece 3; /2: wrong in piece 1; /3: 14 units;\n"
-              "  /4: 1,000,000 units\n");
+  std::printf(
+      "AnswerMatches/0: the answer; /1: wrong in piece 3; /2: wrong in piece 1; /3: 14 units;\n"
+      "  /4: 1,000,000 units\n");
   std::printf("PieceDigest/N: a piece of N units\n\n");
-  std::printf("%-36s %12s %12s %8s\n", "work (median of 7 rounds)", "ours ns", "openssl ns", "ratio");
+  std::printf("%-36s %12s %12s %8s\n", "work (median of 7 rounds)", "ours ns", "openssl ns",
+              "ratio");
   for (const auto& [name, times] : collector.times) {
     const std::string::size_type slash = name.find("/ours");
     if (slash == std::string::npos) continue;

@@ -19,8 +19,7 @@ void TEdit::Change() {
   if (OnChange) Application->Dispatch([this] { OnChange(*this); });
 }
 
-TForm::TForm(const TFormDescription& description)
-    : peer_(platform::CreateFormPeer(description)) {
+TForm::TForm(const TFormDescription& description) : peer_(platform::CreateFormPeer(description)) {
   for (const TEditDescription& edit : description.Edits) {
     edits_.push_back(std::make_unique<TEdit>(*peer_, edit));
   }
@@ -29,7 +28,8 @@ TForm::TForm(const TFormDescription& description)
       description.Edits.begin(), description.Edits.end(),
       [](const TEditDescription& a, const TEditDescription& b) { return a.TabOrder < b.TabOrder; });
   if (first != description.Edits.end()) {
-    peer_->SetInitialFocus(edits_[static_cast<std::size_t>(first - description.Edits.begin())]->Peer());
+    peer_->SetInitialFocus(
+        edits_[static_cast<std::size_t>(first - description.Edits.begin())]->Peer());
   }
 }
 

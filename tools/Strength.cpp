@@ -14,7 +14,8 @@ namespace {
 // A published figure, so that the author can weigh it: hashcat 6.2.6's MD5
 // benchmark on one NVIDIA GeForce RTX 4090 (2022).
 constexpr double kGpuRate = 164.1e9;
-constexpr const char* kGpuName = "NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)";
+constexpr const char* kGpuName =
+    "NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)";
 constexpr double kDay = 86400;
 
 struct CharacterClass {
@@ -76,8 +77,8 @@ std::string Duration(double seconds) {
     const char* name;
     double seconds;
   };
-  static constexpr Unit kUnits[] = {{"years", 365.25 * kDay}, {"days", kDay}, {"hours", 3600},
-                                    {"minutes", 60}, {"seconds", 1}};
+  static constexpr Unit kUnits[] = {
+      {"years", 365.25 * kDay}, {"days", kDay}, {"hours", 3600}, {"minutes", 60}, {"seconds", 1}};
   char text[64];
   for (const Unit& unit : kUnits) {
     if (seconds >= unit.seconds) {
@@ -108,8 +109,9 @@ void PrintStrengthReport(std::ostream& out, TextView answer) {
     const double core = candidates / coreRate, gpu = candidates / kGpuRate;
     coreTotal += core;
     gpuTotal += gpu;
-    std::snprintf(line, sizeof line, "  piece %d: %zu units of %s, %.0f^%zu = %.2g candidates: ",
-                  i + 1, piece.size(), c.name, c.size, piece.size(), candidates);
+    std::snprintf(line, sizeof line,
+                  "  piece %d: %zu units of %s, %.0f^%zu = %.2g candidates: ", i + 1, piece.size(),
+                  c.name, c.size, piece.size(), candidates);
     out << line << Duration(core) << " on one core, " << Duration(gpu) << " on one GPU\n";
     if (gpu < kDay) weak.push_back(i + 1);
   }

@@ -69,8 +69,8 @@ std::optional<Text> Decode(const std::string& bytes) {
   Utf8Error error{};
   std::optional<Text> text = DecodeUtf8(bytes, &error);
   if (!text) {
-    std::cerr << "tolvane-digests: the text is not valid UTF-8 (byte " << error.offset + 1
-              << " of " << bytes.size() << ")\n";
+    std::cerr << "tolvane-digests: the text is not valid UTF-8 (byte " << error.offset + 1 << " of "
+              << bytes.size() << ")\n";
   }
   return text;
 }
@@ -95,8 +95,7 @@ std::string InCase(const HexDigest& digest, LetterCase letterCase) {
 }
 
 int PrintDigests() {
-  const std::optional<Text> answer =
-      Decode(ReadSecret("Answer (15 characters, not echoed): "));
+  const std::optional<Text> answer = Decode(ReadSecret("Answer (15 characters, not echoed): "));
   if (!answer) return kBadInput;
   if (answer->size() != AnswerLength) {
     std::cerr << "tolvane-digests: the answer has " << answer->size()
@@ -108,7 +107,8 @@ int PrintDigests() {
 
   std::string digests[3];
   for (int i = 0; i < 3; ++i) {
-    const HexDigest digest = PieceDigestHex(TextView(*answer).substr(kPieceStart[i], kPieceLength[i]));
+    const HexDigest digest =
+        PieceDigestHex(TextView(*answer).substr(kPieceStart[i], kPieceLength[i]));
     digests[i] = InCase(digest, i == 0 ? LetterCase::Upper : LetterCase::Lower);
     std::cout << "TOLVANE_DIGEST" << i + 1 << " " << digests[i] << "  (piece " << i + 1
               << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]

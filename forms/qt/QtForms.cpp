@@ -31,9 +31,12 @@ std::u16string FromQString(const QString& text) {
 QColor ColorOf(TColor color) {
   const QPalette palette = QApplication::palette();
   switch (color) {
-    case TColor::clBtnFace: return palette.color(QPalette::Button);
-    case TColor::clWindow: return palette.color(QPalette::Base);
-    case TColor::clWindowText: return palette.color(QPalette::WindowText);
+    case TColor::clBtnFace:
+      return palette.color(QPalette::Button);
+    case TColor::clWindow:
+      return palette.color(QPalette::Base);
+    case TColor::clWindowText:
+      return palette.color(QPalette::WindowText);
   }
   return {};
 }
@@ -169,7 +172,9 @@ std::u16string ModulePath() {
 
 char16_t PathSeparator() { return u'/'; }
 
-std::u16string LowerCase(std::u16string_view text) { return FromQString(ToQString(text).toLower()); }
+std::u16string LowerCase(std::u16string_view text) {
+  return FromQString(ToQString(text).toLower());
+}
 
 std::u16string FromUtf8(std::string_view text) {
   return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -1,6 +1,7 @@
 // The Win32 backend of the window layer: plain windows, a real EDIT control,
 // the task dialog of common controls 6, per-monitor DPI awareness.
 #include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 
 #include <memory>
@@ -14,8 +15,10 @@
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm";
-constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr int kFirstControlId = 100;    // clear of IDOK and IDCANCEL
 constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1; our headers target Vista
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
@@ -78,10 +81,12 @@ class Win32EditPeer final : public EditPeer {
   static Win32EditPeer* Of(HWND control) {
     return reinterpret_cast<Win32EditPeer*>(GetWindowLongPtrW(control, GWLP_USERDATA));
   }
+  // Read straight into the Text: the field's contents may be long.
   std::u16string Text() const override {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
-    return std::u16string(text.begin(), text.end());
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(
+        window_, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()))));
+    return text;
   }
   void SetText(std::u16string_view text) override { SetWindowTextW(window_, Wide(text).c_str()); }
 
@@ -162,7 +167,8 @@ class Win32FormPeer final : public FormPeer {
   // No C++ exception may leave a window procedure.
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-      auto* self = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      auto* self =
+          static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       self->window_ = window;
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -175,12 +181,24 @@ class Win32FormPeer final : public FormPeer {
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case WM_COMMAND: OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
-      case WM_ACTIVATE: OnActivate(LOWORD(wParam)); return 0;
-      case WM_SETFOCUS: if (focus_) SetFocus(focus_); return 0;
-      case kWmDpiChanged: ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
-      case WM_DESTROY: OnDestroy(); return 0;
-      case WM_NCDESTROY: window_ = nullptr; return 0;
+      case WM_COMMAND:
+        OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+      case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam));
+        return 0;
+      case WM_SETFOCUS:
+        if (focus_) SetFocus(focus_);
+        return 0;
+      case kWmDpiChanged:
+        ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+      case WM_DESTROY:
+        OnDestroy();
+        return 0;
+      case WM_NCDESTROY:
+        window_ = nullptr;
+        return 0;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
   }
@@ -224,7 +242,8 @@ class Win32FormPeer final : public FormPeer {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
       const SIZE size = ScaledWindowSize(dpi);
-      SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     HFONT old = font_;
     font_ = CreateFontW(MulDiv(description_.Font.Height, static_cast<int>(dpi), DesignDpi()), 0, 0,
@@ -237,7 +256,8 @@ class Win32FormPeer final : public FormPeer {
 
   static BOOL CALLBACK LayoutChild(HWND child, LPARAM self) {
     const auto* form = reinterpret_cast<const Win32FormPeer*>(self);
-    if (Win32EditPeer* edit = Win32EditPeer::Of(child)) edit->Layout(form->dpi_, form->DesignDpi(), form->font_);
+    if (Win32EditPeer* edit = Win32EditPeer::Of(child))
+      edit->Layout(form->dpi_, form->DesignDpi(), form->font_);
     return TRUE;
   }
 
@@ -331,7 +351,9 @@ std::u16string LowerCase(std::u16string_view text) {
 
 std::u16string FromUtf8(std::string_view text) {
   const int size = static_cast<int>(text.size());
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+      L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
   return std::u16string(wide.begin(), wide.end());
 }

@@ -1,11 +1,12 @@
 // MD5 against the test suite of RFC 1321 (appendix A.5), and the incremental
 // form against the one-shot form across every block boundary.
+#include "answer/Md5.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "answer/Md5.h"
 #include "answer/PieceDigest.h"
 
 namespace {

@@ -1,34 +1,18 @@
 // PieceDigest against an MD5 nobody here wrote (OpenSSL's libcrypto), over
 // random texts drawn from the kinds of units a solver can type or paste.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "answer/PieceDigest.h"
+#include "tests/support/OpenSslMd5.h"
 
 namespace {
 
-std::string OpenSslHex(const Text& text) {
-  std::string bytes;
-  for (char16_t unit : text) bytes.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-  std::string hex;
-  char two[3];
-  for (unsigned int i = 0; i < size; ++i) {
-    std::snprintf(two, sizeof two, "%02X", digest[i]);
-    hex += two;
-  }
-  return hex;
-}
-
-const char16_t kUnitPool[] = {u'a', u'Z', u'0', u'?', u' ', u'-', 0x7F,   0x80,   0xE9,
-                              0xFF, 0x4E2D, 0xFF01, 0xFF15, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFF,
-                              0x0000, 0x200F};
+const char16_t kUnitPool[] = {u'a',   u'Z',   u'0',   u'?',   u' ',   u'-',   0x7F,
+                              0x80,   0xE9,   0xFF,   0x4E2D, 0xFF01, 0xFF15, 0xD83D,
+                              0xDE00, 0xDBFF, 0xDC00, 0xFFFF, 0x0000, 0x200F};
 
 TEST(PieceDigestOracle, AgreesWithOpenSslOnRandomTexts) {
   const unsigned seed = std::random_device{}();
@@ -42,7 +26,7 @@ TEST(PieceDigestOracle, AgreesWithOpenSslOnRandomTexts) {
       unit = round % 4 == 0 ? static_cast<char16_t>(anyUnit(random)) : kUnitPool[unitIndex(random)];
     }
     const Text ours = PieceDigest(text);
-    ASSERT_EQ(std::string(ours.begin(), ours.end()), OpenSslHex(text))
+    ASSERT_EQ(std::string(ours.begin(), ours.end()), OpenSslPieceDigest(text))
         << "round " << round << ", length " << text.size() << ", seed " << seed;
   }
 }

@@ -29,7 +29,9 @@ void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
 
 const FoldCase kFoldCases[] = {
     {"AsciiKeepsItsBytes", u"Tolvane", "Tolvane"},
-    {"DelIsStillAscii", u"a\u007Fb", "a\x7F" "b"},
+    {"DelIsStillAscii", u"a\u007Fb",
+     "a\x7F"
+     "b"},
     {"FirstNonAsciiUnitFolds", u"a\u0080b", "a?b"},
     {"AccentedLetterFolds", u"caf\u00E9", "caf?"},
     {"CjkFolds", u"\u8BF7\u628A\u7B54\u6848", "????"},

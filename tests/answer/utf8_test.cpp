@@ -1,7 +1,7 @@
 // UTF-8 in and out: the digest tool's input and the error report's text.
-#include <gtest/gtest.h>
-
 #include "answer/Utf8.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -76,6 +76,26 @@ once_after_last_key() {
     test "$(echo "$fa >= $T_LAST" | bc)" = 1
 }
 
+# answer_session DESCRIPTION COMMAND...: types the answer into the open main
+# window and follows the box: its looks (plus the backend's own check, COMMAND),
+# shown once after the last key, dismissed with Enter; then one more key and
+# its deletion. Leaves screen-window.png and screen-box.png in OUT.
+answer_session() {
+  local description=$1; shift
+  import -window root "$OUT/screen-window.png"
+  monitor_start "$DLG_TITLE" "$OUT/box-monitor.log"
+  if type_answer "$ANSWER"; then
+    check_box screen-box.png
+    check "$description" "$@"
+    dismiss_box
+    sleep 1
+    monitor_stop
+    once_after_last_key "$OUT/box-monitor.log"
+    sixteenth_then_delete
+  fi
+  monitor_stop
+}
+
 # sixteenth_then_delete: one more character shows nothing, deleting it shows the box again
 sixteenth_then_delete() {
   focus_win "$MAIN"

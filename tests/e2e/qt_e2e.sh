@@ -23,17 +23,8 @@ start_x "$(free_display)" openbox || exit 1
 
 launch_app "$APP" || exit 1
 check_main_window 265 39
-import -window root "$OUT/screen-window.png"
-monitor_start "$DLG_TITLE" "$OUT/box-monitor.log"
-if type_answer "$ANSWER"; then
-  check_box screen-box.png
-  check "box is modal (_NET_WM_STATE_MODAL)" sh -c "xprop -id $DLG _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL"
-  dismiss_box
-  sleep 1
-  monitor_stop
-  once_after_last_key "$OUT/box-monitor.log"
-  sixteenth_then_delete
-fi
+is_modal() { xprop -id "$DLG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; }
+answer_session "box is modal (_NET_WM_STATE_MODAL)" is_modal
 close_app
 
 # At 144 DPI the window scales with the screen.

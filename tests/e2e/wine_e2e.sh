@@ -51,17 +51,7 @@ settings 96
 
 WINEDEBUG=-all,trace+taskdialog launch_app wine "$EXE" || exit 1
 check_main_window 265 39
-import -window root "$OUT/screen-window.png"
-monitor_start "$DLG_TITLE" "$OUT/box-monitor.log"
-if type_answer "$ANSWER"; then
-  check_box screen-box.png
-  check "the box is a task dialog" grep -q 'trace:taskdialog:TaskDialog' "$OUT/app.log"
-  dismiss_box
-  sleep 1
-  monitor_stop
-  once_after_last_key "$OUT/box-monitor.log"
-  sixteenth_then_delete
-fi
+answer_session "the box is a task dialog" grep -q 'trace:taskdialog:TaskDialog' "$OUT/app.log"
 close_app
 
 # A million characters pasted, the answer at their end: no box, and nothing

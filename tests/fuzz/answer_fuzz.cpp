@@ -2,7 +2,6 @@
 // code units) through PieceDigest and AnswerMatches, each checked against a
 // plain reference: OpenSSL's MD5 over the folded bytes, and the check's rule
 // written out step by step.
-#include <openssl/evp.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,23 +10,9 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
+#include "tests/support/OpenSslMd5.h"
 
 namespace {
-
-std::string ReferenceDigest(TextView piece) {
-  std::string bytes;
-  for (char16_t unit : piece) bytes.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-  std::string hex;
-  char two[3];
-  for (unsigned int i = 0; i < size; ++i) {
-    std::snprintf(two, sizeof two, "%02X", digest[i]);
-    hex += two;
-  }
-  return hex;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -41,8 +26,9 @@ std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.e
 bool ReferenceMatches(TextView text, const std::string& e1, const std::string& e2,
                       const std::string& e3) {
   if (text.size() != 15) return false;
-  return ReferenceDigest(text.substr(0, 7)) == e1 && Lower(ReferenceDigest(text.substr(7, 4))) == e2 &&
-         Lower(ReferenceDigest(text.substr(11, 4))) == e3;
+  return OpenSslPieceDigest(text.substr(0, 7)) == e1 &&
+         Lower(OpenSslPieceDigest(text.substr(7, 4))) == e2 &&
+         Lower(OpenSslPieceDigest(text.substr(11, 4))) == e3;
 }
 
 void Require(bool ok, const char* what) {
@@ -60,18 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
   }
   const Text digest = PieceDigest(text);
-  Require(std::string(digest.begin(), digest.end()) == ReferenceDigest(text), "PieceDigest");
+  Require(std::string(digest.begin(), digest.end()) == OpenSslPieceDigest(text), "PieceDigest");
 
   // Against the demo puzzle, and against a puzzle made from this very text
   // with its last unit changed, so that both verdicts come up.
-  const std::string demo[3] = {"349CC83A8280FFCAAB4ADC0CF19BBAF1", "cc5c83d72ddbdf877eb9bedd3539ed31",
+  const std::string demo[3] = {"349CC83A8280FFCAAB4ADC0CF19BBAF1",
+                               "cc5c83d72ddbdf877eb9bedd3539ed31",
                                "7a0aaac919208e9a38193dec22feeb14"};
   Text other = text;
   other.resize(15, u'x');
   if (size > 0) other[14] = static_cast<char16_t>(other[14] ^ (data[0] & 1));
-  const std::string own[3] = {ReferenceDigest(TextView(other).substr(0, 7)),
-                              Lower(ReferenceDigest(TextView(other).substr(7, 4))),
-                              Lower(ReferenceDigest(TextView(other).substr(11, 4)))};
+  const std::string own[3] = {OpenSslPieceDigest(TextView(other).substr(0, 7)),
+                              Lower(OpenSslPieceDigest(TextView(other).substr(7, 4))),
+                              Lower(OpenSslPieceDigest(TextView(other).substr(11, 4)))};
   for (const std::string* e : {demo, own}) {
     const Text w1 = Wide(e[0]), w2 = Wide(e[1]), w3 = Wide(e[2]);
     const bool ours = AnswerMatches(text, {w1, w2, w3}, SystemCaseMapping());

@@ -45,7 +45,7 @@ class BoxWatcher {
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, box->windowModality(),
+    SeenBox seen{box->windowTitle(),      box->text(), box->icon(), {}, box->windowModality(),
                  box->geometry().center()};
     for (QAbstractButton* button : box->buttons()) seen.buttons << button->text().remove('&');
     boxes << seen;
@@ -87,7 +87,8 @@ class MainWindowTest : public QObject {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(window->palette().color(QPalette::Window),
+             QApplication::palette().color(QPalette::Button));
     QCOMPARE(window->font().pixelSize(), 11);
     QCOMPARE(window->font().families().value(0), QStringLiteral("Tahoma"));
     QCOMPARE(window->findChildren<QWidget*>().size(), 1);  // the field and nothing else
@@ -115,11 +116,9 @@ class MainWindowTest : public QObject {
         << QList<Step>{{Act::Paste, kAnswer, 1}};
     QTest::newRow("16 characters, then deleting one shows it")
         << QList<Step>{{Act::Paste, kAnswer + "x", 0}, {Act::Backspace, {}, 1}};
-    QTest::newRow("one more character shows nothing; deleting it shows it again")
-        << QList<Step>{{Act::Type, kAnswer, 1}, {Act::Type, QStringLiteral("x"), 1},
-                       {Act::Backspace, {}, 2}};
-    QTest::newRow("a wrong 15-character text shows nothing")
-        << QList<Step>{{Act::Type, wrong, 0}};
+    QTest::newRow("one more character shows nothing; deleting it shows it again") << QList<Step>{
+        {Act::Type, kAnswer, 1}, {Act::Type, QStringLiteral("x"), 1}, {Act::Backspace, {}, 2}};
+    QTest::newRow("a wrong 15-character text shows nothing") << QList<Step>{{Act::Type, wrong, 0}};
     QTest::newRow("cutting and pasting back shows it again")
         << QList<Step>{{Act::Paste, kAnswer, 1}, {Act::CutAll, {}, 1}, {Act::Paste, kAnswer, 2}};
   }
@@ -167,7 +166,12 @@ class MainWindowTest : public QObject {
       QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
       QCOMPARE(box.modality, Qt::ApplicationModal);
       const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-      QVERIFY2((box.centre - screenCentre).manhattanLength() <= 4, qPrintable(QString("box centre %1,%2 screen centre %3,%4").arg(box.centre.x()).arg(box.centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
+      QVERIFY2((box.centre - screenCentre).manhattanLength() <= 4,
+               qPrintable(QString("box centre %1,%2 screen centre %3,%4")
+                              .arg(box.centre.x())
+                              .arg(box.centre.y())
+                              .arg(screenCentre.x())
+                              .arg(screenCentre.y())));
     }
   }
 

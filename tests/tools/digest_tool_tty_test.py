@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""The digest tool on a terminal: it prompts, and what is typed is not echoed.
+usage: digest_tool_tty_test.py PATH-TO-tolvane-digests"""
+import os
+import pty
+import select
+import sys
+import time
+
+ANSWER = b"Tolvane-Demo-15"
+
+
+def read_all(fd, seconds):
+    out, end = b"", time.time() + seconds
+    while time.time() < end:
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
+    return out
+
+
+def main(tool):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(tool, [tool])
+    prompt = read_all(fd, 2)
+    os.write(fd, ANSWER + b"\n")
+    rest = read_all(fd, 5)
+    _, status = os.waitpid(pid, 0)
+    checks = [
+        ("prompts for the answer", b"Answer (15 characters, not echoed)" in prompt),
+        ("does not echo it", ANSWER not in prompt + rest),
+        ("prints the digests", b"349CC83A8280FFCAAB4ADC0CF19BBAF1" in rest),
+        ("exits 0", os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0),
+    ]
+    for what, ok in checks:
+        print(("PASS " if ok else "FAIL ") + what)
+    failed = sum(not ok for _, ok in checks)
+    print(f"{len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
