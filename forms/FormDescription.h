@@ -15,9 +15,10 @@ struct TBorderIcons {
   bool biMaximize = true;
 };
 
-enum class TColor { clBtnFace, clWindow, clWindowText };
+enum class TColor { clBtnFace, clWindowText };
 
-enum class TPosition { poDefaultPosOnly, poScreenCenter };
+// The system picks the position; the form keeps its designed size.
+enum class TPosition { poDefaultPosOnly };
 
 struct TFontDescription {
   std::u16string Name = u"Tahoma";
@@ -39,8 +40,8 @@ struct TFormDescription {
   TPosition Position = TPosition::poDefaultPosOnly;
   TColor Color = TColor::clBtnFace;
   TFontDescription Font;
-  int PixelsPerInch = 96;
-  int TextHeight = 13;
+  int PixelsPerInch = 96;  // the sizes above are at this DPI
+  int TextHeight = 13;     // the design font's line height, kept with the resource
   bool Scaled = true;
   std::vector<TEditDescription> Edits;
 };

@@ -33,8 +33,6 @@ QColor ColorOf(TColor color) {
   switch (color) {
     case TColor::clBtnFace:
       return palette.color(QPalette::Button);
-    case TColor::clWindow:
-      return palette.color(QPalette::Base);
     case TColor::clWindowText:
       return palette.color(QPalette::WindowText);
   }

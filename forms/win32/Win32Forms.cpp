@@ -156,7 +156,6 @@ class Win32FormPeer final : public FormPeer {
       wc.hInstance = GetModuleHandleW(nullptr);
       wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
       wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
       wc.lpszClassName = kFormClass;
       return RegisterClassExW(&wc);
     }();
@@ -196,11 +195,22 @@ class Win32FormPeer final : public FormPeer {
       case WM_DESTROY:
         OnDestroy();
         return 0;
+      case WM_ERASEBKGND:
+        return OnEraseBackground(reinterpret_cast<HDC>(wParam));
       case WM_NCDESTROY:
         window_ = nullptr;
         return 0;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+  }
+
+  // The form's colour is a system colour, so it follows the user's scheme.
+  LRESULT OnEraseBackground(HDC dc) {
+    RECT client;
+    GetClientRect(window_, &client);
+    const int index = description_.Color == TColor::clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT;
+    FillRect(dc, &client, GetSysColorBrush(index));
+    return 1;
   }
 
   // A field's notification goes back to the field that sent it.
