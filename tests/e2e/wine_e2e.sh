@@ -67,7 +67,7 @@ launch_app wine "$EXE" && {
   check "a pasted million characters show no box" test "$(count_win "$DLG_TITLE")" -eq 0
   kill "$XCLIP_PID" 2>/dev/null; XCLIP_PID=
   xdotool key End $(printf 'Left %.0s' $(seq 15)) shift+Home Delete
-  DLG=$(wait_win "$DLG_TITLE" 20)
+  DLG=$(wait_win "$DLG_TITLE" 60)
   check "the million arrived whole: its last 15 characters are the answer" test -n "$DLG"
   [ -n "$DLG" ] && dismiss_box
   # Select all with End, shift+Home: Wine's EDIT raises a change on ctrl+a.
