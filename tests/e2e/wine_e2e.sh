@@ -1,9 +1,9 @@
 #!/bin/bash
 # Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
-# usage: wine_e2e.sh PATH-TO-Tolvane.exe OUTPUT-DIR
+# usage: wine_e2e.sh PATH-TO-Tolvane.exe OUTPUT-DIR PATH-TO-error_report_app.exe
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1 OUT=$2
+EXE=$1 OUT=$2 ERROR_APP=$3
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 NO_RESIZE_HINT=1
@@ -82,6 +82,32 @@ launch_app wine "$EXE" && {
   check "the program is still running" kill -0 "$APP_PID"
   xdotool key End shift+Home BackSpace
   type_answer "$ANSWER" && dismiss_box
+  close_app
+}
+
+has_icon() { ! no_icon "$1"; }
+
+# An error in the change handler: reported in a box titled with the program's
+# title, with an error icon; the program goes on and still takes the answer.
+launch_app wine "$ERROR_APP" && {
+  focus_win "$MAIN"
+  type_text "Tolvane-Demo-16"
+  DLG=$(wait_win '^error_report_app$' 10)
+  check "an error shows a box titled error_report_app" test -n "$DLG"
+  if [ -n "$DLG" ]; then
+    import -window root "$OUT/screen-error.png"
+    check "the error box has an icon" has_icon "$DLG"
+    txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
+    info "OCR of the error box: $txt"
+    check "it shows the error's message" grep -q "Access is denied" <<<"$txt"
+    focus_win "$DLG"; xdotool key Return
+    check "Enter dismisses it" wait_gone '^error_report_app$' 5
+  fi
+  focus_win "$MAIN"
+  xdotool key BackSpace
+  xdotool type --delay 40 5
+  check "the program goes on: the answer still brings its box" test -n "$(wait_win '^error_report_app$' 10)"
+  DLG=$(wait_win '^error_report_app$' 1) && { focus_win "$DLG"; xdotool key Return; }
   close_app
 }
 
