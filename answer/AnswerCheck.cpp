@@ -20,8 +20,9 @@ bool AnswerMatches(TextView text, const ExpectedDigests& expected, const CaseMap
                    PieceDigestFunction pieceDigest) {
   if (text.size() != AnswerLength) return false;
   HexDigest digests[3];
-  for (int i = 0; i < 3; ++i)
+  for (std::size_t i = 0; i < 3; ++i) {
     digests[i] = pieceDigest(text.substr(kPieceStart[i], kPieceLength[i]));
+  }
   return EqualInCase(digests[0], LetterCase::Upper, expected.piece1, caseMapping) &&
          EqualInCase(digests[1], LetterCase::Lower, expected.piece2, caseMapping) &&
          EqualInCase(digests[2], LetterCase::Lower, expected.piece3, caseMapping);
