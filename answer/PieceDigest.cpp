@@ -1,13 +1,12 @@
 #include "answer/PieceDigest.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Both digits of every byte value, so a byte costs one lookup.
-struct HexPair {
-  char16_t high, low;
-};
+// Both digits of every byte value, so a byte costs one lookup and one copy.
+using HexPair = std::array<char16_t, 2>;
 constexpr auto kHexPairs = [] {
   constexpr char16_t digits[] = u"0123456789ABCDEF";
   std::array<HexPair, 256> pairs{};
@@ -54,8 +53,7 @@ Md5Digest StreamedDigest(TextView piece) {
 HexDigest HexUpper(const Md5Digest& digest) {
   HexDigest hex;
   for (std::size_t i = 0; i < digest.size(); ++i) {
-    hex[2 * i] = kHexPairs[digest[i]].high;
-    hex[2 * i + 1] = kHexPairs[digest[i]].low;
+    std::memcpy(&hex[2 * i], kHexPairs[digest[i]].data(), sizeof(HexPair));
   }
   return hex;
 }
