@@ -58,7 +58,7 @@ double MeasureCoreRate() {
   using Clock = std::chrono::steady_clock;
   Text piece = u"aaaaaaa";
   std::size_t count = 0;
-  char16_t sink = 0;
+  volatile char16_t sink = 0;  // keeps the digests from being optimised away
   const Clock::time_point start = Clock::now();
   Clock::duration elapsed{};
   while (elapsed < std::chrono::milliseconds(200)) {
@@ -68,7 +68,6 @@ double MeasureCoreRate() {
     }
     elapsed = Clock::now() - start;
   }
-  if (sink == 0xFFFF) std::puts("");  // keeps the loop from being optimised away
   return static_cast<double>(count) / std::chrono::duration<double>(elapsed).count();
 }
 
@@ -100,7 +99,8 @@ void PrintStrengthReport(std::ostream& out, TextView answer) {
   out << "\nHow long each piece resists an exhaustive search:\n"
       << "  one CPU core: " << line << ", measured on this machine just now\n"
       << "  one GPU: " << kGpuName << "\n";
-  double coreTotal = 0, gpuTotal = 0;
+  double coreTotal = 0, gpuTotal = 0, longest = 0;
+  int dominant = 1;
   std::vector<int> weak;
   for (int i = 0; i < 3; ++i) {
     const TextView piece = answer.substr(kPieceStart[i], kPieceLength[i]);
@@ -109,6 +109,7 @@ void PrintStrengthReport(std::ostream& out, TextView answer) {
     const double core = candidates / coreRate, gpu = candidates / kGpuRate;
     coreTotal += core;
     gpuTotal += gpu;
+    if (candidates > longest) longest = candidates, dominant = i + 1;
     std::snprintf(line, sizeof line,
                   "  piece %d: %zu units of %s, %.0f^%zu = %.2g candidates: ", i + 1, piece.size(),
                   c.name, c.size, piece.size(), candidates);
@@ -117,7 +118,7 @@ void PrintStrengthReport(std::ostream& out, TextView answer) {
   }
   out << "The pieces are searched independently, so the whole answer falls in the sum of the\n"
       << "three: " << Duration(coreTotal) << " on one core, " << Duration(gpuTotal)
-      << " on one GPU. The seven-unit piece dominates.\n";
+      << " on one GPU. Piece " << dominant << " dominates.\n";
   if (!weak.empty()) {
     out << "WARNING: " << (weak.size() == 1 ? "piece " : "pieces ");
     for (std::size_t i = 0; i < weak.size(); ++i) {

@@ -34,8 +34,11 @@ expect "piece 1 of the demo is letters" grep -q "piece 1: 7 units of letters, 52
 expect "piece 2 of the demo is printable ASCII" grep -q "piece 2: 4 units of printable ASCII, 95^4" <<<"$out"
 expect "says the pieces fall independently" grep -q "searched independently" <<<"$out"
 expect "warns that the demo's pieces fall within a day" grep -q "WARNING: pieces 1, 2 and 3 can be found" <<<"$out"
+expect "the seven-unit piece dominates the demo" grep -q "Piece 1 dominates" <<<"$out"
 run '123456789012345'
 expect "a digits-only answer is searched as digits" test "$(grep -c 'units of digits, 10^' <<<"$out")" -eq 3
+run '1234567!@#$abcd'
+expect "a digits-only first piece does not dominate printable ASCII" grep -q "Piece 2 dominates" <<<"$out"
 
 # The printed configure line builds a check that accepts the answer.
 run 'Tolvane-Demo-15' --check
