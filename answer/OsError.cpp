@@ -5,6 +5,6 @@
 #include "answer/Utf8.h"
 
 OsError::OsError(std::uint32_t code, TextView description)
-    : std::runtime_error("System Error.  Code: " + std::to_string(code) + ".\n" +
+    : Exception("System Error.  Code: " + std::to_string(code) + ".\n" +
                          EncodeUtf8(description)),
       code_(code) {}

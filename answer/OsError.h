@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 
+#include "answer/Exception.h"
 #include "answer/Text.h"
 
-class OsError : public std::runtime_error {
+class OsError : public Exception {
  public:
   // what() reads "System Error.  Code: <code>.\n<description>" in UTF-8.
   OsError(std::uint32_t code, TextView description);
