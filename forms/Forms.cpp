@@ -1,8 +1,9 @@
 #include "forms/Forms.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <cstdlib>
 
+#include "answer/Exception.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/Peers.h"
 
@@ -39,7 +40,7 @@ TEdit& TForm::FindEdit(std::string_view name) {
   for (auto& edit : edits_) {
     if (edit->Name() == name) return *edit;
   }
-  throw std::logic_error("the form has no field named " + std::string(name));
+  throw Exception("the form has no field named " + std::string(name));
 }
 
 void TForm::Show() { peer_->Show(); }
@@ -50,7 +51,15 @@ TApplication::TApplication()
 
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() { platform::Initialize(); }
+void TApplication::Initialize() {
+  try {
+    platform::Initialize();
+  } catch (...) {
+    Abort(std::current_exception());
+  }
+}
+
+FormPeer* TApplication::OwnerPeer() const { return mainForm_ ? &mainForm_->Peer() : nullptr; }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
@@ -58,12 +67,27 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::Run() {
-  if (mainForm_) platform::Run(mainForm_->Peer());
+  try {
+    if (mainForm_) platform::Run(mainForm_->Peer());
+  } catch (...) {
+    Abort(std::current_exception());
+  }
   // The program ends with its main form. The forms go now, while the toolkit
   // they live in is still there; after main returns it may not be.
+  DestroyForms();
+  platform::Finalize();
+}
+
+void TApplication::DestroyForms() noexcept {
   mainForm_ = nullptr;
   forms_.clear();
+}
+
+void TApplication::Abort(std::exception_ptr error) noexcept {
+  ShowException(error);
+  DestroyForms();
   platform::Finalize();
+  std::exit(1);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
@@ -83,7 +107,7 @@ void TApplication::ShowException(std::exception_ptr error) noexcept {
       message = platform::FromUtf8(e.what());
     } catch (...) {
     }
-    platform::ShowMessageBox(message, Title, MessageIcon::Error);
+    platform::ShowMessageBox(message, Title, MessageIcon::Error, OwnerPeer());
   } catch (...) {
     // Nothing is left to report with; the program goes on.
   }
@@ -96,5 +120,5 @@ TApplication theApplication;
 TApplication* const Application = &theApplication;
 
 void ShowMessage(std::u16string_view text) {
-  platform::ShowMessageBox(text, Application->Title, MessageIcon::None);
+  platform::ShowMessageBox(text, Application->Title, MessageIcon::None, Application->OwnerPeer());
 }

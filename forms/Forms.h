@@ -52,7 +52,7 @@ class TForm : public TObject {
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
 
-  // The field the description names; throws std::logic_error if none.
+  // The field the description names; throws Exception if none.
   TEdit& FindEdit(std::string_view name);
   void Show();
   FormPeer& Peer() { return *peer_; }
@@ -67,6 +67,8 @@ class TApplication : public TObject {
   TApplication();
   ~TApplication() override;
 
+  // Until Run starts dispatching, an error ends the program: it is reported
+  // by the default error report, then the program exits with code 1.
   void Initialize();
   // The main form carries its own taskbar button; the layer has no hidden
   // application window to give it to, so this only records the wish.
@@ -77,11 +79,17 @@ class TApplication : public TObject {
 
   template <class Form>
   void CreateForm(Form*& reference) {
-    auto form = std::make_unique<Form>();
-    reference = form.get();
-    AdoptForm(std::move(form));
+    try {
+      auto form = std::make_unique<Form>();
+      reference = form.get();
+      AdoptForm(std::move(form));
+    } catch (...) {
+      Abort(std::current_exception());
+    }
   }
   TForm* MainForm() const { return mainForm_; }
+  // The window that message boxes belong to: the main form, while there is one.
+  FormPeer* OwnerPeer() const;
 
   // Shows the main form and dispatches events until it is closed; then
   // destroys the forms.
@@ -95,6 +103,10 @@ class TApplication : public TObject {
   void ShowException(std::exception_ptr error) noexcept;
 
  private:
+  // Reports an error that no event loop is there to survive, and ends the
+  // program with exit code 1.
+  [[noreturn]] void Abort(std::exception_ptr error) noexcept;
+  void DestroyForms() noexcept;
   void AdoptForm(std::unique_ptr<TForm> form);
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;

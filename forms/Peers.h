@@ -39,7 +39,10 @@ void Initialize();
 void Finalize();
 // Dispatches events until the main form is closed.
 void Run(FormPeer& mainForm);
-void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon);
+// Shows a box modal to the whole program, whatever window is active, owned by
+// `owner` when there is one.
+void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
+                    FormPeer* owner);
 
 // The running executable's full path, its directory separator, and the
 // system's lower-case mapping, for the application title.

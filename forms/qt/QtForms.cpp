@@ -7,9 +7,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QValidator>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -48,12 +51,34 @@ QFont FontOf(const TFontDescription& description) {
   return font;
 }
 
+// Of a text inserted with a line break (an answer copied with its line end),
+// a single-line field keeps what comes before the first break, as the
+// Windows edit control does with a paste. The field never holds a break, so
+// the first one in a new text lies in the part just inserted, which ends at
+// the cursor.
+class FirstLineOfInsertion final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& cursor) const override {
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    const auto brk = std::find_if(input.cbegin(), input.cend(), isBreak);
+    if (brk != input.cend()) {
+      const auto at = static_cast<int>(brk - input.cbegin());
+      const int end = std::max(cursor, at + 1);
+      input.remove(at, end - at);
+      cursor = at;
+    }
+    return Acceptable;
+  }
+};
+
 class QtEditPeer final : public EditPeer {
  public:
   QtEditPeer(QWidget& form, TEdit& owner, const TEditDescription& d) : edit_(new QLineEdit(&form)) {
     edit_->setObjectName(QString::fromStdString(d.Name));
     edit_->setGeometry(d.Left, d.Top, d.Width, d.Height);
     edit_->setMaxLength(INT_MAX);  // no limit of our own
+    edit_->setValidator(new FirstLineOfInsertion(edit_));
     // Connected once the field exists: its creation raises no change event.
     QObject::connect(edit_, &QLineEdit::textChanged, [&owner] { owner.Change(); });
   }
@@ -153,10 +178,15 @@ void Run(FormPeer& mainForm) {
   QApplication::exec();
 }
 
-void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon) {
+void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
+                    FormPeer* owner) {
+  if (!QApplication::instance()) {  // the toolkit itself failed to start
+    std::cerr << ToQString(title).toStdString() << ": " << ToQString(text).toStdString() << '\n';
+    return;
+  }
   CentredMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                         ToQString(title), ToQString(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+                        owner ? static_cast<QtFormPeer*>(owner)->Widget() : nullptr);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -164,7 +194,10 @@ void ShowMessageBox(std::u16string_view text, std::u16string_view title, Message
 
 std::u16string ModulePath() {
   std::error_code error;
-  const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // The kernel's mark on a file deleted or replaced since the program started.
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
   return FromQString(QString::fromStdString(path));
 }
 

@@ -4,11 +4,12 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "answer/Exception.h"
 #include "forms/Forms.h"
 #include "forms/Peers.h"
 
@@ -23,7 +24,7 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 [[noreturn]] void Fail(const char* what) {
-  throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+  throw Exception(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
 
 template <class Function>
@@ -59,28 +60,24 @@ SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT
 
 class Win32EditPeer final : public EditPeer {
  public:
-  Win32EditPeer(HWND form, int id, TEdit& owner, const TEditDescription& d)
-      : owner_(owner), description_(d) {
+  // Listed in `fields`, the form's own fields, while it exists.
+  Win32EditPeer(HWND form, std::vector<Win32EditPeer*>& fields, int id, TEdit& owner,
+                const TEditDescription& d)
+      : owner_(owner), description_(d), fields_(fields) {
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, form,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
     if (!window_) Fail("CreateWindowExW(EDIT)");
     SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);  // lifts the default limit of 32767
-    // From here on the form finds this peer from the field's window, and
-    // change notifications are the user's.
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    fields_.push_back(this);
   }
   ~Win32EditPeer() override {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    std::erase(fields_, this);
     DestroyWindow(window_);
   }
   Win32EditPeer(const Win32EditPeer&) = delete;
   Win32EditPeer& operator=(const Win32EditPeer&) = delete;
-
-  static Win32EditPeer* Of(HWND control) {
-    return reinterpret_cast<Win32EditPeer*>(GetWindowLongPtrW(control, GWLP_USERDATA));
-  }
   // Read straight into the Text: the field's contents may be long.
   std::u16string Text() const override {
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, u'\0');
@@ -106,6 +103,7 @@ class Win32EditPeer final : public EditPeer {
  private:
   TEdit& owner_;
   TEditDescription description_;
+  std::vector<Win32EditPeer*>& fields_;
   HWND window_ = nullptr;
 };
 
@@ -120,15 +118,17 @@ class Win32FormPeer final : public FormPeer {
     if (d.BorderStyle == TBorderStyle::bsSizeable) style_ |= WS_THICKFRAME;
     const SIZE size = ScaledWindowSize(DpiOf(nullptr));
     // CW_USEDEFAULT: the system picks the position, the size stays ours.
-    window_ = CreateWindowExW(0, kFormClass, Wide(d.Caption).c_str(), style_, CW_USEDEFAULT,
-                              CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    creating_ = this;
+    CreateWindowExW(0, kFormClass, Wide(d.Caption).c_str(), style_, CW_USEDEFAULT, CW_USEDEFAULT,
+                    size.cx, size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    creating_ = nullptr;
     if (!window_) Fail("CreateWindowExW(form)");
     ApplyDpi(DpiOf(window_), nullptr);
   }
   ~Win32FormPeer() override {
     if (window_) DestroyWindow(window_);
     if (font_) DeleteObject(font_);
+    std::erase(forms_, this);
   }
   Win32FormPeer(const Win32FormPeer&) = delete;
   Win32FormPeer& operator=(const Win32FormPeer&) = delete;
@@ -138,7 +138,7 @@ class Win32FormPeer final : public FormPeer {
     UpdateWindow(window_);
   }
   std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) override {
-    auto edit = std::make_unique<Win32EditPeer>(window_, nextControlId_++, owner, d);
+    auto edit = std::make_unique<Win32EditPeer>(window_, edits_, nextControlId_++, owner, d);
     edit->Layout(dpi_, DesignDpi(), font_);
     return edit;
   }
@@ -146,6 +146,7 @@ class Win32FormPeer final : public FormPeer {
     focus_ = static_cast<Win32EditPeer&>(edit).Window();
   }
   void MakeMain() { isMain_ = true; }
+  HWND Window() const { return window_; }
 
  private:
   static void RegisterFormClass() {
@@ -162,17 +163,19 @@ class Win32FormPeer final : public FormPeer {
     if (!atom) Fail("RegisterClassExW");
   }
 
-  // Attaches the peer at WM_NCCREATE and routes every later message to it.
-  // No C++ exception may leave a window procedure.
+  // Routes a message to the peer of its window. The peers are found in a list
+  // of our own, never through a value another program can set (a window's
+  // user data, a message's parameters). No C++ exception may leave a window
+  // procedure.
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      auto* self =
-          static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-      self->window_ = window;
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    if (creating_ && !creating_->window_) {
+      creating_->window_ = window;
+      forms_.push_back(creating_);
     }
-    auto* self = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    const auto found = std::find_if(forms_.begin(), forms_.end(),
+                                    [window](const Win32FormPeer* f) { return f->window_ == window; });
+    if (found == forms_.end()) return DefWindowProcW(window, message, wParam, lParam);
+    Win32FormPeer* self = *found;
     LRESULT result = 0;
     Application->Dispatch([&] { result = self->HandleMessage(message, wParam, lParam); });
     return result;
@@ -213,9 +216,17 @@ class Win32FormPeer final : public FormPeer {
     return 1;
   }
 
-  // A field's notification goes back to the field that sent it.
+  // A field's notification goes back to the field that sent it; a handle
+  // that is not one of this form's fields is ignored.
   void OnCommand(HWND control, WORD code) {
-    if (Win32EditPeer* edit = control ? Win32EditPeer::Of(control) : nullptr) edit->OnCommand(code);
+    if (Win32EditPeer* edit = EditOf(control)) edit->OnCommand(code);
+  }
+
+  Win32EditPeer* EditOf(HWND control) const {
+    for (Win32EditPeer* edit : edits_) {
+      if (control && edit->Window() == control) return edit;
+    }
+    return nullptr;
   }
 
   // The field that had the focus gets it back when the window is activated.
@@ -260,16 +271,12 @@ class Win32FormPeer final : public FormPeer {
                         0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         Wide(description_.Font.Name).c_str());
-    EnumChildWindows(window_, LayoutChild, reinterpret_cast<LPARAM>(this));
+    for (Win32EditPeer* edit : edits_) edit->Layout(dpi_, DesignDpi(), font_);
     if (old) DeleteObject(old);
   }
 
-  static BOOL CALLBACK LayoutChild(HWND child, LPARAM self) {
-    const auto* form = reinterpret_cast<const Win32FormPeer*>(self);
-    if (Win32EditPeer* edit = Win32EditPeer::Of(child))
-      edit->Layout(form->dpi_, form->DesignDpi(), form->font_);
-    return TRUE;
-  }
+  static inline Win32FormPeer* creating_ = nullptr;    // between CreateWindowExW and its return
+  static inline std::vector<Win32FormPeer*> forms_;  // every form whose window exists
 
   TFormDescription description_;
   DWORD style_ = 0;
@@ -279,24 +286,40 @@ class Win32FormPeer final : public FormPeer {
   UINT dpi_ = 96;
   HWND focus_ = nullptr;
   bool isMain_ = false;
+  std::vector<Win32EditPeer*> edits_;  // the fields, owned by their TEdits
 };
 
-// The task dialog where common controls 6 provide it, else a message box.
-void ShowTaskDialog(const std::wstring& text, const std::wstring& title) {
+// A box's owner is disabled while the box is open, which keeps the program's
+// one window from taking input. Without a visible owner (an error before the
+// main window is shown) MB_TASKMODAL disables the thread's windows instead.
+HWND OwnerWindow(FormPeer* owner) {
+  HWND window = owner ? static_cast<Win32FormPeer*>(owner)->Window() : nullptr;
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+UINT Modality(HWND owner) { return owner ? MB_APPLMODAL : MB_TASKMODAL; }
+
+// The task dialog where common controls 6 provide it, else a message box. The
+// button is our own, so that it reads "OK" in every display language, as
+// TDCBF_OK_BUTTON would not; it has OK's identity, and Escape closes the box.
+void ShowTaskDialog(const std::wstring& text, const std::wstring& title, HWND owner) {
   using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
   static const auto taskDialogIndirect =
       Lookup<TaskDialogIndirectFunction>(L"comctl32.dll", "TaskDialogIndirect");
-  HWND owner = GetActiveWindow();
   if (taskDialogIndirect) {
+    const TASKDIALOG_BUTTON ok = {IDOK, L"OK"};
     TASKDIALOGCONFIG config = {};
     config.cbSize = sizeof config;
     config.hwndParent = owner;  // no TDF_POSITION_RELATIVE_TO_WINDOW: centred on the monitor
-    config.dwCommonButtons = TDCBF_OK_BUTTON;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pButtons = &ok;
+    config.cButtons = 1;
+    config.nDefaultButton = IDOK;
     config.pszWindowTitle = title.c_str();
     config.pszContent = text.c_str();
     if (SUCCEEDED(taskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
   }
-  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_APPLMODAL);
+  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | Modality(owner));
 }
 
 }  // namespace
@@ -329,12 +352,14 @@ void Run(FormPeer& mainForm) {
   }
 }
 
-void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon) {
+void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
+                    FormPeer* owner) {
+  HWND window = OwnerWindow(owner);
   if (icon == MessageIcon::Error) {
-    MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(),
-                MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    MessageBoxW(window, Wide(text).c_str(), Wide(title).c_str(),
+                MB_OK | MB_ICONERROR | Modality(window));
   } else {
-    ShowTaskDialog(Wide(text), Wide(title));
+    ShowTaskDialog(Wide(text), Wide(title), window);
   }
 }
 

@@ -108,6 +108,40 @@ sixteenth_then_delete() {
   [ -n "$DLG" ] && dismiss_box
 }
 
+# paste_text TEXT: replaces the field's text with TEXT from the clipboard
+# (End, shift+Home selects all: Wine's EDIT raises a change on ctrl+a)
+paste_text() {
+  printf %s "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
+  sleep 0.5
+  focus_win "$MAIN"
+  xdotool key End shift+Home ctrl+v
+  sleep 1
+  kill "$XCLIP_PID" 2>/dev/null; wait "$XCLIP_PID" 2>/dev/null; XCLIP_PID=
+}
+
+# pasted_line_breaks: a pasted text keeps what comes before its first line
+# break, as the Windows edit control does; the box comes exactly once when
+# that is the answer
+pasted_line_breaks() {
+  local pasted boxes a
+  while IFS='|' read -r pasted boxes; do
+    monitor_start "$DLG_TITLE" "$OUT/paste-monitor.log"
+    paste_text "$(printf "$pasted" "$ANSWER")"
+    DLG=$(wait_win "$DLG_TITLE" 2) && dismiss_box
+    sleep 0.5
+    monitor_stop
+    a=$(appearances "$OUT/paste-monitor.log")
+    check "pasting '$pasted' shows $boxes box(es) (saw $a)" test "$a" -eq "$boxes"
+  done <<'ROWS'
+%s\n|1
+%s\r\n|1
+%s\r\nnext line|1
+first line\n%s|0
+ROWS
+  focus_win "$MAIN"
+  xdotool key End shift+Home BackSpace
+}
+
 close_app() {
   local t rc; t=$(now)
   focus_win "$MAIN"

@@ -11,9 +11,10 @@ rm -rf "$OUT"; mkdir -p "$OUT"
 . "$HERE/person.sh"
 export XDG_RUNTIME_DIR=$OUT/runtime QT_QPA_PLATFORM=xcb
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-APP_PID=
+APP_PID= XCLIP_PID=
 cleanup() {
   monitor_stop
+  [ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
   stop_x
 }
@@ -25,6 +26,7 @@ launch_app "$APP" || exit 1
 check_main_window 265 39
 is_modal() { xprop -id "$DLG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; }
 answer_session "box is modal (_NET_WM_STATE_MODAL)" is_modal
+pasted_line_breaks
 close_app
 
 # At 144 DPI the window scales with the screen.

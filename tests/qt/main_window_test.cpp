@@ -175,6 +175,42 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // What the Windows edit control does with a pasted line break: it keeps
+  // what comes before the first one.
+  void pastedLineBreaks_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("the answer and LF") << QString() << 0 << kAnswer + "\n" << kAnswer << 1;
+    QTest::newRow("the answer and CR LF") << QString() << 0 << kAnswer + "\r\n" << kAnswer << 1;
+    QTest::newRow("the answer, CR LF and a next line")
+        << QString() << 0 << kAnswer + "\r\nnext line" << kAnswer << 1;
+    QTest::newRow("a line before the answer")
+        << QString() << 0 << "first line\n" + kAnswer << QStringLiteral("first line") << 0;
+    QTest::newRow("into the middle of a text")
+        << QStringLiteral("Tolvane-15") << 7 << QStringLiteral("-Demo\nx") << kAnswer << 1;
+  }
+
+  void pastedLineBreaks() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, boxes);
+    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    edit->setText(before);
+    edit->setCursorPosition(cursor);
+    edit->setFocus();
+    BoxWatcher watcher;
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(30);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(watcher.boxes.size(), boxes);
+  }
+
   void programmaticChangeRunsTheCheck() {
     BoxWatcher watcher;
     form_->edtPwd.SetText(u"Tolvane-Demo-15");
