@@ -1,9 +1,10 @@
-# Cross-compiling the 32-bit Windows program with Debian's mingw-w64 (POSIX
-# threads flavour). Tests run under Wine through cmake/wine-run.sh.
+# Cross-compiling the 32-bit Windows program with Debian's mingw-w64 (Win32
+# threads flavour: the POSIX one links a threads library for nothing). Tests
+# run under Wine through cmake/wine-run.sh.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -11,3 +12,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")
+
+# Linked with LLD. GNU ld's script for PE keeps all of .eh_frame, and through
+# it every function that has unwind information, so --gc-sections drops
+# nearly nothing of libstdc++ (some 70 KB of string code nobody calls stay).
+# GCC 12 offers no -fuse-ld for this target; a specs file names the linker.
+find_program(TOLVANE_LLD ld.lld REQUIRED)
+file(WRITE "${CMAKE_BINARY_DIR}/lld.specs" "*linker:\n${TOLVANE_LLD}\n\n")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs=${CMAKE_BINARY_DIR}/lld.specs")
+# One thread runs everything the program does: static locals need no guard.
+set(CMAKE_CXX_FLAGS_INIT "-fno-threadsafe-statics")

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
-# usage: wine_e2e.sh PATH-TO-Tolvane.exe OUTPUT-DIR PATH-TO-error_report_app.exe
+# usage: wine_e2e.sh Tolvane.exe OUTPUT-DIR error_report_app.exe startup_error_app.exe
+#                    outside_program.exe
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1 OUT=$2 ERROR_APP=$3
+EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 NO_RESIZE_HINT=1
@@ -110,6 +111,52 @@ launch_app wine "$ERROR_APP" && {
   DLG=$(wait_win '^error_report_app$' 1) && { focus_win "$DLG"; xdotool key Return; }
   close_app
 }
+
+launch_app wine "$EXE" && {
+  pasted_line_breaks
+  close_app
+}
+
+# Another program's window is active when the field's text changes (as with
+# accessibility software): the box still belongs to the main window, which
+# takes no input while it is open. The button is ours, captioned OK, under a
+# Chinese display language too.
+LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
+  wine "$OUTSIDE" set-text "$ANSWER" >"$OUT/outside-set-text.log" 2>&1
+  info "$(tr '\n' ';' <"$OUT/outside-set-text.log")"
+  for line in "outside window active: yes" "box shown: yes" "box owned by the main window: yes" \
+    "main window takes input: no" "buttons: 1" "button: OK (id 1)"; do
+    check "set from outside: $line" grep -qx "$line" "$OUT/outside-set-text.log"
+  done
+  DLG=$(wait_win "$DLG_TITLE" 10) && dismiss_box
+  # Handles that are not the form's fields, and the user data of its windows
+  # overwritten from outside: nothing is called through them.
+  wine "$OUTSIDE" foreign-command >"$OUT/outside-foreign.log" 2>&1
+  check "foreign WM_COMMAND: Tolvane still running" kill -0 "$APP_PID"
+  check "foreign WM_COMMAND: its window is still there" \
+    grep -qx "Tolvane still running: yes" "$OUT/outside-foreign.log"
+  focus_win "$MAIN"
+  xdotool key End shift+Home BackSpace
+  type_answer "$ANSWER" && dismiss_box
+  close_app
+}
+
+# An error before the message loop: the default error report, titled with the
+# program's title, then exit code 1.
+"$(command -v wine)" "$STARTUP_APP" >>"$OUT/app.log" 2>&1 & STARTUP_PID=$!
+DLG=$(wait_win '^startup_error_app$' 30)
+check "an error before the loop shows a box titled startup_error_app" test -n "$DLG"
+if [ -n "$DLG" ]; then
+  import -window root "$OUT/screen-startup-error.png"
+  check "the box has an error icon" has_icon "$DLG"
+  txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
+  info "OCR of the start-up error box: $txt"
+  check "it shows the error's message" grep -q "edtMissing" <<<"$txt"
+  focus_win "$DLG"; xdotool key Return
+fi
+for _ in $(seq 200); do kill -0 "$STARTUP_PID" 2>/dev/null || break; sleep 0.1; done
+wait "$STARTUP_PID"; rc=$?
+check "the program then ends with exit code 1 (rc=$rc)" test "$rc" -eq 1
 
 cp "$EXE" "$OUT/TOLVANE.Final.exe"
 title_of_renamed_copy wine "$OUT/TOLVANE.Final.exe"
