@@ -24,6 +24,8 @@ constexpr int kAccepted = 0, kRejected = 1, kBadInput = 2;
 
 constexpr std::string_view kUsage =
     "usage: tolvane-digests           read an answer on standard input, print its digests\n"
+    "                                 and how to build the puzzle with them\n"
+    "       tolvane-digests --no-recipe   the same without the build commands\n"
     "       tolvane-digests --check   read a candidate on standard input; exit 0 if the\n"
     "                                 digests built into this tool accept it, 1 if not\n"
     "The text is read as UTF-8; one trailing newline is not part of it. On a terminal\n"
@@ -88,13 +90,61 @@ void WarnAboutFolding(const Text& answer) {
   }
 }
 
+// What a solver cannot type into a single-line field, and spaces at either
+// end, which solvers rarely type.
+void WarnAboutTyping(const Text& answer) {
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    const char16_t c = answer[i];
+    const char* what = nullptr;
+    if (c == u'\t') {
+      what = "a tab";
+    } else if (c == u'\n' || c == u'\r' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029') {
+      what = "a line break (a pasted one ends the text there)";
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      what = "a control character";
+    }
+    if (what) {
+      std::cerr << "warning: position " << i + 1 << " is " << what
+                << ": solvers cannot type it into the field\n";
+    }
+  }
+  if (answer.front() == u' ') {
+    std::cerr << "warning: position 1 is a space: solvers rarely type a leading space\n";
+  }
+  if (answer.back() == u' ') {
+    std::cerr << "warning: position " << answer.size()
+              << " is a space: solvers rarely type a trailing space\n";
+  }
+}
+
+void PrintConfigure(const char* preset, const std::string (&digests)[3]) {
+  std::cout << "  cmake --preset " << preset << " \\\n";
+  for (int i = 0; i < 3; ++i) {
+    std::cout << "    -DTOLVANE_DIGEST" << i + 1 << "=" << digests[i] << (i < 2 ? " \\\n" : "\n");
+  }
+}
+
+// How to turn the digests into files for solvers.
+void PrintRecipe(const std::string (&digests)[3]) {
+  std::cout << "\nMake the release files (Tolvane.exe, the Linux package, the web page),\n"
+               "checked and with their checksums, in dist/:\n"
+               "  ./make-puzzle.sh\n"
+               "It reads the answer again, on standard input like this tool.\n"
+               "\nOr build by hand, in the source tree. The Linux program:\n";
+  PrintConfigure("app", digests);
+  std::cout << "  cmake --build --preset app                       # build/app/app/Tolvane\n"
+               "The Windows program:\n";
+  PrintConfigure("windows", digests);
+  std::cout << "  cmake --build --preset windows --target Tolvane  # build/windows/app/Tolvane.exe\n";
+}
+
 std::string InCase(const HexDigest& digest, LetterCase letterCase) {
   HexDigest mapped;
   SystemCaseMapping().Map(TextView(digest.data(), digest.size()), letterCase, mapped.data());
   return EncodeUtf8(TextView(mapped.data(), mapped.size()));
 }
 
-int PrintDigests() {
+int PrintDigests(bool recipe) {
   const std::optional<Text> answer = Decode(ReadSecret("Answer (15 characters, not echoed): "));
   if (!answer) return kBadInput;
   if (answer->size() != AnswerLength) {
@@ -104,6 +154,7 @@ int PrintDigests() {
     return kBadInput;
   }
   WarnAboutFolding(*answer);
+  WarnAboutTyping(*answer);
 
   std::string digests[3];
   for (int i = 0; i < 3; ++i) {
@@ -114,12 +165,8 @@ int PrintDigests() {
               << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]
               << ")\n";
   }
-  std::cout << "\nBuild the puzzle with:\n"
-            << "  cmake --preset linux \\\n";
-  for (int i = 0; i < 3; ++i) {
-    std::cout << "    -DTOLVANE_DIGEST" << i + 1 << "=" << digests[i] << (i < 2 ? " \\\n" : "\n");
-  }
   PrintStrengthReport(std::cout, *answer);
+  if (recipe) PrintRecipe(digests);
   return kAccepted;
 }
 
@@ -135,7 +182,8 @@ int Check() {
 
 int main(int argc, char** argv) {
   const std::string_view option = argc > 1 ? argv[1] : "";
-  if (argc > 2 || (argc == 2 && option != "--check" && option != "--help")) {
+  if (argc > 2 ||
+      (argc == 2 && option != "--check" && option != "--no-recipe" && option != "--help")) {
     std::cerr << "tolvane-digests: unexpected argument; the answer is read from standard input,"
                  " never from the command line\n"
               << kUsage;
@@ -145,5 +193,5 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kAccepted;
   }
-  return option == "--check" ? Check() : PrintDigests();
+  return option == "--check" ? Check() : PrintDigests(option != "--no-recipe");
 }

@@ -8,6 +8,7 @@ fails=0
 pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+absent() { ! grep -q -- "$1" <<<"$2"; }
 
 # digests of the demo answer, from coreutils md5sum
 D1=349CC83A8280FFCAAB4ADC0CF19BBAF1 D2=cc5c83d72ddbdf877eb9bedd3539ed31 D3=7a0aaac919208e9a38193dec22feeb14
@@ -19,13 +20,27 @@ err=$(mktemp); trap 'rm -f "$err"' EXIT
 run 'Tolvane-Demo-15\n'
 expect "answer accepted (exit $rc)" test $rc -eq 0
 expect "digest lines" test "$(grep -E '^TOLVANE_DIGEST[123] ' <<<"$out" | awk '{print $2}' | tr '\n' ' ')" = "$D1 $D2 $D3 "
-expect "configure line names the three digests" grep -q -- "-DTOLVANE_DIGEST1=$D1" <<<"$out"
-expect "configure line, piece 3" grep -q -- "-DTOLVANE_DIGEST3=$D3" <<<"$out"
+expect "the recipe leads with make-puzzle.sh" grep -qx "  ./make-puzzle.sh" <<<"$out"
+for preset in app windows; do
+  expect "configure command of the $preset preset with the three digests" \
+    grep -qzE "cmake --preset $preset [\\]
+    -DTOLVANE_DIGEST1=$D1 [\\]
+    -DTOLVANE_DIGEST2=$D2 [\\]
+    -DTOLVANE_DIGEST3=$D3
+" <<<"$out"
+done
+expect "build command and result of the app preset" \
+  grep -qE "^  cmake --build --preset app +# build/app/app/Tolvane$" <<<"$out"
+expect "build command and result of the windows preset" \
+  grep -qE "^  cmake --build --preset windows --target Tolvane +# build/windows/app/Tolvane.exe$" <<<"$out"
 expect "each digest-bearing line holds exactly one 32-hex word" \
-  test -z "$(grep -oEw '[0-9A-Fa-f]{32}' <<<"$out" | sort | uniq -c | awk '$1 != 2')"
+  test -z "$(grep -oEw '[0-9A-Fa-f]{32}' <<<"$out" | sort | uniq -c | awk '$1 != 3')"
+run 'Tolvane-Demo-15' --no-recipe
+expect "--no-recipe: the digests (exit $rc)" test "$(grep -cE '^TOLVANE_DIGEST[123] ' <<<"$out")" -eq 3
+expect "--no-recipe: the strength report" grep -q "searched independently" <<<"$out"
+expect "--no-recipe: no build commands" absent "cmake" "$out"
 expect "no line holds two digests" test -z "$(awk '{ n = gsub(/[0-9A-Fa-f]{32}/, "&"); if (n > 1) print }' <<<"$out")"
 expect "no warnings for an all-ASCII answer" test ! -s "$err"
-absent() { ! grep -q -- "$1" <<<"$2"; }
 expect "the answer is not echoed" absent Tolvane-Demo "$out"
 
 # The strength report: character class per piece, the rate measured here.
@@ -68,6 +83,21 @@ expect "no other warnings" test "$(wc -l <"$err")" -eq 2
 expect "a folded piece counts the folding: printable ASCII" grep -q "piece 1: 7 units of printable ASCII" <<<"$out"
 expect "digest of the folded piece (md5 of 'Caf?-?n')" \
   grep -q "^TOLVANE_DIGEST1 $(printf 'Caf?-?n' | md5sum | cut -c1-32 | tr a-f A-F) " <<<"$out"
+
+# What solvers cannot type, or rarely do: warned about, by position.
+while IFS='|' read -r answer warning; do
+  run "$answer"
+  expect "warns: $warning (exit $rc)" grep -qx "warning: $warning" "$err"
+done <<'ROWS'
+Tolvane\tDemo-15|position 8 is a tab: solvers cannot type it into the field
+Tolvane-Demo-\n5|position 14 is a line break (a pasted one ends the text there): solvers cannot type it into the field
+Tolvane\r\nemo-15|position 8 is a line break (a pasted one ends the text there): solvers cannot type it into the field
+Tolvane\x01Demo-15|position 8 is a control character: solvers cannot type it into the field
+ olvane-Demo-15|position 1 is a space: solvers rarely type a leading space
+Tolvane-Demo-1 |position 15 is a space: solvers rarely type a trailing space
+ROWS
+run 'Tolvane Demo 15'
+expect "spaces inside the answer are not warned about" test ! -s "$err"
 
 out=$("$tool" Tolvane-Demo-15 2>"$err" </dev/null); rc=$?
 expect "an answer on the command line is refused (exit $rc)" test $rc -eq 2
