@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Draws the application icon, MAINICON: a keyhole in a blue disc, 32 x 32 at
-32 bits per pixel. Writes Tolvane.ico (one image) and tolvane.png (the same
-picture, for Linux desktops). Run it again only to change the picture."""
+"""Draws the application icon: a keyhole in a blue disc, described on a 32-unit
+grid and drawn at each size from that description. Writes Tolvane.ico, the
+Windows MAINICON (one 32 x 32 image, 32 bits per pixel), and icons/N.png for
+Linux desktops at the usual hicolor sizes (icons/32.png is also the Qt
+build's MAINICON). Run it again only to change the picture."""
 import math
 import struct
 import zlib
 
-SIZE = 32
+SIZE = 32  # the Windows icon
+PNG_SIZES = [32, 48, 64, 128, 256]
 
 
-def pixel(x, y):
+def pixel(x, y, size=SIZE):
     """RGBA of the pixel centred at (x + 0.5, y + 0.5), antialiased 4x4."""
     acc = [0.0, 0.0, 0.0, 0.0]
     for sy in range(4):
         for sx in range(4):
-            px, py = x + (sx + 0.5) / 4, y + (sy + 0.5) / 4
+            # the point in grid units
+            px, py = (x + (sx + 0.5) / 4) * 32 / size, (y + (sy + 0.5) / 4) * 32 / size
             dx, dy = px - 16, py - 16
             if math.hypot(dx, dy) > 15:
                 continue
@@ -34,7 +38,11 @@ def pixel(x, y):
     return tuple(round(acc[i] / covered) for i in range(3)) + (round(acc[3] / 16),)
 
 
-rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
+def draw(size):
+    return [[pixel(x, y, size) for x in range(size)] for y in range(size)]
+
+
+rows = draw(SIZE)
 
 # ICO: one 32 bpp DIB (bottom-up BGRA, then a 1 bpp AND mask, rows padded to 4 bytes).
 xor = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
@@ -52,8 +60,12 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in rows)
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-with open("tolvane.png", "wb") as f:
-    f.write(png)
+def png(size):
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in draw(size))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+for size in PNG_SIZES:
+    with open(f"icons/{size}.png", "wb") as f:
+        f.write(png(size))

@@ -52,20 +52,18 @@ QFont FontOf(const TFontDescription& description) {
 }
 
 // Of a text inserted with a line break (an answer copied with its line end),
-// a single-line field keeps what comes before the first break, as the
-// Windows edit control does with a paste. The field never holds a break, so
-// the first one in a new text lies in the part just inserted, which ends at
-// the cursor.
+// a single-line field keeps what comes before the first break, LF or CR LF,
+// as the Windows edit control does with a paste; a lone CR stays, as there.
+// The field never holds a break, so the first one in a new text lies in the
+// part just inserted, which ends at the cursor.
 class FirstLineOfInsertion final : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& cursor) const override {
-    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    const auto brk = std::find_if(input.cbegin(), input.cend(), isBreak);
-    if (brk != input.cend()) {
-      const auto at = static_cast<int>(brk - input.cbegin());
-      const int end = std::max(cursor, at + 1);
-      input.remove(at, end - at);
+    auto at = static_cast<int>(input.indexOf(u'\n'));
+    if (at >= 0) {
+      if (at > 0 && input[at - 1] == u'\r') --at;
+      input.remove(at, std::max(cursor, at + 1) - at);
       cursor = at;
     }
     return Acceptable;

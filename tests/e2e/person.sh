@@ -109,25 +109,27 @@ sixteenth_then_delete() {
 }
 
 # paste_text TEXT: replaces the field's text with TEXT from the clipboard
-# (End, shift+Home selects all: Wine's EDIT raises a change on ctrl+a)
+# (End, shift+Home selects all: Wine's EDIT raises a change on ctrl+a); the
+# clipboard's owner stays until stop_clipboard, for a program slow to ask
 paste_text() {
   printf %s "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
   sleep 0.5
   focus_win "$MAIN"
   xdotool key End shift+Home ctrl+v
-  sleep 1
-  kill "$XCLIP_PID" 2>/dev/null; wait "$XCLIP_PID" 2>/dev/null; XCLIP_PID=
 }
+stop_clipboard() { kill "$XCLIP_PID" 2>/dev/null; wait "$XCLIP_PID" 2>/dev/null; XCLIP_PID=; }
 
 # pasted_line_breaks: a pasted text keeps what comes before its first line
-# break, as the Windows edit control does; the box comes exactly once when
-# that is the answer
+# break (LF or CR LF; a lone CR stays), as the Windows edit control does; the
+# box comes exactly once when that is the answer
 pasted_line_breaks() {
   local pasted boxes a
   while IFS='|' read -r pasted boxes; do
     monitor_start "$DLG_TITLE" "$OUT/paste-monitor.log"
     paste_text "$(printf "$pasted" "$ANSWER")"
-    DLG=$(wait_win "$DLG_TITLE" 2) && dismiss_box
+    # a box that should come gets time to, one that should not gets 2 s
+    DLG=$(wait_win "$DLG_TITLE" $((boxes ? 10 : 2))) && dismiss_box
+    stop_clipboard
     sleep 0.5
     monitor_stop
     a=$(appearances "$OUT/paste-monitor.log")
@@ -136,6 +138,7 @@ pasted_line_breaks() {
 %s\n|1
 %s\r\n|1
 %s\r\nnext line|1
+%s\r|0
 first line\n%s|0
 ROWS
   focus_win "$MAIN"

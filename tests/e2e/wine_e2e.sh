@@ -119,10 +119,14 @@ launch_app wine "$EXE" && {
 
 # Another program's window is active when the field's text changes (as with
 # accessibility software): the box still belongs to the main window, which
-# takes no input while it is open. The button is ours, captioned OK, under a
-# Chinese display language too.
-LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
-  wine "$OUTSIDE" set-text "$ANSWER" >"$OUT/outside-set-text.log" 2>&1
+# takes no input while it is open. Its button is ours, captioned OK, on a
+# Chinese display language too, where the system's own OK reads 确定.
+# Wine cannot show the owner fault itself: its GetActiveWindow() still gives
+# the main window when another program's window is active, where Windows
+# gives none.
+mkdir -p "$OUT/locale" && localedef -i zh_CN -f UTF-8 "$OUT/locale/zh_CN.UTF-8"
+LOCPATH=$OUT/locale LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
+  wine "$OUTSIDE" set-text "$ANSWER" 2>&1 | tr -d '\r' >"$OUT/outside-set-text.log"
   info "$(tr '\n' ';' <"$OUT/outside-set-text.log")"
   for line in "outside window active: yes" "box shown: yes" "box owned by the main window: yes" \
     "main window takes input: no" "buttons: 1" "button: OK (id 1)"; do
@@ -130,13 +134,14 @@ LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
   done
   DLG=$(wait_win "$DLG_TITLE" 10) && dismiss_box
   # Handles that are not the form's fields, and the user data of its windows
-  # overwritten from outside: nothing is called through them.
-  wine "$OUTSIDE" foreign-command >"$OUT/outside-foreign.log" 2>&1
+  # overwritten from outside: nothing is called through them. (A change
+  # notification with the field's own handle runs the check, on an empty text.)
+  focus_win "$MAIN"
+  xdotool key End shift+Home BackSpace
+  wine "$OUTSIDE" foreign-command 2>&1 | tr -d '\r' >"$OUT/outside-foreign.log"
   check "foreign WM_COMMAND: Tolvane still running" kill -0 "$APP_PID"
   check "foreign WM_COMMAND: its window is still there" \
     grep -qx "Tolvane still running: yes" "$OUT/outside-foreign.log"
-  focus_win "$MAIN"
-  xdotool key End shift+Home BackSpace
   type_answer "$ANSWER" && dismiss_box
   close_app
 }
@@ -151,7 +156,7 @@ if [ -n "$DLG" ]; then
   check "the box has an error icon" has_icon "$DLG"
   txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
   info "OCR of the start-up error box: $txt"
-  check "it shows the error's message" grep -q "edtMissing" <<<"$txt"
+  check "it shows the error's message" grep -q "has no field named" <<<"$txt"
   focus_win "$DLG"; xdotool key Return
 fi
 for _ in $(seq 200); do kill -0 "$STARTUP_PID" 2>/dev/null || break; sleep 0.1; done

@@ -176,7 +176,7 @@ class MainWindowTest : public QObject {
   }
 
   // What the Windows edit control does with a pasted line break: it keeps
-  // what comes before the first one.
+  // what comes before the first one (LF or CR LF).
   void pastedLineBreaks_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("cursor");
@@ -187,6 +187,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("the answer and CR LF") << QString() << 0 << kAnswer + "\r\n" << kAnswer << 1;
     QTest::newRow("the answer, CR LF and a next line")
         << QString() << 0 << kAnswer + "\r\nnext line" << kAnswer << 1;
+    QTest::newRow("a lone CR stays") << QString() << 0 << kAnswer + "\r" << kAnswer + "\r" << 0;
     QTest::newRow("a line before the answer")
         << QString() << 0 << "first line\n" + kAnswer << QStringLiteral("first line") << 0;
     QTest::newRow("into the middle of a text")

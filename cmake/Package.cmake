@@ -1,0 +1,33 @@
+# The Debian package of the Linux program, for solvers: the program, its
+# desktop entry, icons and AppStream metadata. Not the author's digest tool.
+# Its dependencies are computed from the program by dpkg-shlibdeps. Configure
+# with -DCMAKE_INSTALL_BINDIR=games, where Debian keeps games, then
+#   cpack --config <build>/CPackConfig.cmake  ->  tolvane_<version>_<arch>.deb
+set(TOLVANE_PACKAGE_MAINTAINER "Tolvane developers <tolvane@example.org>" CACHE STRING
+  "The package's maintainer, as \"Name <address>\"")
+
+include(GNUInstallDirs)
+execute_process(COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/resources/changelog"
+                OUTPUT_FILE "${PROJECT_BINARY_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
+install(FILES "${PROJECT_BINARY_DIR}/changelog.gz"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane COMPONENT program)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tolvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-window puzzle: type the answer")
+set(CPACK_PACKAGE_DESCRIPTION "Tolvane is a puzzle in one small window with one entry field.
+The right answer brings a message that tells the solver what to do next;
+a wrong one gets no reply. The program holds only digests of the answer's
+pieces, never the answer.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLVANE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The success message is Chinese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL program)
+include(CPack)

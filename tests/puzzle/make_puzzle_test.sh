@@ -1,0 +1,133 @@
+#!/bin/bash
+# make-puzzle.sh end to end: a custom answer with a non-ASCII character gives
+# verified release files; its failures leave no dist/ that looks complete.
+# Checks the files with tools of their own (md5sum, dpkg, lintian, the
+# desktop and AppStream validators), not with the script's verifier.
+# usage: make_puzzle_test.sh SOURCE_DIR WORK_DIR
+set -u -o pipefail
+src=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"
+fails=0
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; fails=$((fails + 1)); }
+expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+
+ANSWER='Rätsel-Nacht-42'
+# the pieces, folded to one byte per UTF-16 unit ("ä" is hashed as "?")
+D1=$(printf 'R?tsel-' | md5sum | cut -c1-32 | tr a-f A-F)
+D2=$(printf 'Nach' | md5sum | cut -c1-32)
+D3=$(printf 't-42' | md5sum | cut -c1-32)
+DEMO=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14)
+
+# holds FILE TEXT ENCODING: FILE contains TEXT in ENCODING
+holds() { python3 -c 'import sys; sys.exit(sys.argv[2].encode(sys.argv[3]) not in open(sys.argv[1], "rb").read())' "$@"; }
+lacks() { ! holds "$@"; }
+incomplete() { [ ! -e "$1" ] && [ -z "$(find "$(dirname "$1")" -maxdepth 1 -name '.make-puzzle.*')" ]; }
+
+dist=$work/dist
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$dist" >"$work/out.log" 2>"$work/err.log"
+rc=$?
+expect "make-puzzle.sh builds (exit $rc)" test $rc -eq 0
+[ $rc -eq 0 ] || tail -40 "$work/err.log"
+deb=$(find "$dist" -name 'tolvane_*_*.deb')
+expect "dist/ holds Tolvane.exe, the package and SHA256SUMS" \
+  test -f "$dist/Tolvane.exe" -a -f "$dist/SHA256SUMS" -a -n "$deb"
+expect "the package is named tolvane_<version>_<arch>.deb" \
+  test "$(basename "$deb")" = "tolvane_1.0.0.0_$(dpkg --print-architecture).deb"
+expect "SHA256SUMS matches every file" sh -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
+expect "SHA256SUMS lists every file" \
+  test "$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')" = "$(cd "$dist" && ls | grep -v SHA256SUMS | sort | tr '\n' ' ')"
+expect "it prints the digests" grep -q "TOLVANE_DIGEST2 $D2" "$work/out.log"
+expect "it warns never to publish the answer" grep -q "Never publish the" "$work/out.log"
+expect "the answer is in nothing it printed" sh -c "! grep -q 'Nacht' '$work/out.log' '$work/err.log'"
+expect "no build log holds the answer" sh -c "! grep -rq 'Nacht' '$src/build/puzzle'/*.log"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+program=$root/usr/games/Tolvane
+expect "the package installs the program" test -x "$program"
+expect "the package holds no digest tool" test -z "$(find "$root" -name 'tolvane-digests*')"
+for size in 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/io.github.tolvane.Tolvane.png
+  expect "icon at $size px" test "$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$icon")" = "${size}x$size"
+done
+expect "desktop entry valid (desktop-file-validate)" \
+  desktop-file-validate "$root/usr/share/applications/io.github.tolvane.Tolvane.desktop"
+expect "AppStream metadata valid (appstreamcli validate)" \
+  appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tolvane.Tolvane.metainfo.xml"
+expect "its dependencies were computed (libqt6widgets6 among them)" \
+  sh -c "dpkg-deb -f '$deb' Depends | grep -q libqt6widgets6"
+lintian_out=$(lintian "$deb" 2>&1)
+echo "$lintian_out" | sed 's/^/INFO lintian: /'
+expect "lintian: no error but the copyright file" \
+  test -z "$(grep '^E:' <<<"$lintian_out" | grep -v 'no-copyright-file')"
+
+for file in "$dist/Tolvane.exe" "$program"; do
+  name=${file#"$work/"}
+  for d in "$D1" "$D2" "$D3"; do
+    expect "$name holds this puzzle's digest $d" holds "$file" "$d" utf-16-le
+  done
+  for d in "${DEMO[@]}"; do
+    expect "$name holds no demo digest $d" lacks "$file" "$d" utf-16-le
+  done
+  for secret in "$ANSWER" 'Rätsel-' Nach t-42; do
+    for encoding in utf-8 utf-16-le; do
+      expect "$name does not hold '$secret' ($encoding)" lacks "$file" "$secret" "$encoding"
+    done
+  done
+done
+
+# Failures: each exits non-zero, says why, and leaves no dist/ that looks
+# complete (the one from before goes aside).
+stub=$work/stub
+mkdir -p "$stub"
+printf '#!/bin/sh\necho "simulated compiler failure" >&2\nexit 1\n' >"$stub/i686-w64-mingw32-g++-win32"
+chmod +x "$stub/i686-w64-mingw32-g++-win32"
+while IFS='|' read -r name input env message; do
+  printf "$input" | env $env "$src/make-puzzle.sh" --out "$dist" >"$work/out.log" 2>"$work/err.log"
+  rc=$?
+  expect "$name: exits non-zero (exit $rc)" test $rc -ne 0
+  expect "$name: says why ($message)" grep -q "$message" "$work/err.log"
+  expect "$name: no dist/ that looks complete" incomplete "$dist"
+  expect "$name: the dist/ from before is kept aside" test -f "$dist.previous/SHA256SUMS" -o "$name" != "invalid UTF-8"
+done <<ROWS
+invalid UTF-8|R\xe4tsel-Nacht-42|-|not valid UTF-8
+wrong length|Rätsel-Nacht-4|-|has 14 UTF-16 code units
+a build that fails|$ANSWER|PATH=$stub:$PATH|that failed; the whole log is
+ROWS
+
+# On a terminal: asked for without echo, then a yes; anything else stops it.
+python3 - "$src/make-puzzle.sh" "$dist" "$ANSWER" >"$work/tty.log" 2>&1 <<'PY'
+import os, pty, sys, time
+script, dist, answer = sys.argv[1:]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(script, [script, "--out", dist])
+seen = b""
+def until(text, timeout=600):
+    global seen
+    end = time.time() + timeout
+    while text not in seen and time.time() < end:
+        try:
+            seen += os.read(fd, 4096)
+        except OSError:
+            break
+    return text in seen
+if until(b"not echoed): "):
+    os.write(fd, answer.encode() + b"\n")
+    if until(b"[y/N] "):
+        os.write(fd, b"n\n")
+until(b"no release files were made")
+_, status = os.waitpid(pid, 0)
+print("exit", os.waitstatus_to_exitcode(status))
+print("echoed" if answer.encode() in seen else "not echoed")
+print(seen.decode(errors="replace"))
+PY
+expect "terminal, no yes: exits non-zero" grep -qx "exit 1" "$work/tty.log"
+expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work/tty.log"
+expect "terminal, no yes: says why" grep -q "not built: the answer was not confirmed" "$work/tty.log"
+expect "terminal, no yes: no dist/ that looks complete" incomplete "$dist"
+
+echo "$fails failed"
+rm -rf "$work"
+exit $fails

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Checks release files before they go to solvers: each holds the three
+digests of this puzzle as the build's constants, no other puzzle's digests,
+and neither the answer nor any of its pieces (UTF-8 or UTF-16LE). Looks
+inside a Debian package's files and inside a page's embedded (base64) data.
+
+usage: verify-release.py --digests D1 D2 D3 [--not DIGEST]... FILE...
+The answer comes on standard input (UTF-8, one trailing newline dropped),
+never on the command line. Prints a line per file; exits 1 if any fails."""
+import argparse
+import base64
+import io
+import re
+import subprocess
+import sys
+import tarfile
+
+PROGRAM_NAME = "Tolvane"  # the program's name is in its files by right
+PIECES = [(0, 7), (7, 11), (11, 15)]
+
+
+def package_files(path):
+    """The regular files inside a Debian package, as (name, bytes)."""
+    tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], check=True,
+                         capture_output=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
+        for member in archive.getmembers():
+            if member.isfile():
+                yield member.name, archive.extractfile(member).read()
+
+
+def embedded(data):
+    """The data a page carries in base64 data URLs."""
+    for match in re.finditer(rb"data:[\w/+.-]*;base64,([A-Za-z0-9+/=]+)", data):
+        yield base64.b64decode(match.group(1))
+
+
+def contents(path):
+    """Every piece of bytes the file ships, with a name for messages."""
+    data = open(path, "rb").read()
+    if path.endswith(".deb"):
+        yield from package_files(path)
+        return
+    yield path, data
+    for i, blob in enumerate(embedded(data)):
+        yield f"{path} (embedded data {i + 1})", blob
+
+
+def forms(text):
+    return {"UTF-8": text.encode("utf-8"), "UTF-16LE": text.encode("utf-16-le")}
+
+
+def faults(path, answer, digests, others):
+    secrets = [("the answer", answer)] + [
+        (f"piece {i + 1}", answer[start:end]) for i, (start, end) in enumerate(PIECES)
+        if answer[start:end] != PROGRAM_NAME]
+    found_digests = set()
+    for name, blob in contents(path):
+        for what, text in secrets:
+            for form, encoded in forms(text).items():
+                if encoded in blob:
+                    yield f"{name} holds {what} of the answer ({form})"
+        for digest in others:
+            for form, encoded in forms(digest).items():
+                if encoded in blob:
+                    yield f"{name} holds another puzzle's digest {digest} ({form})"
+        found_digests.update(d for d in digests if d.encode("utf-16-le") in blob)
+    for i, digest in enumerate(digests):
+        if digest not in found_digests:
+            yield f"does not hold this puzzle's digest {i + 1} ({digest}) as a build constant"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--digests", nargs=3, required=True)
+    parser.add_argument("--not", dest="others", action="append", default=[])
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    answer = sys.stdin.buffer.read().decode("utf-8")
+    answer = answer.removesuffix("\n").removesuffix("\r")
+    if len(answer.encode("utf-16-le")) != 30:
+        sys.exit("verify-release: the answer on standard input is not 15 UTF-16 code units")
+    failed = 0
+    for path in args.files:
+        found = list(faults(path, answer, args.digests, args.others))
+        for fault in found:
+            print(f"FAIL {path}: {fault}")
+        if not found:
+            print(f"ok   {path}: this puzzle's digests, no other's, no answer or piece")
+        failed += bool(found)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
