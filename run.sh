@@ -6,8 +6,8 @@ cd "$(dirname "$0")"
 cmake --preset app >/dev/null
 cmake --build --preset app -j"$(nproc)"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Tolvane needs a display. Without one, run it in a virtual X server:" >&2
-  echo "  xvfb-run -a build/app/app/Tolvane    (xvfb-run comes with the xvfb package)" >&2
+  echo "Tolvane is built (build/app/app/Tolvane) but there is no display to show its window" >&2
+  echo "on. Run ./run.sh again from a desktop session, or over ssh -X." >&2
   exit 1
 fi
 exec build/app/app/Tolvane

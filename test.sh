@@ -2,8 +2,8 @@
 # Installs what is missing, then builds and runs every test: the Linux build
 # (unit, Qt offscreen and Xvfb end-to-end tests), the Windows build (cross
 # compiled, run under Wine), the native tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a minute of fuzzing. Prints a summary; fails
-# if anything failed.
+# UndefinedBehaviorSanitizer, a minute of fuzzing, and the README's commands in
+# order. Prints a summary; fails if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 .ci/deps test || exit 1
@@ -13,6 +13,9 @@ for preset in linux windows asan fuzz; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
 done
+
+echo "=== the README's commands ==="
+tests/readme/readme_commands.sh || failed+=(readme)
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

@@ -12,13 +12,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")
-
-# Linked with LLD. GNU ld's script for PE keeps all of .eh_frame, and through
-# it every function that has unwind information, so --gc-sections drops
-# nearly nothing of libstdc++ (some 70 KB of string code nobody calls stay).
-# GCC 12 offers no -fuse-ld for this target; a specs file names the linker.
-find_program(TOLVANE_LLD ld.lld REQUIRED)
-file(WRITE "${CMAKE_BINARY_DIR}/lld.specs" "*linker:\n${TOLVANE_LLD}\n\n")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs=${CMAKE_BINARY_DIR}/lld.specs")
-# One thread runs everything the program does: static locals need no guard.
-set(CMAKE_CXX_FLAGS_INIT "-fno-threadsafe-statics")

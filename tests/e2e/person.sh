@@ -108,11 +108,17 @@ sixteenth_then_delete() {
   [ -n "$DLG" ] && dismiss_box
 }
 
-# paste_text TEXT: replaces the field's text with TEXT from the clipboard
-# (End, shift+Home selects all: Wine's EDIT raises a change on ctrl+a); the
-# clipboard's owner stays until stop_clipboard, for a program slow to ask
+# paste_text FORMAT ARG...: replaces the field's text with what printf makes
+# of them, from the clipboard (End, shift+Home selects all: Wine's EDIT raises
+# a change on ctrl+a); the clipboard's owner stays until stop_clipboard, for a
+# program slow to ask
 paste_text() {
-  printf %s "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
+  printf "$@" | xclip -quiet -selection clipboard >/dev/null 2>&1 & XCLIP_PID=$!
+  # the clipboard holds the new text before the keys go
+  for _ in $(seq 50); do
+    xclip -o -selection clipboard 2>/dev/null | cmp -s - <(printf "$@") && break
+    sleep 0.05
+  done
   sleep 0.5
   focus_win "$MAIN"
   xdotool key End shift+Home ctrl+v
@@ -126,7 +132,7 @@ pasted_line_breaks() {
   local pasted boxes a
   while IFS='|' read -r pasted boxes; do
     monitor_start "$DLG_TITLE" "$OUT/paste-monitor.log"
-    paste_text "$(printf "$pasted" "$ANSWER")"
+    paste_text "$pasted" "$ANSWER"
     # a box that should come gets time to, one that should not gets 2 s
     DLG=$(wait_win "$DLG_TITLE" $((boxes ? 10 : 2))) && dismiss_box
     stop_clipboard

@@ -89,10 +89,10 @@ while IFS='|' read -r name input env message; do
   expect "$name: exits non-zero (exit $rc)" test $rc -ne 0
   expect "$name: says why ($message)" grep -q "$message" "$work/err.log"
   expect "$name: no dist/ that looks complete" incomplete "$dist"
-  expect "$name: the dist/ from before is kept aside" test -f "$dist.previous/SHA256SUMS" -o "$name" != "invalid UTF-8"
+  expect "$name: the dist/ from before is kept aside" test -f "$dist.previous/SHA256SUMS"
 done <<ROWS
-invalid UTF-8|R\xe4tsel-Nacht-42|-|not valid UTF-8
-wrong length|Rätsel-Nacht-4|-|has 14 UTF-16 code units
+invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8|not valid UTF-8
+wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8|has 14 UTF-16 code units
 a build that fails|$ANSWER|PATH=$stub:$PATH|that failed; the whole log is
 ROWS
 

@@ -1,0 +1,50 @@
+#!/bin/bash
+# Runs the README's commands in order, as written, as a person on a fresh
+# machine would: every line of its ```sh blocks, in one shell, from the
+# repository's root. ./test.sh is left out (it is what runs this), and
+# ./run.sh starts in a virtual X server, where the window must come up and
+# close with alt+F4. Puzzle authors' commands get an example answer on
+# standard input, as typed at the prompt.
+# usage: tests/readme/readme_commands.sh
+set -u -o pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+HERE=$root/tests/e2e
+OUT=$root/build/readme
+rm -rf "$OUT" && mkdir -p "$OUT"
+. "$HERE/lib-x.sh"
+EXAMPLE_ANSWER='Bright-Sky-2026'
+
+# The README says "sudo"; a root shell without sudo runs the command itself.
+if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then
+  mkdir -p "$OUT/bin"
+  printf '#!/bin/sh\nexec "$@"\n' >"$OUT/bin/sudo" && chmod +x "$OUT/bin/sudo"
+  PATH=$OUT/bin:$PATH
+fi
+
+commands=$(awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 } on' README.md)
+[ -n "$commands" ] || { echo "FAIL no commands found in README.md"; exit 1; }
+
+run_program() {  # ./run.sh: the window comes up on a display, alt+F4 ends it
+  start_x "$(free_display)" openbox || return 1
+  ./run.sh >"$OUT/run.log" 2>&1 & local pid=$!
+  local win; win=$(wait_win '^Quendral$' 600)
+  check "./run.sh shows the window" test -n "$win"
+  [ -n "$win" ] && { focus_win "$win"; xdotool key alt+F4; }
+  wait "$pid"; local rc=$?
+  stop_x; unset DISPLAY
+  return $rc
+}
+
+while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  case $line in
+    ./test.sh) info "skipped: $line (it runs this check)"; continue ;;
+    ./run.sh) check "$line" run_program; continue ;;
+  esac
+  echo "+ $line"
+  check "$line" bash -c "$line" <<<"$EXAMPLE_ANSWER" >>"$OUT/commands.log" 2>&1
+done <<<"$commands"
+
+echo "$PASSES passed, $FAILS failed"
+[ "$FAILS" -eq 0 ]
