@@ -67,11 +67,13 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::Run() {
+  bool closed = true;
   try {
-    if (mainForm_) platform::Run(mainForm_->Peer());
+    if (mainForm_) closed = platform::Run(mainForm_->Peer());
   } catch (...) {
     Abort(std::current_exception());
   }
+  if (!closed) return;
   // The program ends with its main form. The forms go now, while the toolkit
   // they live in is still there; after main returns it may not be.
   DestroyForms();

@@ -92,7 +92,8 @@ class TApplication : public TObject {
   FormPeer* OwnerPeer() const;
 
   // Shows the main form and dispatches events until it is closed; then
-  // destroys the forms.
+  // destroys the forms. In a web page it returns once the form is shown, and
+  // the page's own event loop goes on dispatching.
   void Run();
 
   // Runs an event handler; an error escaping it is reported, not passed on,

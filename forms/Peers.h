@@ -1,4 +1,4 @@
-// What a backend provides behind the forms layer. Each backend (win32/, qt/)
+// What a backend provides behind the forms layer. Each backend (win32/, qt/, web/)
 // implements these classes and functions; nothing above the layer sees them.
 #pragma once
 
@@ -37,8 +37,11 @@ std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description);
 void Initialize();
 // Releases what Initialize set up, once every form is gone.
 void Finalize();
-// Dispatches events until the main form is closed.
-void Run(FormPeer& mainForm);
+// Shows the main form and dispatches events until it is closed; then true.
+// Where the host's own event loop goes on after the program's entry returns
+// (a web page), it shows the form and returns false at once: the forms then
+// live as long as the page.
+bool Run(FormPeer& mainForm);
 // Shows a box modal to the whole program, whatever window is active, owned by
 // `owner` when there is one.
 void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,

@@ -171,9 +171,10 @@ void Initialize() {
 
 void Finalize() { delete QApplication::instance(); }
 
-void Run(FormPeer& mainForm) {
+bool Run(FormPeer& mainForm) {
   mainForm.Show();
   QApplication::exec();
+  return true;
 }
 
 void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,

@@ -339,7 +339,7 @@ void Initialize() {
 
 void Finalize() {}
 
-void Run(FormPeer& mainForm) {
+bool Run(FormPeer& mainForm) {
   auto& form = static_cast<Win32FormPeer&>(mainForm);
   form.MakeMain();
   form.Show();
@@ -350,6 +350,7 @@ void Run(FormPeer& mainForm) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  return true;
 }
 
 void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
