@@ -7,6 +7,7 @@
 # echo), never from the command line. Installs what the build needs, checks
 # the answer as tolvane-digests does, and builds with its digests, optimised:
 #   Tolvane.exe                  the Windows program
+#   Tolvane.html                 the same program as one web page
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
 #   SHA256SUMS                   their checksums
 # into DIR (dist/ by default), once every file is verified: it holds this
@@ -96,6 +97,11 @@ step windows "building Tolvane.exe" \
   cmake --preset windows -B "$work/windows" --fresh -DBUILD_TESTING=OFF "${digest_args[@]}"
 step windows "" cmake --build "$work/windows" --target Tolvane -j"$(nproc)"
 cp "$work/windows/app/Tolvane.exe" "$stage/"
+
+step web "building Tolvane.html" \
+  cmake --preset web -B "$work/web" --fresh -DBUILD_TESTING=OFF "${digest_args[@]}"
+step web "" env NODE_PATH=/usr/share/nodejs cmake --build "$work/web" --target Tolvane -j"$(nproc)"
+cp "$work/web/app/Tolvane.html" "$stage/"
 
 step linux "building the Linux package" \
   cmake --preset app -B "$work/linux" --fresh -DCMAKE_INSTALL_BINDIR=games "${digest_args[@]}"

@@ -40,7 +40,7 @@ EM_JS(void, web_show_box, (bool error), {
 EM_JS(void, web_offer_page_path, (), { TolvaneForms.offerPagePath(); });
 EM_JS(void, web_offer_lower_case, (), { TolvaneForms.offer(TolvaneForms.take().toLowerCase()); });
 EM_JS(void, web_offer_utf8, (const char* text, int length), {
-  TolvaneForms.offer(UTF8ToString(text, length));
+  TolvaneForms.offer(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
 
 void Offer(std::u16string_view text) { web_offer(text.data(), static_cast<int>(text.size())); }

@@ -33,6 +33,11 @@ var TolvaneForms = {
     form.style.height = height + 'px';
     form.style.font = fontPixels + 'px "' + fontName + '", sans-serif';
     form.hidden = true;
+    // The caption, as a window's title bar would give it, for screen readers.
+    const heading = document.createElement('h1');
+    heading.className = 'caption';
+    heading.textContent = caption;
+    form.append(heading);
     document.body.append(form);
     return this.forms.push(form) - 1;
   },

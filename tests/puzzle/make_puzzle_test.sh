@@ -30,8 +30,8 @@ rc=$?
 expect "make-puzzle.sh builds (exit $rc)" test $rc -eq 0
 [ $rc -eq 0 ] || tail -40 "$work/err.log"
 deb=$(find "$dist" -name 'tolvane_*_*.deb')
-expect "dist/ holds Tolvane.exe, the package and SHA256SUMS" \
-  test -f "$dist/Tolvane.exe" -a -f "$dist/SHA256SUMS" -a -n "$deb"
+expect "dist/ holds Tolvane.exe, Tolvane.html, the package and SHA256SUMS" \
+  test -f "$dist/Tolvane.exe" -a -f "$dist/Tolvane.html" -a -f "$dist/SHA256SUMS" -a -n "$deb"
 expect "the package is named tolvane_<version>_<arch>.deb" \
   test "$(basename "$deb")" = "tolvane_1.0.0.0_$(dpkg --print-architecture).deb"
 expect "SHA256SUMS matches every file" sh -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
@@ -62,7 +62,14 @@ echo "$lintian_out" | sed 's/^/INFO lintian: /'
 expect "lintian: no error but the copyright file" \
   test -z "$(grep '^E:' <<<"$lintian_out" | grep -v 'no-copyright-file')"
 
-for file in "$dist/Tolvane.exe" "$program"; do
+# The page carries its program as base64: look at it decoded.
+python3 -c 'import base64, re, sys
+page = open(sys.argv[1], "rb").read()
+sys.stdout.buffer.write(b"".join(base64.b64decode(m) for m in re.findall(rb"base64,([A-Za-z0-9+/=]{1000,})", page)))' \
+  "$dist/Tolvane.html" >"$work/page-program.wasm"
+expect "the page's program is WebAssembly" test "$(head -c 4 "$work/page-program.wasm" | od -An -c | tr -d ' ')" = '\0asm'
+
+for file in "$dist/Tolvane.exe" "$program" "$dist/Tolvane.html" "$work/page-program.wasm"; do
   name=${file#"$work/"}
   for d in "$D1" "$D2" "$D3"; do
     expect "$name holds this puzzle's digest $d" holds "$file" "$d" utf-16-le
@@ -76,6 +83,11 @@ for file in "$dist/Tolvane.exe" "$program"; do
     done
   done
 done
+
+# In the browser: the page accepts this answer, not the demo's.
+/usr/bin/python3 "$src/tests/web/web_e2e.py" --page "$dist/Tolvane.html" --accepts "$ANSWER" \
+  --rejects Tolvane-Demo-15 --rejects "R?tsel-Nacht-41"
+expect "the page in Chromium: this answer, not the demo's" test $? -eq 0
 
 # Failures: each exits non-zero, says why, and leaves no dist/ that looks
 # complete (the one from before goes aside).

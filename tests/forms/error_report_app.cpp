@@ -1,5 +1,5 @@
 // Tolvane with a case conversion that fails the first time, as the system's
-// would: drives the default error report of the Win32 backend end to end.
+// would: drives a backend's default error report end to end (Win32, web).
 #include "answer/CaseMapping.h"
 #include "answer/OsError.h"
 #include "forms/Forms.h"
@@ -25,7 +25,8 @@ class RefusingOnce final : public CaseMapping {
 
 int main() {
   static const RefusingOnce refusing;
-  const CaseMappingOverride override(refusing);
+  // For the whole run: in a web page, main returns while the page goes on.
+  static const CaseMappingOverride override(refusing);
   Application->Initialize();
   Application->MainFormOnTaskBar = true;
   Application->CreateForm(Form1);

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Tolvane.html in headless Chromium, from file://, as a person would use it:
+keys one at a time, Enter and Escape, a real paste; the page's layout at a
+device pixel ratio of 1.5 and on a 360 x 640 phone; no network request; the
+default error report; and axe-core's accessibility rules, box closed and open.
+Prints PASS/FAIL per check; exits 1 if any failed.
+
+  web_e2e.py --page Tolvane.html --error-page error_report_app.html --icon 32.png
+             --axe axe.min.js --out DIR
+  web_e2e.py --page PAGE --accepts ANSWER --rejects TEXT   (a custom puzzle)"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+ANSWER = "Tolvane-Demo-15"
+MESSAGE = "请把答案回复到论坛公众号！"
+results = {"passed": 0, "failed": 0}
+
+
+def check(description, ok, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print(("PASS " if ok else "FAIL ") + description + (f" ({detail})" if detail else ""),
+          flush=True)
+    return ok
+
+
+class Page:
+    """One Chromium with one page, and what a test asks of them."""
+
+    def __init__(self, url, scale=None, phone=False):
+        options = webdriver.ChromeOptions()
+        self.profile = tempfile.mkdtemp(prefix="tolvane-chromium-")
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--disable-quic", "--window-size=800,600",
+                    f"--user-data-dir={self.profile}"]:
+            options.add_argument(arg)
+        if scale:
+            options.add_argument(f"--force-device-scale-factor={scale}")
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        if phone:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.url = url
+        self.driver.get(url)
+        self.wait(lambda: self.js("return document.activeElement.tagName") == "INPUT", 10)
+        # Count every box the page ever opens.
+        self.js("""window.boxesSeen = 0;
+          new MutationObserver(ms => ms.forEach(m => m.addedNodes.forEach(n => {
+            if (n.tagName === 'DIALOG') window.boxesSeen++; })))
+            .observe(document.body, {childList: true});""")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait(self, condition, timeout=3):
+        end = time.time() + timeout
+        while time.time() < end:
+            if condition():
+                return True
+            time.sleep(0.02)
+        return condition()
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def boxes(self):
+        return self.js("return window.boxesSeen")
+
+    def open_box(self):
+        return self.js("""const d = document.querySelector('dialog[open]');
+          if (!d) return null;
+          const r = d.getBoundingClientRect();
+          return {title: d.querySelector('h1').textContent, text: d.querySelector('p').textContent,
+                  buttons: [...d.querySelectorAll('button')].map(b => b.textContent),
+                  icon: !!d.querySelector('.error-icon'), modal: d.matches(':modal'),
+                  focus: document.activeElement.textContent, x: r.x, y: r.y,
+                  right: r.right, bottom: r.bottom, cx: r.x + r.width / 2, cy: r.y + r.height / 2,
+                  vw: innerWidth, vh: innerHeight};""")
+
+    def field(self):
+        return self.js("""const f = document.querySelector('input');
+          return {value: f.value, focused: document.activeElement === f};""")
+
+    def paste(self, text):
+        self.js("return navigator.clipboard.writeText(arguments[0])", text)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+
+    def clear(self):
+        self.js("const f = document.querySelector('input'); f.focus(); f.select();")
+        self.keys(Keys.DELETE)
+
+    def requests(self):
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def type_answer(page, answer, title):
+    """Key by key: no box before the last key, exactly one after it."""
+    seen = page.boxes()
+    early = []
+    for i, key in enumerate(answer[:-1]):
+        page.keys(key)
+        if page.boxes() != seen:
+            early.append(i + 1)
+    time.sleep(0.2)
+    check(f"no box before the {len(answer)}th key", not early and page.boxes() == seen,
+          f"a box after key {early}" if early else "")
+    page.keys(answer[-1])
+    page.wait(lambda: page.open_box() is not None)
+    box = page.open_box()
+    time.sleep(0.2)
+    check("exactly one box after the last key", page.boxes() == seen + 1,
+          f"{page.boxes() - seen} boxes")
+    if box:
+        check(f"the box is titled {title!r}", box["title"] == title, box["title"])
+    return box
+
+
+def close_box(page, key=Keys.ENTER):
+    page.keys(key)
+    gone = page.wait(lambda: page.open_box() is None)
+    field = page.field()
+    check(f"{'Enter' if key == Keys.ENTER else 'Escape'} closes the box; the field has the "
+          "focus again, its text kept", gone and field["focused"] and field["value"] != "",
+          str(field))
+
+
+def whole_on_screen(page, name, shot):
+    page.driver.save_screenshot(shot)
+    rect = page.js("""const r = document.querySelector('main').getBoundingClientRect();
+      return [r.x, r.y, r.right, r.bottom, innerWidth, innerHeight, devicePixelRatio];""")
+    x, y, right, bottom, vw, vh, ratio = rect
+    check(f"{name}: the panel is whole on screen (dpr {ratio})",
+          x >= 0 and y >= 0 and right <= vw and bottom <= vh, str(rect))
+    page.js("document.querySelector('input').focus()")
+    page.paste(ANSWER)
+    page.wait(lambda: page.open_box() is not None)
+    box = page.open_box()
+    page.driver.save_screenshot(shot.replace(".png", "-box.png"))
+    check(f"{name}: the box is whole on screen", box is not None and box["x"] >= 0 and
+          box["y"] >= 0 and box["right"] <= box["vw"] and box["bottom"] <= box["vh"], str(box))
+    close_box(page)
+
+
+def run_axe(page, axe, when):
+    page.js(open(axe).read())
+    result = page.driver.execute_async_script(
+        "const done = arguments[0]; axe.run(document).then(r => done(r.violations.map("
+        "v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))))")
+    check(f"axe-core finds no violation {when}", result == [], "; ".join(result))
+
+
+def main_tests(args):
+    os.makedirs(args.out, exist_ok=True)
+    url = "file://" + os.path.abspath(args.page)
+    page = Page(url)
+    d = page.driver
+
+    # The form and its field.
+    check("the page's title is the form's caption", d.title == "Quendral", d.title)
+    form = page.js("""const m = document.querySelector('main'), f = m.querySelector('input');
+      const r = m.getBoundingClientRect(), q = f.getBoundingClientRect();
+      const probe = document.createElement('div'); probe.style.background = 'ButtonFace';
+      document.body.append(probe); const face = getComputedStyle(probe).backgroundColor;
+      probe.remove();
+      return {w: r.width, h: r.height, cx: r.x + r.width / 2, cy: r.y + r.height / 2,
+        vw: innerWidth, vh: innerHeight, field: [q.x - r.x, q.y - r.y, q.width, q.height],
+        bg: getComputedStyle(m).backgroundColor, face: face,
+        font: getComputedStyle(m).fontFamily, size: getComputedStyle(m).fontSize,
+        lang: document.documentElement.lang, label: f.getAttribute('aria-label'),
+        type: f.type, attrs: ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck']
+          .map(a => f.getAttribute(a)), maxLength: f.maxLength,
+        icon: document.querySelector('link[rel=icon]').href};""")
+    check("the panel is 265 x 39 CSS pixels", (form["w"], form["h"]) == (265, 39), str(form))
+    check("the panel is centred in the viewport",
+          abs(form["cx"] - form["vw"] / 2) <= 1 and abs(form["cy"] - form["vh"] / 2) <= 1)
+    check("the field is at 8, 8, 247 x 21", form["field"] == [8, 8, 247, 21], str(form["field"]))
+    check("the panel is button-face coloured", form["bg"] == form["face"], form["bg"])
+    check("font: Tahoma at 11 px, the platform's sans-serif after it",
+          form["font"].startswith('Tahoma') and "sans-serif" in form["font"] and
+          form["size"] == "11px", form["font"] + " " + form["size"])
+    check("the field has the focus when the page opens", page.field()["focused"])
+    check("the field is a plain text input with an accessible name, no length limit",
+          form["type"] == "text" and form["label"] and form["maxLength"] == -1, str(form))
+    check("no automatic completion, capitalisation, correction or spell-checking",
+          form["attrs"] == ["off", "off", "off", "false"], str(form["attrs"]))
+    check("the page declares its language", bool(form["lang"]), form["lang"])
+    icon = base64.b64decode(form["icon"].split(",", 1)[1])
+    check("the page's icon is MAINICON's picture", icon == open(args.icon, "rb").read())
+    run_axe(page, args.axe, "with the box closed")
+
+    # Typing, the box, Enter and Escape.
+    box = type_answer(page, ANSWER, "Tolvane")
+    if box:
+        check("the box shows the success message", box["text"] == MESSAGE, box["text"])
+        check("one button, OK, with the focus", box["buttons"] == ["OK"] and box["focus"] == "OK")
+        check("no icon", not box["icon"])
+        check("modal to the whole page (:modal)", box["modal"])
+        check("centred in the viewport", abs(box["cx"] - box["vw"] / 2) <= 1 and
+              abs(box["cy"] - box["vh"] / 2) <= 1, str(box))
+        before = page.field()["value"]
+        page.keys("x")
+        check("the field takes no input while the box is open", page.field()["value"] == before)
+        d.save_screenshot(os.path.join(args.out, "box.png"))
+        run_axe(page, args.axe, "with the box open")
+        close_box(page)
+    page.keys("x")
+    time.sleep(0.3)
+    check("a sixteenth key shows nothing", page.open_box() is None)
+    seen = page.boxes()
+    page.keys(Keys.BACKSPACE)
+    page.wait(lambda: page.open_box() is not None)
+    check("deleting it shows the box again", page.boxes() == seen + 1)
+    close_box(page, Keys.ESCAPE)
+
+    # Pastes, line breaks as the Windows edit control takes them, a wrong text.
+    for text, boxes in [(ANSWER, 1), (ANSWER + "\n", 1), (ANSWER + "\r\nnext line", 1),
+                        ("first line\n" + ANSWER, 0), ("Tolvane-Demo-16", 0)]:
+        page.clear()
+        seen = page.boxes()
+        page.paste(text)
+        page.wait(lambda: page.open_box() is not None, 1 if boxes else 0.5)
+        time.sleep(0.2)
+        check(f"pasting {text!r} shows {boxes} box(es)", page.boxes() == seen + boxes,
+              f"field {page.field()['value']!r}")
+        if page.open_box():
+            close_box(page)
+    # (Chromium's own pages, chrome://, load at its start.)
+    requests = [u for u in page.requests() if not u.startswith(("data:", "chrome:"))]
+    check("no network request beyond the page itself", requests == [url], str(requests))
+    page.close()
+
+    # A renamed copy: the title rule applied to the page's file name.
+    renamed = os.path.join(args.out, "TOLVANE.Final.html")
+    shutil.copy(args.page, renamed)
+    page = Page("file://" + renamed)
+    type_answer(page, ANSWER, "Tolvane") and close_box(page)
+    page.close()
+
+    # Layout at a device pixel ratio of 1.5 and on a phone.
+    page = Page(url, scale=1.5)
+    whole_on_screen(page, "device pixel ratio 1.5", os.path.join(args.out, "dpr-1.5.png"))
+    page.close()
+    page = Page(url, phone=True)
+    whole_on_screen(page, "a 360 x 640 phone", os.path.join(args.out, "phone.png"))
+    page.close()
+
+    # The default error report: a case mapping that fails once.
+    page = Page("file://" + os.path.abspath(args.error_page))
+    box = type_answer(page, "Tolvane-Demo-16", "error_report_app")
+    if box:
+        check("the error's message", box["text"] == "System Error.  Code: 5.\nAccess is denied.",
+              repr(box["text"]))
+        check("an error icon and OK", box["icon"] and box["buttons"] == ["OK"])
+        d = page.driver
+        d.save_screenshot(os.path.join(args.out, "error.png"))
+        close_box(page)
+    page.keys(Keys.BACKSPACE, "5")
+    page.wait(lambda: page.open_box() is not None)
+    box = page.open_box()
+    check("the page goes on: the answer brings its box", box is not None and
+          box["text"] == MESSAGE)
+    page.close()
+
+
+def custom_puzzle(args):
+    page = Page("file://" + os.path.abspath(args.page))
+    page.paste(args.accepts)
+    check("the custom puzzle's page accepts its answer",
+          page.wait(lambda: page.open_box() is not None))
+    if page.open_box():
+        close_box(page)
+    for text in args.rejects:
+        page.clear()
+        seen = page.boxes()
+        page.paste(text)
+        time.sleep(0.5)
+        check(f"and rejects {text!r}", page.boxes() == seen)
+    page.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--error-page")
+    parser.add_argument("--icon")
+    parser.add_argument("--axe")
+    parser.add_argument("--out")
+    parser.add_argument("--accepts")
+    parser.add_argument("--rejects", action="append", default=[])
+    args = parser.parse_args()
+    if args.accepts:
+        custom_puzzle(args)
+    else:
+        main_tests(args)
+    print(f"{results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
