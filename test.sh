@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 .ci/deps test || exit 1
 
 failed=()
-for preset in linux windows asan fuzz; do
+for preset in linux windows web asan fuzz; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
 done

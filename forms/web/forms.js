@@ -124,3 +124,12 @@ var TolvaneForms = {
     box.querySelector('button').focus();
   },
 };
+
+// The program is in this page as base64 (wasmBinaryFile, a data: URL):
+// decoded here rather than fetched, which would take a turn through the
+// network stack before the field is ready.
+Module['instantiateWasm'] = function (imports, receive) {
+  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
+    .then(function (result) { receive(result.instance, result.module); });
+  return {};
+};

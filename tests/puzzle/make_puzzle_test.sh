@@ -69,11 +69,13 @@ sys.stdout.buffer.write(b"".join(base64.b64decode(m) for m in re.findall(rb"base
   "$dist/Tolvane.html" >"$work/page-program.wasm"
 expect "the page's program is WebAssembly" test "$(head -c 4 "$work/page-program.wasm" | od -An -c | tr -d ' ')" = '\0asm'
 
+for file in "$dist/Tolvane.exe" "$program" "$work/page-program.wasm"; do
+  for d in "$D1" "$D2" "$D3"; do
+    expect "${file#"$work/"} holds this puzzle's digest $d" holds "$file" "$d" utf-16-le
+  done
+done
 for file in "$dist/Tolvane.exe" "$program" "$dist/Tolvane.html" "$work/page-program.wasm"; do
   name=${file#"$work/"}
-  for d in "$D1" "$D2" "$D3"; do
-    expect "$name holds this puzzle's digest $d" holds "$file" "$d" utf-16-le
-  done
   for d in "${DEMO[@]}"; do
     expect "$name holds no demo digest $d" lacks "$file" "$d" utf-16-le
   done
