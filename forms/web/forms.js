@@ -126,10 +126,12 @@ var TolvaneForms = {
 };
 
 // The program is in this page as base64 (wasmBinaryFile, a data: URL):
-// decoded here rather than fetched, which would take a turn through the
-// network stack before the field is ready.
+// decoded and compiled here and now, rather than fetched and compiled in the
+// background, which takes turns through the network stack and the task queue
+// before the field is ready. It is small enough to compile at once.
 Module['instantiateWasm'] = function (imports, receive) {
-  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)
-    .then(function (result) { receive(result.instance, result.module); });
-  return {};
+  const module = new WebAssembly.Module(tryParseAsDataURI(wasmBinaryFile));
+  const instance = new WebAssembly.Instance(module, imports);
+  receive(instance, module);
+  return instance.exports;
 };
