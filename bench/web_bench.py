@@ -122,11 +122,12 @@ def native_figures():
     if not os.path.exists(NATIVE):
         return {}
     out = subprocess.run([NATIVE], capture_output=True, text=True).stdout
+    names = {"0": "the answer", "1": "wrong in piece 3", "2": "wrong in piece 1"}
     figures = {}
     for line in out.splitlines():
-        m = re.match(r"AnswerMatches/\d \((.*?)\)\s+([\d.]+)\s+[\d.]+\s+[\d.]+x\s+\(openssl-MD5\)", line)
-        if m:
-            figures[m.group(1)] = float(m.group(2))
+        m = re.match(r"AnswerMatches/(\d)\s+([\d.]+)\s", line)
+        if m and m.group(1) in names:
+            figures[names[m.group(1)]] = float(m.group(2))
     return figures
 
 
