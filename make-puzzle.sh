@@ -113,7 +113,8 @@ others=()
 [ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
 say "verifying the release files..."
 (cd "$stage" && printf '%s' "$answer" |
-  python3 "$root/tools/verify-release.py" --digests "${digests[@]}" "${others[@]}" -- *) >&2 ||
+  python3 "$root/tools/verify-release.py" --digests "${digests[@]}" "${others[@]}" \
+    --source "$root/resources" -- *) >&2 ||
   fail "a release file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
 

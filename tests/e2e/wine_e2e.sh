@@ -88,22 +88,28 @@ launch_app wine "$EXE" && {
 
 has_icon() { ! no_icon "$1"; }
 
+# error_box TITLE TIMEOUT MESSAGE: the default error report comes, titled
+# TITLE, with an error icon and MESSAGE (OCR); Enter dismisses it
+error_box() {
+  DLG=$(wait_win "^$1\$" "$2")
+  check "an error shows a box titled $1" test -n "$DLG"
+  [ -n "$DLG" ] || return
+  import -window root "$OUT/screen-$1.png"
+  check "the error box has an icon" has_icon "$DLG"
+  local txt
+  txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
+  info "OCR of the error box: $txt"
+  check "it shows the error's message" grep -q "$3" <<<"$txt"
+  focus_win "$DLG"; xdotool key Return
+  check "Enter dismisses it" wait_gone "^$1\$" 5
+}
+
 # An error in the change handler: reported in a box titled with the program's
 # title, with an error icon; the program goes on and still takes the answer.
 launch_app wine "$ERROR_APP" && {
   focus_win "$MAIN"
   type_text "Tolvane-Demo-16"
-  DLG=$(wait_win '^error_report_app$' 10)
-  check "an error shows a box titled error_report_app" test -n "$DLG"
-  if [ -n "$DLG" ]; then
-    import -window root "$OUT/screen-error.png"
-    check "the error box has an icon" has_icon "$DLG"
-    txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
-    info "OCR of the error box: $txt"
-    check "it shows the error's message" grep -q "Access is denied" <<<"$txt"
-    focus_win "$DLG"; xdotool key Return
-    check "Enter dismisses it" wait_gone '^error_report_app$' 5
-  fi
+  error_box error_report_app 10 "Access is denied"
   focus_win "$MAIN"
   xdotool key BackSpace
   xdotool type --delay 40 5
@@ -149,16 +155,7 @@ LOCPATH=$OUT/locale LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
 # An error before the message loop: the default error report, titled with the
 # program's title, then exit code 1.
 "$(command -v wine)" "$STARTUP_APP" >>"$OUT/app.log" 2>&1 & STARTUP_PID=$!
-DLG=$(wait_win '^startup_error_app$' 30)
-check "an error before the loop shows a box titled startup_error_app" test -n "$DLG"
-if [ -n "$DLG" ]; then
-  import -window root "$OUT/screen-startup-error.png"
-  check "the box has an error icon" has_icon "$DLG"
-  txt=$(import -window "$DLG" png:- | convert - -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
-  info "OCR of the start-up error box: $txt"
-  check "it shows the error's message" grep -q "has no field named" <<<"$txt"
-  focus_win "$DLG"; xdotool key Return
-fi
+error_box startup_error_app 30 "has no field named"
 for _ in $(seq 200); do kill -0 "$STARTUP_PID" 2>/dev/null || break; sleep 0.1; done
 wait "$STARTUP_PID"; rc=$?
 check "the program then ends with exit code 1 (rc=$rc)" test "$rc" -eq 1
