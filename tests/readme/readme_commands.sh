@@ -36,14 +36,15 @@ run_program() {  # ./run.sh: the window comes up on a display, alt+F4 ends it
   return $rc
 }
 
+run_line() { echo "+ $1" >>"$OUT/commands.log"; bash -c "$1" <<<"$EXAMPLE_ANSWER" >>"$OUT/commands.log" 2>&1; }
+
 while IFS= read -r line; do
   [ -n "$line" ] || continue
   case $line in
     ./test.sh) info "skipped: $line (it runs this check)"; continue ;;
     ./run.sh) check "$line" run_program; continue ;;
   esac
-  echo "+ $line"
-  check "$line" bash -c "$line" <<<"$EXAMPLE_ANSWER" >>"$OUT/commands.log" 2>&1
+  if run_line "$line"; then pass "$line"; else fail "$line"; tail -n 20 "$OUT/commands.log"; fi
 done <<<"$commands"
 
 echo "$PASSES passed, $FAILS failed"
