@@ -121,6 +121,7 @@ paste_text() {
   done
   sleep 0.5
   focus_win "$MAIN"
+  sleep 0.3  # a window just given back its focus (after a box) may not take keys at once
   xdotool key End shift+Home ctrl+v
 }
 stop_clipboard() { kill "$XCLIP_PID" 2>/dev/null; wait "$XCLIP_PID" 2>/dev/null; XCLIP_PID=; }
@@ -140,6 +141,7 @@ pasted_line_breaks() {
     monitor_stop
     a=$(appearances "$OUT/paste-monitor.log")
     check "pasting '$pasted' shows $boxes box(es) (saw $a)" test "$a" -eq "$boxes"
+    [ "$a" -eq "$boxes" ] || import -window root "$OUT/paste-failed-$a-of-$boxes.png"
   done <<'ROWS'
 %s\n|1
 %s\r\n|1
