@@ -25,7 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/web-bench"))
 NATIVE = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build/bench/bench/answer_bench")
 SPARK_MD5 = "spark-md5@3.0.2"
-LOADS, ROUNDS, RUNS = 25, 7, 20000
+LOADS, ROUNDS, RUNS = 41, 7, 20000
 
 BARE = """<!doctype html><html lang="en"><head><meta charset="utf-8"><title>bare</title></head>
 <body><input id="f" aria-label="Answer"><script>
