@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Tolvane.html in headless Chromium, from file://, as a person would use it:
-keys one at a time, Enter and Escape, a real paste; the page's layout at a
+keys one at a time, Enter and Escape, a real paste, an input method; the page's layout at a
 device pixel ratio of 1.5 and on a 360 x 640 phone; no network request; the
 default error report; and axe-core's accessibility rules, box closed and open.
 Prints PASS/FAIL per check; exits 1 if any failed.
@@ -247,6 +247,23 @@ def main_tests(args):
               f"field {page.field()['value']!r}")
         if page.open_box():
             close_box(page)
+
+    # An input method: nothing while it composes, the check once it commits.
+    page.clear()
+    page.keys(ANSWER[:-1])
+    seen = page.boxes()
+    d.execute_cdp_cmd("Input.imeSetComposition",
+                      {"text": ANSWER[-1], "selectionStart": 1, "selectionEnd": 1})
+    time.sleep(0.3)
+    check("an input method composing the last character shows nothing",
+          page.boxes() == seen and page.field()["value"] == ANSWER)
+    d.execute_cdp_cmd("Input.insertText", {"text": ANSWER[-1]})
+    page.wait(lambda: page.open_box() is not None)
+    time.sleep(0.2)
+    check("its commit shows the box once", page.boxes() == seen + 1)
+    if page.open_box():
+        close_box(page)
+
     # (Chromium's own pages, chrome://, load at its start.)
     requests = [u for u in page.requests() if not u.startswith(("data:", "chrome:"))]
     check("no network request beyond the page itself", requests == [url], str(requests))
