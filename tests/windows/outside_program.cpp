@@ -5,7 +5,6 @@
 //   outside_program foreign-command posts WM_COMMAND with handles that are not
 //                                   the form's fields, and with our values in
 //                                   the form's and the field's user data
-//   outside_program get-text        prints the field's text, a code unit a line
 // Prints one "name: value" line per observation.
 #include <windows.h>
 
@@ -66,16 +65,6 @@ int SetText(HWND main, const wchar_t* text) {
   return 0;
 }
 
-// The field's text as UTF-16 code units in hex, one per line.
-int GetText(HWND main) {
-  HWND field = FindWindowExW(main, nullptr, L"EDIT", nullptr);
-  wchar_t text[256] = {};
-  SendMessageTimeoutW(field, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000,
-                      nullptr);
-  for (const wchar_t* c = text; *c; ++c) std::printf("%04X\n", static_cast<unsigned>(*c));
-  return 0;
-}
-
 int ForeignCommand(HWND main) {
   HWND field = FindWindowExW(main, nullptr, L"EDIT", nullptr);
   HWND own = OwnWindow();
@@ -104,6 +93,5 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"set-text" && argc == 3) return SetText(main, argv[2]);
   if (command == L"foreign-command") return ForeignCommand(main);
-  if (command == L"get-text") return GetText(main);
   return 2;
 }
