@@ -6,7 +6,6 @@
 set(TOLVANE_PACKAGE_MAINTAINER "Tolvane developers <tolvane@example.org>" CACHE STRING
   "The package's maintainer, as \"Name <address>\"")
 
-include(GNUInstallDirs)
 execute_process(COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/resources/changelog"
                 OUTPUT_FILE "${PROJECT_BINARY_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
 install(FILES "${PROJECT_BINARY_DIR}/changelog.gz"
