@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
 #   ./make-puzzle.sh [--out DIR]
@@ -9,6 +10,7 @@
 #   Tolvane.exe                  the Windows program
 #   Tolvane.html                 the same program as one web page
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
+#   NOTICES.txt                  the licence notices that go with them
 #   SHA256SUMS                   their checksums
 # into DIR (dist/ by default), once every file is verified: it holds this
 # answer's digests, no other puzzle's, and neither the answer nor a piece of
@@ -108,13 +110,14 @@ step linux "building the Linux package" \
 step linux "" cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 step linux "" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
 cp "$work/linux/package"/tolvane_*.deb "$stage/"
+cp "$work/linux/NOTICES.txt" "$stage/"
 
 others=()
 [ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
 say "verifying the release files..."
 (cd "$stage" && printf '%s' "$answer" |
   python3 "$root/tools/verify-release.py" --digests "${digests[@]}" "${others[@]}" \
-    --source "$root/resources" -- *) >&2 ||
+    --source "$root/resources" --source "$work/linux/NOTICES.txt" -- *) >&2 ||
   fail "a release file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
 
@@ -127,5 +130,6 @@ echo "Release files in $out:"
 echo "Digests built in:"
 printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"
 echo
-echo "Give solvers these files (and SHA256SUMS, so they can check them). Never publish the"
-echo "answer, nor where it can be found: it is the only thing the files do not hold."
+echo "Give solvers these files (NOTICES.txt with them, as the licences ask, and SHA256SUMS,"
+echo "so they can check them). Never publish the answer, nor where it can be found: it is"
+echo "the only thing the files do not hold."

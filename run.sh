@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the Linux program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: the Linux build
 # (unit, Qt offscreen and Xvfb end-to-end tests), the Windows build (cross
 # compiled, run under Wine), the native tests again under AddressSanitizer and

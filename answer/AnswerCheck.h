@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decides whether a candidate text is the puzzle's answer. Only the digests of
 // the answer's three pieces are known to the program, never the answer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letter-case conversion of digest text, done the way the operating system
 // does it for the user's locale. The check only ever maps hexadecimal digits,
 // so any mapping that turns A-F into a-f and back, digits untouched, will do.

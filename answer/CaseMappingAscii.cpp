@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system case mapping where there is no locale-aware one to ask.
 #include "answer/CaseMapping.h"
 

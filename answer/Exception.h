@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of the program's own errors: a message in UTF-8 and nothing else.
 // Not std::runtime_error: its reference-counted string would bring a second
 // string implementation into every executable.

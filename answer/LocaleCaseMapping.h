@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: case mapping through LCMapStringW for one locale.
 #pragma once
 

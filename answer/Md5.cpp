@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compression function is written as the 64 steps of RFC 1321 section 3.4,
 // one line each, so it can be checked against the RFC line by line.
 #include "answer/Md5.h"

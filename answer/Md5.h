@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MD5 as RFC 1321 defines it, bit for bit: the incremental Init/Update/Final
 // form and a one-shot call. Not for security: MD5 is broken for collisions; the
 // puzzle only needs the published function. No assembly, no intrinsics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An error the operating system reported: its error code and its own
 // description of that code.
 #pragma once

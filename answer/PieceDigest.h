@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The digest of one piece of a candidate: fold each UTF-16 code unit to one
 // byte (7-bit ASCII, anything else becomes '?'), take MD5 of those bytes and
 // write it as 32 upper-case hexadecimal digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the solver is told on a correct answer: to send it in to the forum's
 // official account.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as the program sees it: UTF-16 code units. Lengths and positions count
 // code units, so a character outside the Basic Multilingual Plane counts twice.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "answer/Utf8.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between UTF-8 and the program's UTF-16 Text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tolvane: brings up the application object, creates the main window and runs
 // until that window is closed.
 #include "forms/Forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer check and its MD5 beside OpenSSL's libcrypto doing the same
 // work. Everything around the digest (fold, hex, case mapping, comparisons)
 // is shared, so the ratios compare the digest paths. The whole set runs in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for Tolvane's start-up on Linux: the least Qt 6 Widgets
 // program with one line edit in a small fixed window.
 #include <QApplication>

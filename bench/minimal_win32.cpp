@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for Tolvane.exe's size and start-up: the least Win32 program
 // with one EDIT in a small fixed window, built with the same flags.
 #include <windows.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Start-up time (process start to window first shown) and peak memory of
 # Tolvane beside a minimal program with one edit field, alternating runs, in
 # one Xvfb. usage: bench/startup.sh linux|windows [RUNS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Tolvane.html's benchmarks, in headless Chromium:
   - its size, whole and gzipped (goal: at most 64 KiB, one file);
   - time from navigation start to the field being ready (focused, its change

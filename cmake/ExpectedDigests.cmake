@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The digests of the answer's pieces, fixed at build time: all three of
 # TOLVANE_DIGEST1..3, or none for the demo puzzle. The demo's values are not
 # put in the cache, so removing the three (cmake -U 'TOLVANE_DIGEST*') returns

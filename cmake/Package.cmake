@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of the Linux program, for solvers: the program, its
 # desktop entry, icons and AppStream metadata. Not the author's digest tool.
 # Its dependencies are computed from the program by dpkg-shlibdeps. Configure
@@ -8,7 +9,7 @@ set(TOLVANE_PACKAGE_MAINTAINER "Tolvane developers <tolvane@example.org>" CACHE 
 
 execute_process(COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/resources/changelog"
                 OUTPUT_FILE "${PROJECT_BINARY_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
-install(FILES "${PROJECT_BINARY_DIR}/changelog.gz"
+install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" "${PROJECT_SOURCE_DIR}/resources/copyright"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane COMPONENT program)
 
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling the 32-bit Windows program with Debian's mingw-w64 (Win32
 # threads flavour: the POSIX one links a threads library for nothing). Tests
 # run under Wine through cmake/wine-run.sh.

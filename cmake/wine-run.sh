@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows test program under 32-bit Wine in a prefix of the build's own
 # (made on first use), quietly, passing its exit code through.
 set -e

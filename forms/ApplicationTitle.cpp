@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/ApplicationTitle.h"
 
 std::u16string ApplicationTitle(std::u16string_view modulePath, char16_t separator,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application title the platform derives from the executable's path: the
 // file name, cut at its first '.', with every character after the first in
 // lower case ("C:\Games\TOLVANE.Final.exe" gives "Tolvane").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a form resource holds: the form's settings and its controls, as data.
 // Sizes are in pixels at the description's PixelsPerInch; with Scaled on, the
 // backend scales them to the screen's DPI.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our small window layer: an application object, forms built from a form
 // description, single-line edit fields with a change event, the modal message
 // box and the default error report. Written against this interface, a program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend provides behind the forms layer. Each backend (win32/, qt/, web/)
 // implements these classes and functions; nothing above the layer sees them.
 #pragma once

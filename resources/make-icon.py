@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the application icon: a keyhole in a blue disc, described on a 32-unit
 grid and drawn at each size from that description. Writes Tolvane.ico, the
 Windows MAINICON (one 32 x 32 image, 32 bits per pixel), and icons/N.png for

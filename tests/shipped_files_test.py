@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """No file that ships holds the demo answer or its pieces, in ASCII or in
 UTF-16LE: only their digests may be built in.
 usage: shipped_files_test.py [--name-declared FILE]... FILE...

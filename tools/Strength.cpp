@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/Strength.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tolvane-digests: the puzzle author's tool. Reads an answer on standard input
 // and prints the three piece digests to build the puzzle with, or, with
 // --check, says whether the digests built in accept a candidate. The answer is

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks release files before they go to solvers: each holds the three
 digests of this puzzle as the build's constants, no other puzzle's digests,
 and neither the answer nor any of its pieces (UTF-8 or UTF-16LE). Looks
@@ -9,9 +10,11 @@ The answer comes on standard input (UTF-8, one trailing newline dropped),
 never on the command line. Prints a line per file; exits 1 if any fails.
 
 A file that a package carries unchanged from the source tree (--source: its
-desktop entry, icons, metadata, changelog) cannot have taken anything from
-the answer: a piece found there is chance (a year in a release date, say) and
-is noted, not failed. The whole answer is looked for everywhere."""
+desktop entry, icons, metadata, changelog, copyright), or a release file made
+from the source tree alone (NOTICES.txt, given as a --source file), cannot
+have taken anything from the answer: a piece found there is chance (a year in
+a release date, say) and is noted, not failed; such a release file holds no
+digests. The whole answer is looked for everywhere."""
 import argparse
 import base64
 import gzip
@@ -54,10 +57,12 @@ def contents(path):
         yield f"{path} (embedded data {i + 1})", blob
 
 
-def source_hashes(directory):
-    """The SHA-256 of every file below DIRECTORY."""
+def source_hashes(path):
+    """The SHA-256 of the file PATH, or of every file below the folder PATH."""
+    if os.path.isfile(path):
+        return {hashlib.sha256(open(path, "rb").read()).digest()}
     hashes = set()
-    for folder, _, names in os.walk(directory):
+    for folder, _, names in os.walk(path):
         for name in names:
             hashes.add(hashlib.sha256(open(os.path.join(folder, name), "rb").read()).digest())
     return hashes
@@ -81,6 +86,8 @@ def faults(path, answer, digests, others, sources, notes):
         (f"piece {i + 1} of the answer", answer[start:end]) for i, (start, end) in enumerate(PIECES)
         if answer[start:end] != PROGRAM_NAME]
     found_digests = set()
+    if from_source(open(path, "rb").read(), sources):
+        found_digests.update(digests)  # made before the answer: it holds none
     for name, blob in contents(path):
         static = from_source(blob, sources)
         for what, text in secrets:

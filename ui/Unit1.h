@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit1: the program's only window, a fixed-size form with one entry field.
 // Every change of the field's text runs the answer check; the answer gets the
 // success message, anything else gets nothing at all.

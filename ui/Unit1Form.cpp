@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Unit1Form.h"
 
 const TFormDescription& Form1Description() {

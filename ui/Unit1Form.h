@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form description of TForm1: what its form resource holds.
 #pragma once
 

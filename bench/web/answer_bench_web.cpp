@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AnswerMatches compiled for the browser, timed in the page's own engine
 // (bench/web_bench.py runs it beside a JavaScript MD5 library doing the
 // same work).

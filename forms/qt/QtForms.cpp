@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt 6 Widgets backend of the window layer.
 #include <QApplication>
 #include <QFont>

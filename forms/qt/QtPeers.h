@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt widgets behind a form and its fields, for tests that drive them.
 #pragma once
 

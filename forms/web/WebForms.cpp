@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend of the window layer: the form is a panel in the page,
 // its fields are text inputs, the message box is a modal <dialog>. The page's
 // side lives in forms.js; this file calls it and takes its change events.

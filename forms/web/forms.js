@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the window layer (see WebForms.cpp): the form's panel
 // and its fields, their change events, and the message box.
 var TolvaneForms = {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libstdc++'s default terminate handler prints the demangled type of the
 // exception to standard error, which a GUI program does not have; its
 // demangler alone is a sixth of Tolvane.exe. The layer already reports every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 backend of the window layer: plain windows, a real EDIT control,
 // the task dialog of common controls 6, per-monitor DPI awareness.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer check: length gate, the 7/4/4 cut, the comparisons in their
 // cases and order, and what a failing case mapping does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows only: the case mapping through the real LCMapStringW, and the error
 // it raises when the system refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MD5 against the test suite of RFC 1321 (appendix A.5), and the incremental
 // form against the one-shot form across every block boundary.
 #include "answer/Md5.h"

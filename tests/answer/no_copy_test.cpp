@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check works on the text it is handed: it allocates nothing, however
 // long the text. Counts every allocation the program makes.
 #include <gtest/gtest.h>

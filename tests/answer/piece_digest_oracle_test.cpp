@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PieceDigest against an MD5 nobody here wrote (OpenSSL's libcrypto), over
 // random texts drawn from the kinds of units a solver can type or paste.
 #include <gtest/gtest.h>

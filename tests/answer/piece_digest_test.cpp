@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The piece digest: the 7-bit fold, MD5 and upper-case hex.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 in and out: the digest tool's input and the error report's text.
 #include "answer/Utf8.h"
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Configure takes all three digests or none, names every malformed one in one
 # run, refuses a partial set naming what is missing, and says which puzzle a
 # build is.

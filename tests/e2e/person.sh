@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The steps a person takes with Tolvane, shared by the end-to-end runs of both
 # builds (sourced after lib-x.sh). Each step prints PASS/FAIL lines.
 # Needs: OUT (output folder), MAIN_TITLE, DLG_TITLE.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Linux build end to end under Xvfb and openbox, driven with xdotool as a
 # person would. Prints PASS/FAIL per step; fails if any step failed.
 # usage: qt_e2e.sh PATH-TO-Tolvane OUTPUT-DIR

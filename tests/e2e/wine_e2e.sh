@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
 # usage: wine_e2e.sh Tolvane.exe OUTPUT-DIR error_report_app.exe startup_error_app.exe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deletes its own file, then prints the application title: what a program
 // whose file was deleted or replaced while it runs puts on its boxes.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tolvane with a case conversion that fails the first time, as the system's
 // would: drives a backend's default error report end to end (Win32, web).
 #include "answer/CaseMapping.h"

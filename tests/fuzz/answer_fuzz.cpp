@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any UTF-16 text (the input bytes read as little-endian
 // code units) through PieceDigest and AnswerMatches, each checked against a
 // plain reference: OpenSSL's MD5 over the folded bytes, and the check's rule

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # make-puzzle.sh end to end: a custom answer with a non-ASCII character gives
 # verified release files; its failures leave no dist/ that looks complete.
 # Checks the files with tools of their own (md5sum, dpkg, lintian, the
@@ -30,8 +31,16 @@ rc=$?
 expect "make-puzzle.sh builds (exit $rc)" test $rc -eq 0
 [ $rc -eq 0 ] || tail -40 "$work/err.log"
 deb=$(find "$dist" -name 'tolvane_*_*.deb')
-expect "dist/ holds Tolvane.exe, Tolvane.html, the package and SHA256SUMS" \
-  test -f "$dist/Tolvane.exe" -a -f "$dist/Tolvane.html" -a -f "$dist/SHA256SUMS" -a -n "$deb"
+expect "dist/ holds Tolvane.exe, Tolvane.html, the package, NOTICES.txt and SHA256SUMS" \
+  test -f "$dist/Tolvane.exe" -a -f "$dist/Tolvane.html" -a -f "$dist/NOTICES.txt" -a -f "$dist/SHA256SUMS" -a -n "$deb"
+# what each file owes, where an author hands it out: the exe's notices beside
+# it, the page's inside it, the package's in its copyright file
+notice() { grep -v '^$' "$src/resources/licenses/$1" | head -n 1; }
+expect "NOTICES.txt: Tolvane's licence" grep -qF "Copyright (c) 2026 Tolvane developers" "$dist/NOTICES.txt"
+expect "NOTICES.txt: the mingw-w64 runtime's notice, for the exe" grep -qF "$(notice mingw-w64-runtime.txt)" "$dist/NOTICES.txt"
+for owed in emscripten.txt musl.txt; do
+  expect "the page carries $owed's notice itself" grep -qF "$(notice $owed)" "$dist/Tolvane.html"
+done
 expect "the package is named tolvane_<version>_<arch>.deb" \
   test "$(basename "$deb")" = "tolvane_1.0.0.0_$(dpkg --print-architecture).deb"
 expect "SHA256SUMS matches every file" sh -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
@@ -59,8 +68,9 @@ expect "its dependencies were computed (libqt6widgets6 among them)" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q libqt6widgets6"
 lintian_out=$(lintian "$deb" 2>&1)
 echo "$lintian_out" | sed 's/^/INFO lintian: /'
-expect "lintian: no error but the copyright file" \
-  test -z "$(grep '^E:' <<<"$lintian_out" | grep -v 'no-copyright-file')"
+expect "lintian: no error" test -z "$(grep '^E:' <<<"$lintian_out")"
+expect "the package's copyright file is machine-readable, MIT" \
+  grep -qx 'License: MIT' "$root/usr/share/doc/tolvane/copyright"
 
 # The page carries its program as base64: look at it decoded.
 python3 -c 'import base64, re, sys

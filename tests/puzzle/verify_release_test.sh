@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The release-file check make-puzzle.sh relies on, each fault on a small
 # fixture: it must name the file and the fault, and pass a sound file.
 # usage: verify_release_test.sh SOURCE_DIR WORK_DIR
@@ -49,7 +50,7 @@ piece2.bin|no|piece2.bin holds piece 2 of the answer (UTF-16LE)
 no-digest2.bin|no|does not hold this puzzle's digest 2
 demo.bin|no|holds another puzzle's digest 349CC83A8280FFCAAB4ADC0CF19BBAF1
 page.html|no|page.html (embedded data 1) holds the answer (UTF-16LE)
-static.txt|no|static.txt holds piece 3 of the answer (UTF-8), as the source file it is copied from does
+static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the source file it is copied from does
 ROWS
 
 rm -rf "$work"

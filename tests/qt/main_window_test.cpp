@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on the Qt backend, offscreen: its settings, and the change
 // path from keystrokes, pastes and deletions to the success box.
 #include <QApplication>

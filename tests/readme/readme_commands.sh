@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the README's commands in order, as written, as a person on a fresh
 # machine would: every line of its ```sh blocks, in one shell, from the
 # repository's root. ./test.sh is left out (it is what runs this), and

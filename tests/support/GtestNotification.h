@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest's Notification for the Win32 threads flavour of mingw-w64, whose
 // libstdc++ has no std::mutex to build GoogleTest's own: a manual-reset event
 // does the same. Force-included before GoogleTest's headers.

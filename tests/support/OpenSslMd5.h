@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference the tests hold PieceDigest to: OpenSSL's MD5 over the 7-bit
 // folded bytes, written as upper-case hex with printf.
 #pragma once

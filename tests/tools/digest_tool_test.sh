@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The author's digest tool end to end: answer in, digests and configure line
 # out; bad input refused; --check's exit codes.
 # usage: digest_tool_test.sh PATH-TO-tolvane-digests

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The digest tool on a terminal: it prompts, and what is typed is not echoed.
 usage: digest_tool_tty_test.py PATH-TO-tolvane-digests"""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Tolvane.html in headless Chromium, from file://, as a person would use it:
 keys one at a time, Enter and Escape, a real paste, an input method; the page's layout at a
 device pixel ratio of 1.5 and on a 360 x 640 phone; no network request; the

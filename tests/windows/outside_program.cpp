@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program on the same desktop, acting on Tolvane's window from
 // outside, as accessibility software or a hostile program can.
 //   outside_program set-text TEXT   makes its own window active, sets the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What Tolvane.exe declares, read back with an independent PE parser
 (python3-pefile): machine and subsystem, imports, manifest, version record
 and icon. usage: pe_test.py Tolvane.exe"""
@@ -104,6 +105,8 @@ def main(path):
     for key, value in [("FileDescription", "Tolvane"), ("ProductName", "Tolvane"),
                        ("FileVersion", "1.0.0.0"), ("ProductVersion", "1.0.0.0")]:
         check(f"{key} = {value}", strings.get(key) == value, strings.get(key))
+    check("no other string in the record", sorted(strings) ==
+          ["FileDescription", "FileVersion", "ProductName", "ProductVersion"], sorted(strings))
     check("translation 0x0409, 1252", translations == [(0x0409, 1252)], translations)
 
     groups = res.get((RT_GROUP_ICON, "MAINICON"), [])

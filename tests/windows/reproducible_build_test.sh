@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Two builds of Tolvane.exe from clean trees, in different folders, with the
 # same digests, give byte-identical files.
 # usage: reproducible_build_test.sh SOURCE_DIR WORK_DIR

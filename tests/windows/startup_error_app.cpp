@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program whose main form fails while it is being created, before the
 // message loop: its code asks for a field its description does not have.
 #include "forms/Forms.h"

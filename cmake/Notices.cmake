@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# The licence notices the release files owe, from resources/licenses and our
+# own LICENSE: NOTICES.txt, handed out beside the files, and the comment the
+# page carries in itself (TOLVANE_PAGE_NOTICES). Which code each file really
+# holds is checked against the link by the notices tests.
+set(licenses "${PROJECT_SOURCE_DIR}/resources/licenses")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" TOLVANE_NOTICE_TOLVANE)
+file(READ "${licenses}/mingw-w64-runtime.txt" TOLVANE_NOTICE_MINGW)
+file(READ "${licenses}/emscripten.txt" TOLVANE_NOTICE_EMSCRIPTEN)
+file(READ "${licenses}/musl.txt" TOLVANE_NOTICE_MUSL)
+foreach(notice TOLVANE MINGW EMSCRIPTEN MUSL)
+  string(STRIP "${TOLVANE_NOTICE_${notice}}" TOLVANE_NOTICE_${notice})
+endforeach()
+set(TOLVANE_NOTICES_FILE "${PROJECT_BINARY_DIR}/NOTICES.txt")
+configure_file("${PROJECT_SOURCE_DIR}/resources/NOTICES.txt.in" "${TOLVANE_NOTICES_FILE}" @ONLY)
+
+set(TOLVANE_PAGE_NOTICES "This page is Tolvane (MIT licence, see NOTICES.txt). Built into it:
+
+Emscripten's runtime and parts of its C library:
+${TOLVANE_NOTICE_EMSCRIPTEN}
+
+Parts of musl:
+${TOLVANE_NOTICE_MUSL}")
+unset(licenses)
