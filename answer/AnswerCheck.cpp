@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "answer/ExpectedDigests.h"
+#include "answer/DigestBlock.h"
 
 namespace {
 
@@ -29,7 +29,12 @@ bool AnswerMatches(TextView text, const ExpectedDigests& expected, const CaseMap
          EqualInCase(digests[2], LetterCase::Lower, expected.piece3, caseMapping);
 }
 
+ExpectedDigests BuiltInDigests() {
+  const char16_t* digits = kDigestBlockAddress->digits;
+  return {TextView(digits, kDigestLength), TextView(digits + kDigestLength, kDigestLength),
+          TextView(digits + 2 * kDigestLength, kDigestLength)};
+}
+
 bool AnswerMatches(TextView text) {
-  static constexpr ExpectedDigests kExpected = {ExpectedDigest1, ExpectedDigest2, ExpectedDigest3};
-  return AnswerMatches(text, kExpected, ActiveCaseMapping());
+  return AnswerMatches(text, BuiltInDigests(), ActiveCaseMapping());
 }

@@ -28,6 +28,9 @@ using PieceDigestFunction = HexDigest (*)(TextView piece);
 bool AnswerMatches(TextView text, const ExpectedDigests& expected, const CaseMapping& caseMapping,
                    PieceDigestFunction pieceDigest = PieceDigestHex);
 
+// The digests fixed at build time, as the program's block holds them.
+ExpectedDigests BuiltInDigests();
+
 // The program's check: the digests fixed at build time and the active case
 // mapping.
 bool AnswerMatches(TextView text);

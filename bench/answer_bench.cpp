@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "answer/AnswerCheck.h"
-#include "answer/ExpectedDigests.h"
 #include "answer/Md5.h"
 #include "answer/PieceDigest.h"
 
@@ -57,7 +56,7 @@ const Text kCandidates[] = {u"Tolvane-Demo-15", u"Tolvane-Demo-16", u"Xolvane-De
 
 template <PieceDigestFunction digest>
 void AnswerMatchesBench(benchmark::State& state) {
-  static const ExpectedDigests expected = {ExpectedDigest1, ExpectedDigest2, ExpectedDigest3};
+  static const ExpectedDigests expected = BuiltInDigests();
   const Text& text = kCandidates[state.range(0)];
   for (auto _ : state) {
     benchmark::DoNotOptimize(AnswerMatches(text, expected, ActiveCaseMapping(), digest));

@@ -35,7 +35,8 @@ def is_code(root, name):
 def main():
     root = sys.argv[1]
     faults = []
-    files = [f for f in tracked(root) if not EXEMPT.search(f) and is_code(root, f)]
+    files = [f for f in tracked(root) if os.path.isfile(os.path.join(root, f))
+             and not EXEMPT.search(f) and is_code(root, f)]
     for name in files:
         with open(os.path.join(root, name), encoding="utf-8") as f:
             head = [next(f, "") for _ in range(3)]

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "answer/AnswerCheck.h"
-#include "answer/ExpectedDigests.h"
 #include "answer/OsError.h"
 
 namespace {
@@ -179,8 +178,9 @@ TEST(ProgramCheck, UsesTheActiveCaseMapping) {
 }
 
 TEST(ProgramCheck, AcceptsTheDemoAnswerWhenBuiltWithTheDemoDigests) {
-  if (ExpectedDigest1 != kDemo.piece1 || ExpectedDigest2 != kDemo.piece2 ||
-      ExpectedDigest3 != kDemo.piece3) {
+  const ExpectedDigests builtIn = BuiltInDigests();
+  if (builtIn.piece1 != kDemo.piece1 || builtIn.piece2 != kDemo.piece2 ||
+      builtIn.piece3 != kDemo.piece3) {
     GTEST_SKIP() << "built with another puzzle's digests";
   }
   EXPECT_TRUE(AnswerMatches(u"Tolvane-Demo-15"));

@@ -36,7 +36,7 @@ configure() {
   fi
 }
 digests() { echo "-DTOLVANE_DIGEST1=$1" "-DTOLVANE_DIGEST2=$2" "-DTOLVANE_DIGEST3=$3"; }
-built_in() { grep -q "\"$1\"" "$work/$2/generated/answer/ExpectedDigests.h"; }
+built_in() { grep -q "$1" "$work/$2/generated/answer/ExpectedDigests.cpp"; }
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
 
 configure none ok "Tolvane puzzle: the demo"

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Gives a built release file another puzzle's digests: finds the program's one
+// digest block (answer/DigestBlock.h) and rewrites the 96 digits inside it.
+// Knows three kinds of file: a PE executable (its header checksum is made
+// anew), a page that carries its program as base64 (decoded, stamped and
+// encoded again in the same form), and a bare program (ELF, WebAssembly).
+// A file stamped from the demo build is the file a build with the same
+// digests gives, byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class StampFault {
+  kNone,
+  kNoBlock,          // no opening marker
+  kTwoBlocks,        // the opening marker more than once
+  kBrokenClose,      // no closing marker where the block must end
+  kNotDigests,       // the block's contents are not 96 hex digits in the digests' cases
+  kBadDigests,       // the digests to write are not 96 hex digits in the digests' cases
+  kNoProgram,        // a page without an embedded program
+  kTwoPrograms,      // a page with more than one
+  kBadBase64,        // the embedded program is not in canonical base64
+  kNotPe,            // starts like a PE executable, but its headers are cut short
+};
+
+// What went wrong, in a sentence of its own.
+std::string_view Describe(StampFault fault);
+
+// Whether `digits` are three digests as the block keeps them: 32 hex digits
+// each, the first in upper case, the others in lower case.
+bool AreBlockDigests(std::string_view digits);
+
+// Where the block's digits begin in a program, or why there is no block.
+struct BlockPlace {
+  std::size_t digits = 0;
+  StampFault fault = StampFault::kNone;
+};
+BlockPlace FindDigestBlock(std::string_view program);
+
+// The digests of any release file, as 96 ASCII digits, or a fault.
+StampFault ReadDigests(std::string_view file, std::string& digits);
+
+// Writes `digits` (96 ASCII digits) into the file's block, in place.
+StampFault StampDigests(std::string& file, std::string_view digits);
+
+// The PE header checksum as Windows' CheckSumMappedFile computes it: the
+// file's 16-bit words summed with end-around carry, the checksum field taken
+// as zero, plus the file's length.
+std::uint32_t PeChecksum(std::string_view pe);
+
+// Writes that checksum into a PE file; false if it is not one.
+bool SetPeChecksum(std::string& pe);

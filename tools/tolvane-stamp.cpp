@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// tolvane-stamp: gives a built release file (Tolvane.exe, Tolvane.html, the
+// Linux program) another puzzle's digests, without building it again.
+//   tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT
+//   tolvane-stamp --read FILE             print the digests FILE holds
+//   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
+// Digests, not the answer: they are in the released files for all to read.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "tools/Stamp.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT\n"
+    "       tolvane-stamp --read FILE             print the digests FILE holds\n"
+    "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
+  // A file that is there already is someone's: only the build's own step
+  // rewrites one, in place.
+  struct stat info;
+  if (!replace && stat(path.c_str(), &info) == 0) {
+    std::cerr << "tolvane-stamp: " << path << " exists; not overwritten\n";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) std::cerr << "tolvane-stamp: cannot write " << path << '\n';
+  return static_cast<bool>(out);
+}
+
+int Fail(const std::string& path, StampFault fault) {
+  std::cerr << "tolvane-stamp: " << path << ": " << Describe(fault) << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && (args[0] == "--read" || args[0] == "--set-checksum")) {
+    const std::optional<std::string> file = ReadFile(args[1]);
+    if (!file) {
+      std::cerr << "tolvane-stamp: cannot read " << args[1] << '\n';
+      return 1;
+    }
+    if (args[0] == "--read") {
+      std::string digits;
+      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) {
+        return Fail(args[1], fault);
+      }
+      std::cout << digits.substr(0, 32) << ' ' << digits.substr(32, 32) << ' '
+                << digits.substr(64) << '\n';
+      return 0;
+    }
+    std::string pe = *file;
+    if (!SetPeChecksum(pe)) {
+      std::cerr << "tolvane-stamp: " << args[1] << " is not a PE file\n";
+      return 1;
+    }
+    return WriteFile(args[1], pe, true) ? 0 : 1;
+  }
+  if (args.size() != 5) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string digits = args[0] + args[1] + args[2];
+  if (!AreBlockDigests(digits)) {
+    std::cerr << "tolvane-stamp: " << Describe(StampFault::kBadDigests) << '\n';
+    return 2;
+  }
+  std::optional<std::string> file = ReadFile(args[3]);
+  if (!file) {
+    std::cerr << "tolvane-stamp: cannot read " << args[3] << '\n';
+    return 1;
+  }
+  if (StampFault fault = StampDigests(*file, digits); fault != StampFault::kNone) {
+    return Fail(args[3], fault);
+  }
+  return WriteFile(args[4], *file, false) ? 0 : 1;
+}
