@@ -6,7 +6,7 @@
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
 # echo), never from the command line. Installs what the build needs, checks
-# the answer as tolvane-digests does, and builds with its digests, optimised:
+# the answer as tolvane-digests does, and makes, optimised:
 #   Tolvane.exe                  the Windows program
 #   Tolvane.html                 the same program as one web page
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
@@ -14,36 +14,62 @@
 #   SHA256SUMS                   their checksums
 # into DIR (dist/ by default), once every file is verified: it holds this
 # answer's digests, no other puzzle's, and neither the answer nor a piece of
-# it. The answer goes to no file, log or process argument. The build trees
-# are its own, under build/puzzle/.
+# it. Tolvane.exe and Tolvane.html are the demo build's, stamped with this
+# answer's digests (the demo build is made once and kept while the sources
+# stay the same); the Linux program is built with them. The answer goes to no
+# file, log, environment or process argument. The build trees are its own,
+# under build/puzzle/. DIR is replaced only if make-puzzle.sh made it.
+
+# The answer passes through this script's own lines: no trace of them
+# (bash -x, SHELLOPTS=xtrace), and nothing of theirs exported (allexport).
+# Nor do this script's options reach the scripts it runs through SHELLOPTS.
+set +o xtrace +o allexport
+export -n SHELLOPTS
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")"
 root=$PWD
 out=$root/dist
 work=$root/build/puzzle
+mark=.made-by-make-puzzle
 demo_digests=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14)
 
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
 stage=
+# Whatever way the run ends, it leaves no half-made release behind.
+trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 fail() {
   say "$*"
-  [ -n "$stage" ] && rm -rf "$stage"
   say "no release files were made"
   exit 1
 }
 
+# Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
   case $1 in
-    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(realpath -m "$2"); shift 2 ;;
-    --out=*) out=$(realpath -m "${1#--out=}"); shift ;;
+    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
+    --out=*) out=$(cd "$here" && realpath -m -- "${1#--out=}"); shift ;;
     -h | --help) usage; exit 0 ;;
     *)
-      say "unexpected argument '$1'; the answer is read from standard input, never from the command line"
+      say "unexpected argument (not repeated here); the answer is read from standard input, never from the command line"
       usage >&2
       exit 2 ;;
   esac
 done
+
+# The output folder, and the one the earlier release goes aside to, are
+# replaced only if this script made them: never an author's own folder.
+ours() { [ ! -e "$1" ] || [ -f "$1/$mark" ]; }
+case $root/ in "$out"/*) fail "--out $out is the source tree or a folder that holds it" ;; esac
+[ "$out" != / ] && [ "$out" != "$(realpath -m -- "${HOME:-/}")" ] ||
+  fail "--out $out is the root or the home folder; name a folder of its own"
+ours "$out" || fail "$out exists and was not made by make-puzzle.sh; name a new folder with --out"
+ours "$out.previous" ||
+  fail "$out.previous exists and was not made by make-puzzle.sh; the earlier release could not go aside"
 
 # step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a log
 step() {
@@ -56,19 +82,15 @@ step() {
   fi
 }
 
-# A dist/ from before could pass for this puzzle's: it goes aside at once.
-if [ -e "$out" ]; then
-  rm -rf "$out.previous"
-  mv "$out" "$out.previous"
-  say "the earlier $out is now $out.previous"
-fi
 mkdir -p "$work"
 rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
-step tool "building the digest tool" \
+step tool "building the digest tool and the stamper" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step tool "" cmake --build "$work/tool" --target tolvane-digests -j"$(nproc)"
+step tool "" cmake --build "$work/tool" --target tolvane-digests tolvane-stamp -j"$(nproc)"
+stamper=$work/tool/tools/tolvane-stamp
 
+declare +x answer
 if [ -t 0 ]; then
   printf 'Answer (15 characters, not echoed): ' >&2
   IFS= read -rs answer || true
@@ -84,29 +106,51 @@ read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
 
 if [ -t 0 ]; then
-  read -r -p "Build the release files of this puzzle into $out? [y/N] " reply
-  [[ $reply =~ ^[Yy] ]] || fail "not built: the answer was not confirmed"
+  read -r -p "Make the release files of this puzzle in $out? [y/N] " reply
+  [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
 fi
 
-digest_args=(-DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}"
-  -DTOLVANE_DIGEST3="${digests[2]}")
+# The demo builds, which are the templates: configured once, built again
+# only when the sources change.
+# demo TREE PRESET TARGET [ARG...]: a demo build of TARGET in build/puzzle/TREE
+demo() {
+  local tree=$1 preset=$2 target=$3; shift 3
+  # A tree is configured afresh until once it configured in full: a run cut
+  # short, or a failed compiler, leaves a cache that is not to be trusted.
+  if [ ! -f "$work/$tree/.configured" ]; then
+    step "$tree" "configuring the demo build ($tree)" \
+      cmake --preset "$preset" -B "$work/$tree" --fresh -DBUILD_TESTING=OFF "$@"
+    touch "$work/$tree/.configured"
+  fi
+  step "$tree" "building the demo $tree program, if its sources changed" \
+    env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
+}
+demo windows windows Tolvane
+demo web web Tolvane
+demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games
+templates=$work/templates
+rm -rf "$templates" && mkdir -p "$templates"
+cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
+if [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
+  step linux-demo "" cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
+fi
+cp "$work/linux-demo/package"/tolvane_*.deb "$templates/"
+for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
+  [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
+    fail "$template is not the demo build"
+done
+
 # Nothing that looks complete until everything is verified: the files are
 # made in a staging folder and moved into place at the end.
 mkdir -p "$(dirname "$out")"
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
-
-step windows "building Tolvane.exe" \
-  cmake --preset windows -B "$work/windows" --fresh -DBUILD_TESTING=OFF "${digest_args[@]}"
-step windows "" cmake --build "$work/windows" --target Tolvane -j"$(nproc)"
-cp "$work/windows/app/Tolvane.exe" "$stage/"
-
-step web "building Tolvane.html" \
-  cmake --preset web -B "$work/web" --fresh -DBUILD_TESTING=OFF "${digest_args[@]}"
-step web "" env NODE_PATH=/usr/share/nodejs cmake --build "$work/web" --target Tolvane -j"$(nproc)"
-cp "$work/web/app/Tolvane.html" "$stage/"
+step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
+  "$stamper" "${digests[@]}" "$templates/Tolvane.exe" "$stage/Tolvane.exe"
+step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolvane.html"
 
 step linux "building the Linux package" \
-  cmake --preset app -B "$work/linux" --fresh -DCMAKE_INSTALL_BINDIR=games "${digest_args[@]}"
+  cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
+    -DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
 step linux "" cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 step linux "" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
 cp "$work/linux/package"/tolvane_*.deb "$stage/"
@@ -116,11 +160,18 @@ others=()
 [ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
 say "verifying the release files..."
 (cd "$stage" && printf '%s' "$answer" |
-  python3 "$root/tools/verify-release.py" --digests "${digests[@]}" "${others[@]}" \
-    --source "$root/resources" --source "$work/linux/NOTICES.txt" -- *) >&2 ||
+  python3 "$root/tools/verify-release.py" --stamper "$stamper" --digests "${digests[@]}" \
+    "${others[@]}" --template "$templates" --source "$root/resources" \
+    --source "$work/linux/NOTICES.txt" -- *) >&2 ||
   fail "a release file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
+touch "$stage/$mark"
 
+if [ -e "$out" ]; then
+  rm -rf "$out.previous"
+  mv -T "$out" "$out.previous"
+  say "the earlier $out is now $out.previous"
+fi
 mv -T "$stage" "$out"
 stage=
 chmod 755 "$out"

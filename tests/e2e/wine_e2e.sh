@@ -3,9 +3,9 @@
 # Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
 # usage: wine_e2e.sh Tolvane.exe OUTPUT-DIR error_report_app.exe startup_error_app.exe
-#                    outside_program.exe
+#                    outside_program.exe STAMPED.exe ITS-ANSWER
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5
+EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5 STAMPED=$6 STAMPED_ANSWER=$7
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 NO_RESIZE_HINT=1
@@ -163,6 +163,20 @@ check "the program then ends with exit code 1 (rc=$rc)" test "$rc" -eq 1
 
 cp "$EXE" "$OUT/TOLVANE.Final.exe"
 title_of_renamed_copy wine "$OUT/TOLVANE.Final.exe"
+
+# A copy stamped with another puzzle's digests compares with its block, not
+# with values the compiler folded into code: it takes that puzzle's answer,
+# and no longer the demo's.
+mkdir -p "$OUT/stamped" && cp "$STAMPED" "$OUT/stamped/Tolvane.exe"
+launch_app wine "$OUT/stamped/Tolvane.exe" && {
+  type_answer "$STAMPED_ANSWER" && dismiss_box
+  focus_win "$MAIN"
+  xdotool key End shift+Home BackSpace
+  type_text "$ANSWER"
+  sleep 1
+  check "the stamped copy rejects the demo answer" test "$(count_win "$DLG_TITLE")" -eq 0
+  close_app
+}
 
 settings 144
 launch_app wine "$EXE" && check_main_window 398 59 && close_app

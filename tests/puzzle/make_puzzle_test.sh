@@ -101,29 +101,81 @@ done
   --rejects Tolvane-Demo-15 --rejects "R?tsel-Nacht-41"
 expect "the page in Chromium: this answer, not the demo's" test $? -eq 0
 
-# Failures: each exits non-zero, says why, and leaves no dist/ that looks
-# complete (the one from before goes aside).
+# Chance is not a leak: an ordinary answer whose piece "2024" is in the demo
+# exe by chance is made, the piece noted.
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/navigation" >"$work/out.log" 2>"$work/err.log"
+expect "Navigation-2024 is made (exit $?)" test -f "$work/navigation/SHA256SUMS"
+expect "its chance piece in Tolvane.exe is noted, not failed" \
+  grep -q "note Tolvane.exe: .*piece 3 of the answer.*chance" "$work/err.log"
+expect "its exe is the demo build stamped: it holds the new digests" \
+  test "$("$src/build/puzzle/tool/tools/tolvane-stamp" --read "$work/navigation/Tolvane.exe")" = \
+       "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf 2024 | md5sum | cut -c1-32)"
+
+# Failures: each exits non-zero, says why, makes nothing and leaves the
+# dist/ from before as it was.
+before=$(cat "$dist/SHA256SUMS")
 stub=$work/stub
 mkdir -p "$stub"
-printf '#!/bin/sh\necho "simulated compiler failure" >&2\nexit 1\n' >"$stub/i686-w64-mingw32-g++-win32"
-chmod +x "$stub/i686-w64-mingw32-g++-win32"
-while IFS='|' read -r name input env message; do
-  printf "$input" | env $env "$src/make-puzzle.sh" --out "$dist" >"$work/out.log" 2>"$work/err.log"
+printf '#!/bin/sh\necho "simulated packaging failure" >&2\nexit 1\n' >"$stub/cpack"
+chmod +x "$stub/cpack"
+while IFS='|' read -r name input env argument message; do
+  printf "$input" | env $env "$src/make-puzzle.sh" --out "$dist" $argument >"$work/out.log" 2>"$work/err.log"
   rc=$?
   expect "$name: exits non-zero (exit $rc)" test $rc -ne 0
   expect "$name: says why ($message)" grep -q "$message" "$work/err.log"
-  expect "$name: no dist/ that looks complete" incomplete "$dist"
-  expect "$name: the dist/ from before is kept aside" test -f "$dist.previous/SHA256SUMS"
+  expect "$name: no staging folder left" incomplete "$work/none"
+  expect "$name: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
+  expect "$name: the answer is in nothing it printed" sh -c "! grep -q 'Nacht' '$work/out.log' '$work/err.log'"
 done <<ROWS
-invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8|not valid UTF-8
-wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8|has 14 UTF-16 code units
-a build that fails|$ANSWER|PATH=$stub:$PATH|that failed; the whole log is
+invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8||not valid UTF-8
+wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 UTF-16 code units
+a build that fails|$ANSWER|PATH=$stub:$PATH||that failed; the whole log is
+the answer as an argument|$ANSWER|LC_ALL=C.UTF-8|Rätsel-Nacht-42|not repeated here
 ROWS
 
-# On a terminal: asked for without echo, then a yes; anything else stops it.
-python3 - "$src/make-puzzle.sh" "$dist" "$ANSWER" >"$work/tty.log" 2>&1 <<'PY'
+# The output folder: an author's own is never replaced, a relative --out is
+# the author's, not the checkout's, and the source tree is refused.
+mine=$work/mine
+mkdir -p "$mine" && echo "the author's notes" >"$mine/notes.txt"
+for run in first second; do
+  printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$mine" >/dev/null 2>"$work/err.log"
+  expect "an author's folder as --out is refused ($run run, exit $?)" \
+    grep -q "exists and was not made by make-puzzle.sh" "$work/err.log"
+done
+expect "the author's file is where it was, as it was" test "$(cat "$mine/notes.txt")" = "the author's notes"
+expect "nothing went aside" test ! -e "$mine.previous"
+(cd "$mine" && printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out . >/dev/null 2>"$work/err.log")
+expect "--out . from another folder means that folder (refused here)" \
+  grep -q "$mine exists and was not made by make-puzzle.sh" "$work/err.log"
+expect "the checkout is where it was" test -d "$src/.git" -o -f "$src/make-puzzle.sh"
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$src/.." >/dev/null 2>"$work/err.log"
+expect "a folder holding the source tree is refused" grep -q "holds it" "$work/err.log"
+
+# The answer under shell options: not traced, not exported to any process.
+printf '%s' "$ANSWER" | bash -x "$src/make-puzzle.sh" --out "$work/traced" >/dev/null 2>"$work/err.log"
+expect "bash -x: made (exit $?), the answer in no trace" \
+  sh -c "test -f '$work/traced/SHA256SUMS' && ! grep -q 'Nacht' '$work/err.log'"
+printf '%s' "$ANSWER" | env SHELLOPTS=xtrace "$src/make-puzzle.sh" --out "$work/traced" >/dev/null 2>"$work/err.log"
+expect "SHELLOPTS=xtrace: the answer in no trace" sh -c "! grep -q 'Nacht' '$work/err.log'"
+spy=$work/spy
+mkdir -p "$spy"
+for tool in python3 cpack cmake; do
+  real=$(command -v $tool)
+  printf '#!/bin/sh\nenv >>"%s/env.txt"\nexec "%s" "$@"\n' "$spy" "$real" >"$spy/$tool"
+  chmod +x "$spy/$tool"
+done
+printf '%s' "$ANSWER" | env SHELLOPTS=allexport PATH="$spy:$PATH" "$src/make-puzzle.sh" \
+  --out "$work/exported" >/dev/null 2>"$work/err.log"
+expect "SHELLOPTS=allexport: made" test -f "$work/exported/SHA256SUMS"
+expect "SHELLOPTS=allexport: no process's environment holds the answer" \
+  sh -c "test -s '$spy/env.txt' && ! grep -q 'Nacht' '$spy/env.txt'"
+
+# On a terminal: asked for without echo, then a yes; "n" stops it, and so
+# does Ctrl+C while it builds. Neither leaves anything behind.
+tty_run() {
+  python3 - "$src/make-puzzle.sh" "$dist" "$ANSWER" "$1" >"$work/tty.log" 2>&1 <<'PY'
 import os, pty, sys, time
-script, dist, answer = sys.argv[1:]
+script, dist, answer, how = sys.argv[1:]
 pid, fd = pty.fork()
 if pid == 0:
     os.execv(script, [script, "--out", dist])
@@ -140,17 +192,31 @@ def until(text, timeout=600):
 if until(b"not echoed): "):
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
-        os.write(fd, b"n\n")
-until(b"no release files were made")
+        if how == "no":
+            os.write(fd, b"n\n")
+        else:
+            os.write(fd, b"y\n")
+            until(b"building the Linux package")
+            os.write(fd, b"\x03")
+until(b"no release files were made" if how == "no" else b"\0", 60)
 _, status = os.waitpid(pid, 0)
 print("exit", os.waitstatus_to_exitcode(status))
 print("echoed" if answer.encode() in seen else "not echoed")
 print(seen.decode(errors="replace"))
 PY
+}
+tty_run no
 expect "terminal, no yes: exits non-zero" grep -qx "exit 1" "$work/tty.log"
 expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work/tty.log"
-expect "terminal, no yes: says why" grep -q "not built: the answer was not confirmed" "$work/tty.log"
-expect "terminal, no yes: no dist/ that looks complete" incomplete "$dist"
+expect "terminal, no yes: says why" grep -q "not made: the answer was not confirmed" "$work/tty.log"
+expect "terminal, no yes: no staging folder left" incomplete "$work/none"
+expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
+tty_run ctrl-c
+expect "terminal, Ctrl+C while building: ends it ($(grep '^exit' "$work/tty.log"))" \
+  sh -c "! grep -qx 'exit 0' '$work/tty.log'"
+expect "terminal, Ctrl+C while building: no staging folder left" incomplete "$work/none"
+expect "terminal, Ctrl+C while building: the dist/ from before is as it was" \
+  test "$(cat "$dist/SHA256SUMS")" = "$before"
 
 echo "$fails failed"
 rm -rf "$work"

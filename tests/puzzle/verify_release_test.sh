@@ -2,44 +2,81 @@
 # SPDX-License-Identifier: MIT
 # The release-file check make-puzzle.sh relies on, each fault on a small
 # fixture: it must name the file and the fault, and pass a sound file.
-# usage: verify_release_test.sh SOURCE_DIR WORK_DIR
+# usage: verify_release_test.sh SOURCE_DIR WORK_DIR TOLVANE-STAMP
 set -u -o pipefail
-src=$1 work=$2
-rm -rf "$work" && mkdir -p "$work/source"
+src=$1 work=$2 stamp=$3
+rm -rf "$work" && mkdir -p "$work/source" "$work/template"
 fails=0
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
 
-ANSWER='Bright-Sky-2026'
+ANSWER='Rätsel-Nacht-42'
+EMOJI_ANSWER='😀Sternchen-424'  # the emoji is two units: piece 2 is "chen", not "hen-"
 D=(1111111111111111111111111111111A 2222222222222222222222222222222b 3333333333333333333333333333333c)
 DEMO=349CC83A8280FFCAAB4ADC0CF19BBAF1
-u16() { printf %s "$1" | iconv -f UTF-8 -t UTF-16LE; }
-program() { printf 'head'; for d in "$@"; do u16 "$d"; done; printf 'tail'; }
+enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
+u16() { enc UTF-16LE "$1"; }
+block() { printf '\xe6\x27'; u16 'expected digests'; printf '\xe7\x27'; u16 "$1$2$3"; printf '\xe6\x27'; u16 end; printf '\xe7\x27'; }
+program() { printf 'head'; block "${D[@]}"; printf 'tail'; }
+page() { printf '<script>var w="data:application/octet-stream;base64,%s";</script>' "$(base64 -w0)"; }
 
-# name | what the file holds | the message it must give
-program "${D[@]}" >"$work/sound.bin"
-program "${D[@]}" "$ANSWER" >"$work/answer.bin"
-{ program "${D[@]}"; printf 'Bright-'; } >"$work/piece1.bin"
-{ program "${D[@]}"; u16 Sky-; } >"$work/piece2.bin"
-program "${D[0]}" "${D[2]}" >"$work/no-digest2.bin"
-program "${D[@]}" "$DEMO" >"$work/demo.bin"
-b64=$(program "${D[@]}" "$ANSWER" | base64 -w0)
-printf '<script>var w="data:application/octet-stream;base64,%s";</script>' "$b64" >"$work/page.html"
-printf 'released 2026-12-13\n' >"$work/source/notes.txt"
+# name | what the file holds | passes? | the message it must give
+program >"$work/sound.bin"
+{ program; u16 "$ANSWER"; } >"$work/answer.bin"
+{ program; printf 'R\xc3\xa4tsel-'; } >"$work/piece1.bin"
+{ program; u16 Nach; } >"$work/piece2.bin"
+{ program; enc UTF-16BE Nach; } >"$work/utf16be.bin"
+{ program; enc UTF-32LE Nach; } >"$work/utf32le.bin"
+{ program; printf 'R?tsel-Nacht-42'; } >"$work/folded.bin"
+{ program; u16 'R?tsel-'; } >"$work/folded-piece.bin"
+{ printf 'head'; block "${D[0]}" "${D[1]}" 4444444444444444444444444444444d; printf 'tail'; } >"$work/other-digests.bin"
+{ program; u16 5555555555555555555555555555555e; } >"$work/extra-digest.bin"
+{ program; u16 "$DEMO"; } >"$work/demo.bin"
+printf 'no block here' >"$work/no-block.bin"
+{ program; program; } >"$work/two-blocks.bin"
+{ program; u16 "$ANSWER"; } | page >"$work/page.html"
+{ program; u16 Nach; } | base64 -w76 | { printf '<pre>\n'; cat; printf '</pre>'; } >"$work/wrapped.html"
+{ program; printf '<script>atob("%s")</script>' "$(printf 'it is t-42 now' | base64 -w0)"; } >"$work/atob.html"
+{ program; printf '<img src="data:text/plain;charset=utf-8;base64,%s">' "$(printf 'Nacht und Tag' | base64 -w0)"; } >"$work/charset.html"
+printf 'released at t-42 days\n' >"$work/source/notes.txt"
 cp "$work/source/notes.txt" "$work/static.txt"
 
-verify() {
-  printf %s "$ANSWER" | python3 "$src/tools/verify-release.py" --digests "${D[@]}" --not "$DEMO" \
-    --source "$work/source" "$1" 2>&1
+# A demo build and its stamped copy: a piece outside the block is chance in
+# the copy, but not in a file that differs from the template elsewhere too.
+{ printf 'head t-42 '; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; printf 'tail'; } >"$work/template/stamped.bin"
+"$stamp" "${D[@]}" "$work/template/stamped.bin" "$work/stamped.bin"
+cp "$work/template/stamped.bin" "$work/template/tampered.bin"
+{ printf 'head t-42 '; block "${D[@]}"; printf 'tail Nach'; } >"$work/tampered.bin"
+
+# Packages: a gzip member, a member's name, a link target, a control file.
+package() {
+  local name=$1 root=$work/pkg-$1; shift
+  mkdir -p "$root/DEBIAN" "$root/usr/games"
+  printf 'Package: t\nVersion: 1\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n' >"$root/DEBIAN/control"
+  program >"$root/usr/games/program"
+  "$@" "$root"
+  dpkg-deb -Zxz --root-owner-group --build "$root" "$work/$name.deb" >/dev/null
 }
-while IFS='|' read -r file ok message; do
-  out=$(verify "$work/$file"); rc=$?
+package sound-package true
+package gzip-member sh -c 'printf "t-42" | gzip -9n >"$1/usr/games/notes.gz"' _
+package member-name sh -c 'touch "$1/usr/games/Nach"' _
+package link-target sh -c 'ln -s Nacht "$1/usr/games/l"' _
+package control-file sh -c 'printf "#!/bin/sh\n# R?tsel-\n" >"$1/DEBIAN/postinst" && chmod 755 "$1/DEBIAN/postinst"' _
+printf 'not a package' >"$work/broken.deb"
+
+verify() {
+  printf %s "$2" | python3 "$src/tools/verify-release.py" --stamper "$stamp" --digests "${D[@]}" \
+    --not "$DEMO" --source "$work/source" --template "$work/template" "$1" 2>&1
+}
+while IFS='|' read -r file ok message answer; do
+  answer=${answer:-$ANSWER}
+  out=$(verify "$work/$file" "$answer"); rc=$?
   if [ "$ok" = yes ]; then
     expect "$file passes (exit $rc)" test $rc -eq 0
   else
     expect "$file fails (exit $rc)" test $rc -eq 1
   fi
-  expect "$file: says '$message'" grep -qF "$message" <<<"$out"
-  expect "$file: does not print the answer" sh -c "! grep -q Bright-Sky <<'OUT'
+  expect "$file: says '$message'" grep -qF "$message" <<<"$out" || echo "$out" | sed 's/^/  | /'
+  expect "$file: does not print the answer" sh -c "! grep -qF '$answer' <<'OUT'
 $out
 OUT"
 done <<'ROWS'
@@ -47,11 +84,36 @@ sound.bin|yes|ok
 answer.bin|no|answer.bin holds the answer (UTF-16LE)
 piece1.bin|no|piece1.bin holds piece 1 of the answer (UTF-8)
 piece2.bin|no|piece2.bin holds piece 2 of the answer (UTF-16LE)
-no-digest2.bin|no|does not hold this puzzle's digest 2
+utf16be.bin|no|utf16be.bin holds piece 2 of the answer (UTF-16BE)
+utf32le.bin|no|utf32le.bin holds piece 2 of the answer (UTF-32LE)
+folded.bin|no|folded.bin holds the answer, folded (UTF-8)
+folded-piece.bin|no|folded-piece.bin holds piece 1 of the answer, folded (UTF-16LE)
+piece2.bin|yes|ok   |😀Sternchen-424
+other-digests.bin|no|holds the digests 1111111111111111111111111111111A 2222222222222222222222222222222b 4444444444444444444444444444444d, not this puzzle's
+extra-digest.bin|no|holds digest-like hex digits outside its digest block
 demo.bin|no|holds another puzzle's digest 349CC83A8280FFCAAB4ADC0CF19BBAF1
-page.html|no|page.html (embedded data 1) holds the answer (UTF-16LE)
-static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the source file it is copied from does
+no-block.bin|no|holds no digest block
+two-blocks.bin|no|more than one digest block
+page.html|no|page.html (base64 at byte 52) holds the answer (UTF-16LE)
+wrapped.html|no|wrapped.html (base64 at byte 6) holds piece 2 of the answer (UTF-16LE)
+atob.html|no|) holds piece 3 of the answer (UTF-8)
+charset.html|no|) holds piece 2 of the answer (UTF-8)
+static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the demo build or the source file
+stamped.bin|yes|stamped.bin holds piece 3 of the answer (UTF-8), as the demo build
+tampered.bin|no|differs from the demo build's file outside its digest block
+sound-package.deb|yes|ok   
+gzip-member.deb|no|./usr/games/notes.gz (gunzipped) holds piece 3 of the answer (UTF-8)
+member-name.deb|no|name of ./usr/games/Nach holds piece 2 of the answer (UTF-8)
+link-target.deb|no|link ./usr/games/l holds piece 2 of the answer (UTF-8)
+control-file.deb|no|control: ./postinst holds piece 1 of the answer, folded (UTF-8)
+broken.deb|no|cannot be looked into
 ROWS
 
-rm -rf "$work"
+# The emoji answer: its piece 2 is "chen" by UTF-16 units, which a cut by
+# code points ("hen-") would miss.
+{ program; printf 'chen'; } >"$work/emoji-piece.bin"
+out=$(verify "$work/emoji-piece.bin" "$EMOJI_ANSWER")
+expect "pieces are cut by UTF-16 units" grep -qF "holds piece 2 of the answer (UTF-8)" <<<"$out"
+
+[ $fails -eq 0 ] && rm -rf "$work"
 exit $fails
