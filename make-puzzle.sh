@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
-#   ./make-puzzle.sh [--out DIR]
+#   ./make-puzzle.sh [--out DIR] [--allow-any-text]
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
 # echo), never from the command line. Installs what the build needs, checks
@@ -19,6 +19,9 @@
 # stay the same); the Linux program is built with them. The answer goes to no
 # file, log, environment or process argument. The build trees are its own,
 # under build/puzzle/. DIR is replaced only if make-puzzle.sh made it.
+# An answer whose every piece is all non-ASCII (15 Chinese characters, say)
+# is solved by any 15 non-ASCII characters: it is made only when the author
+# types "yes" to that, or, without a terminal, gives --allow-any-text.
 
 # The answer passes through this script's own lines: no trace of them
 # (bash -x, SHELLOPTS=xtrace), and nothing of theirs exported (allexport).
@@ -36,7 +39,7 @@ demo_digests=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 
 
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
-stage=
+stage= allow_any_text=
 # Whatever way the run ends, it leaves no half-made release behind.
 trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
 trap 'exit 130' INT
@@ -53,6 +56,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
     --out=*) out=$(cd "$here" && realpath -m -- "${1#--out=}"); shift ;;
+    --allow-any-text) allow_any_text=1; shift ;;
     -h | --help) usage; exit 0 ;;
     *)
       say "unexpected argument (not repeated here); the answer is read from standard input, never from the command line"
@@ -98,14 +102,24 @@ if [ -t 0 ]; then
 else
   IFS= read -r -d '' answer || true
 fi
-if ! report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe); then
-  fail "the answer was refused (see above)"
-fi
+rc=0
+report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe) || rc=$?
+[ $rc -eq 0 ] || [ $rc -eq 3 ] || fail "the answer was refused (see above)"
 printf '%s\n\n' "$report"
 read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
 
-if [ -t 0 ]; then
+# rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
+if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
+  if [ -t 0 ]; then
+    read -r -p "Type yes to make release files of it all the same: " reply
+    [ "$reply" = yes ] || { say "not made: any 15 non-ASCII characters would solve it"; exit 2; }
+  else
+    say "refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the"
+    say "same, give --allow-any-text"
+    exit 2
+  fi
+elif [ -t 0 ]; then
   read -r -p "Make the release files of this puzzle in $out? [y/N] " reply
   [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
 fi

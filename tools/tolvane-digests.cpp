@@ -15,13 +15,15 @@
 #include <string_view>
 
 #include "answer/AnswerCheck.h"
-#include "answer/PieceDigest.h"
 #include "answer/Utf8.h"
+#include "tools/AnswerReport.h"
 #include "tools/Strength.h"
 
 namespace {
 
-constexpr int kAccepted = 0, kRejected = 1, kBadInput = 2;
+// kAnyText: the digests are printed, but every piece is all non-ASCII, so
+// any 15 non-ASCII characters solve the puzzle.
+constexpr int kAccepted = 0, kRejected = 1, kBadInput = 2, kAnyText = 3;
 
 constexpr std::string_view kUsage =
     "usage: tolvane-digests           read an answer on standard input, print its digests\n"
@@ -29,6 +31,8 @@ constexpr std::string_view kUsage =
     "       tolvane-digests --no-recipe   the same without the build commands\n"
     "       tolvane-digests --check   read a candidate on standard input; exit 0 if the\n"
     "                                 digests built into this tool accept it, 1 if not\n"
+    "Exit code 3: the digests are printed, but any 15 non-ASCII characters solve the\n"
+    "puzzle (every piece of the answer is all non-ASCII).\n"
     "The text is read as UTF-8; one trailing newline is not part of it. On a terminal\n"
     "it is not echoed.\n";
 
@@ -78,46 +82,6 @@ std::optional<Text> Decode(const std::string& bytes) {
   return text;
 }
 
-void WarnAboutFolding(const Text& answer) {
-  for (std::size_t i = 0; i < answer.size(); ++i) {
-    if (answer[i] == u'?') {
-      std::cerr << "warning: position " << i + 1
-                << " is '?': any non-ASCII character there will be accepted too\n";
-    } else if (FoldUnit(answer[i]) == '?') {
-      std::cerr << "warning: position " << i + 1
-                << " is not ASCII and is hashed as '?': '?' and any other non-ASCII character"
-                   " there will be accepted too\n";
-    }
-  }
-}
-
-// What a solver cannot type into a single-line field, and spaces at either
-// end, which solvers rarely type.
-void WarnAboutTyping(const Text& answer) {
-  for (std::size_t i = 0; i < answer.size(); ++i) {
-    const char16_t c = answer[i];
-    const char* what = nullptr;
-    if (c == u'\t') {
-      what = "a tab";
-    } else if (c == u'\n' || c == u'\r' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029') {
-      what = "a line break (a pasted one ends the text there)";
-    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-      what = "a control character";
-    }
-    if (what) {
-      std::cerr << "warning: position " << i + 1 << " is " << what
-                << ": solvers cannot type it into the field\n";
-    }
-  }
-  if (answer.front() == u' ') {
-    std::cerr << "warning: position 1 is a space: solvers rarely type a leading space\n";
-  }
-  if (answer.back() == u' ') {
-    std::cerr << "warning: position " << answer.size()
-              << " is a space: solvers rarely type a trailing space\n";
-  }
-}
-
 void PrintConfigure(const char* preset, const std::string (&digests)[3]) {
   std::cout << "  cmake --preset " << preset << " \\\n";
   for (int i = 0; i < 3; ++i) {
@@ -139,36 +103,24 @@ void PrintRecipe(const std::string (&digests)[3]) {
   std::cout << "  cmake --build --preset windows --target Tolvane  # build/windows/app/Tolvane.exe\n";
 }
 
-std::string InCase(const HexDigest& digest, LetterCase letterCase) {
-  HexDigest mapped;
-  SystemCaseMapping().Map(TextView(digest.data(), digest.size()), letterCase, mapped.data());
-  return EncodeUtf8(TextView(mapped.data(), mapped.size()));
-}
-
 int PrintDigests(bool recipe) {
   const std::optional<Text> answer = Decode(ReadSecret("Answer (15 characters, not echoed): "));
   if (!answer) return kBadInput;
-  if (answer->size() != AnswerLength) {
-    std::cerr << "tolvane-digests: the answer has " << answer->size()
-              << " UTF-16 code units; it needs exactly " << AnswerLength
-              << " (a character outside the Basic Multilingual Plane counts as 2)\n";
+  const AnswerReport report = ReportAnswer(*answer, MeasureCoreRate(), Language::kEnglish);
+  if (!report.ok) {
+    std::cerr << "tolvane-digests: " << report.refusal << '\n';
     return kBadInput;
   }
-  WarnAboutFolding(*answer);
-  WarnAboutTyping(*answer);
-
-  std::string digests[3];
-  for (int i = 0; i < 3; ++i) {
-    const HexDigest digest =
-        PieceDigestHex(TextView(*answer).substr(kPieceStart[i], kPieceLength[i]));
-    digests[i] = InCase(digest, i == 0 ? LetterCase::Upper : LetterCase::Lower);
-    std::cout << "TOLVANE_DIGEST" << i + 1 << " " << digests[i] << "  (piece " << i + 1
+  if (report.anyText) std::cout << "WARNING: " << report.anyTextSentence << "\n\n";
+  for (const std::string& warning : report.warnings) std::cerr << "warning: " << warning << '\n';
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::cout << "TOLVANE_DIGEST" << i + 1 << " " << report.digests[i] << "  (piece " << i + 1
               << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]
               << ")\n";
   }
-  PrintStrengthReport(std::cout, *answer);
-  if (recipe) PrintRecipe(digests);
-  return kAccepted;
+  std::cout << '\n' << report.strength;
+  if (recipe) PrintRecipe(report.digests);
+  return report.anyText ? kAnyText : kAccepted;
 }
 
 int Check() {

@@ -111,6 +111,22 @@ expect "its exe is the demo build stamped: it holds the new digests" \
   test "$("$src/build/puzzle/tool/tools/tolvane-stamp" --read "$work/navigation/Tolvane.exe")" = \
        "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf 2024 | md5sum | cut -c1-32)"
 
+# Answers in Chinese: all fifteen non-ASCII is solved by any such text, and
+# is made only when the author says so; one such piece is made as it is.
+CHINESE='请把答案回复到论坛公众号的谜底'
+printf '%s' "$CHINESE" | "$src/make-puzzle.sh" --out "$work/chinese" >"$work/out.log" 2>"$work/err.log"
+rc=$?
+expect "all non-ASCII from a pipe: refused with exit 2 (exit $rc)" test $rc -eq 2
+expect "all non-ASCII: the plain sentence comes first" \
+  sh -c "head -n 1 '$work/out.log' | grep -q '^WARNING: Any 15 non-ASCII characters solve this puzzle'"
+expect "all non-ASCII: says how to make it all the same" grep -q -- "--allow-any-text" "$work/err.log"
+expect "all non-ASCII: nothing made" test ! -e "$work/chinese"
+printf '%s' "$CHINESE" | "$src/make-puzzle.sh" --out "$work/chinese" --allow-any-text >/dev/null 2>&1
+expect "all non-ASCII with --allow-any-text: made" test -f "$work/chinese/SHA256SUMS"
+printf '%s' 'Rätsel-谜底谜底-420' | "$src/make-puzzle.sh" --out "$work/one-piece" >"$work/out.log" 2>&1
+expect "one piece all non-ASCII: made, that piece nothing to search" \
+  sh -c "test -f '$work/one-piece/SHA256SUMS' && grep -q 'Piece 2 is accepted for any non-ASCII text' '$work/out.log'"
+
 # Failures: each exits non-zero, says why, makes nothing and leaves the
 # dist/ from before as it was.
 before=$(cat "$dist/SHA256SUMS")

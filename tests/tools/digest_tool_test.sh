@@ -45,7 +45,7 @@ expect "no warnings for an all-ASCII answer" test ! -s "$err"
 expect "the answer is not echoed" absent Tolvane-Demo "$out"
 
 # The strength report: character class per piece, the rate measured here.
-expect "rate measured on this machine" grep -q "MD5/s, measured on this machine just now" <<<"$out"
+expect "rate measured on this device" grep -q "MD5/s, measured on this device just now" <<<"$out"
 expect "piece 1 of the demo is letters" grep -q "piece 1: 7 units of letters, 52^7" <<<"$out"
 expect "piece 2 of the demo is printable ASCII" grep -q "piece 2: 4 units of printable ASCII, 95^4" <<<"$out"
 expect "says the pieces fall independently" grep -q "searched independently" <<<"$out"
@@ -92,11 +92,30 @@ while IFS='|' read -r answer warning; do
 done <<'ROWS'
 Tolvane\tDemo-15|position 8 is a tab: solvers cannot type it into the field
 Tolvane-Demo-\n5|position 14 is a line break (a pasted one ends the text there): solvers cannot type it into the field
-Tolvane\r\nemo-15|position 8 is a line break (a pasted one ends the text there): solvers cannot type it into the field
+Tolvane\r\nemo-15|positions 8-9 are line breaks (a pasted one ends the text there): solvers cannot type them into the field
 Tolvane\x01Demo-15|position 8 is a control character: solvers cannot type it into the field
  olvane-Demo-15|position 1 is a space: solvers rarely type a leading space
 Tolvane-Demo-1 |position 15 is a space: solvers rarely type a trailing space
 ROWS
+# Answers in Chinese: every non-ASCII unit is hashed as '?'.
+run '请把答案回复到论坛公众号的谜底'
+expect "all fifteen non-ASCII: digests, with exit 3 (exit $rc)" test $rc -eq 3
+expect "all fifteen non-ASCII: the plain sentence comes first" \
+  test "$(head -n 1 <<<"$out")" = "WARNING: Any 15 non-ASCII characters solve this puzzle: every unit of this answer is hashed as '?', so any Chinese sentence of 15 characters is accepted."
+expect "all fifteen non-ASCII: one warning for the range" \
+  test "$(cat "$err")" = "warning: positions 1-15 are not ASCII and are hashed as '?': '?' and any other non-ASCII characters there will be accepted too"
+expect "all fifteen non-ASCII: each piece is nothing to search" \
+  test "$(grep -c 'none of them ASCII: any [47] non-ASCII characters are accepted, nothing to search' <<<"$out")" -eq 3
+expect "all fifteen non-ASCII: digests of '?' runs" \
+  grep -q "^TOLVANE_DIGEST2 $(printf '????' | md5sum | cut -c1-32) " <<<"$out"
+run 'Rätsel-谜底谜底-420'
+expect "one piece all non-ASCII: made (exit $rc)" test $rc -eq 0
+expect "one piece all non-ASCII: that piece is nothing to search" \
+  grep -q "^Piece 2 is accepted for any non-ASCII text of its length: there is nothing to search.$" <<<"$out"
+expect "one piece all non-ASCII: a mixed piece is searched as before" \
+  grep -q "piece 1: 7 units of printable ASCII, 95^7" <<<"$out"
+expect "one piece all non-ASCII: no plain sentence about any text" absent "Any 15 non-ASCII" "$out"
+
 run 'Tolvane Demo 15'
 expect "spaces inside the answer are not warned about" test ! -s "$err"
 
