@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test: the Linux build
 # (unit, Qt offscreen and Xvfb end-to-end tests), the Windows build (cross
-# compiled, run under Wine), the native tests again under AddressSanitizer and
+# compiled, run under Wine), the web page and the author's page (in Chromium,
+# Firefox and WebKitGTK), the native tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a minute of fuzzing, and the README's commands in
 # order. Prints a summary; fails if anything failed.
 set -uo pipefail
@@ -10,7 +11,7 @@ cd "$(dirname "$0")"
 .ci/deps test || exit 1
 
 failed=()
-for preset in linux windows web asan fuzz; do
+for preset in linux windows web maker asan fuzz; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
 done

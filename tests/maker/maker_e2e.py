@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Tolvane-Maker.html as an author uses it, in Chromium, Firefox ESR and
+WebKitGTK: type an answer key by key, make, download every file, try the made
+page. The downloads are the native stamper's files byte for byte (the files
+make-puzzle.sh makes), SHA256SUMS is sha256sum's, the zip is sound. In
+Chromium also: from a local HTTP server, no network request, nothing of the
+answer stored, in the address or on the console, each warning, both
+languages, a damaged template refused, the zip the same in another time zone,
+a phone's screen, a messaging app's browser, and axe-core. And the solver's
+page, typed key by key, in Firefox and WebKitGTK.
+
+usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --exe DEMO.exe --page DEMO.html
+                    --notices NOTICES.txt --axe axe.min.js --out DIR [--engines a,b,c]"""
+import argparse
+import functools
+import hashlib
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from browsers import open_browser  # noqa: E402
+
+ANSWER = "Navigation-2024"  # its piece "2024" is in the demo exe by chance
+DEMO = "Tolvane-Demo-15"
+FAILS = []
+
+
+def check(what, good, detail=""):
+    print(("PASS " if good else "FAIL ") + what + (f" ({detail})" if detail and not good else ""))
+    if not good:
+        FAILS.append(what)
+    return good
+
+
+def wait(condition, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return condition()
+
+
+def digests(answer):
+    """The three digests, computed here: each piece folded, MD5, in its case."""
+    raw = answer.encode("utf-16-le")
+    units = [int.from_bytes(raw[i:i + 2], "little") for i in range(0, len(raw), 2)]
+    fold = lambda start, end: bytes(u if u < 0x80 else 0x3F for u in units[start:end])
+    return [hashlib.md5(fold(0, 7)).hexdigest().upper(), hashlib.md5(fold(7, 11)).hexdigest(),
+            hashlib.md5(fold(11, 15)).hexdigest()]
+
+
+def stamped(args, template, answer, folder):
+    out = os.path.join(folder, os.path.basename(template))
+    if os.path.exists(out):
+        os.remove(out)
+    subprocess.run([args.stamper, *digests(answer), template, out], check=True)
+    return open(out, "rb").read()
+
+
+def make(b, answer, allow_any_text=False):
+    """Types the answer key by key and makes; the page's verdict."""
+    b.script("const f = document.getElementById('answer'); f.value = ''; f.dispatchEvent(new Event('input'));")
+    b.send_keys("answer", answer)
+    if allow_any_text:
+        b.click("any-text")
+    b.click("make")
+    return b.script("""return {ok: !document.getElementById('files-part').hidden,
+      faults: [...document.querySelectorAll('#faults li')].map(li => li.textContent),
+      notes: [...document.querySelectorAll('#notes li')].map(li => li.textContent),
+      files: [...document.querySelectorAll('#files a')].map(a => a.dataset.file)}""")
+
+
+def author_run(args, engine, url, label):
+    """Type, make, download every file, compare; try the made page."""
+    work = tempfile.mkdtemp(prefix=f"maker-{engine}-")
+    downloads = os.path.join(work, "downloads")
+    with open_browser(engine, downloads) as b:
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_make === 'function' && "
+                              "document.activeElement.id === 'answer'"))
+        check(f"{label}: the answer field has the focus", b.script("return document.activeElement.id") == "answer")
+        check(f"{label}: the field is masked, no autocomplete or correction", b.script(
+            """const f = document.getElementById('answer'); return f.type === 'password' &&
+               f.autocomplete === 'off' && f.getAttribute('autocapitalize') === 'off' &&
+               f.getAttribute('autocorrect') === 'off' && f.spellcheck === false"""))
+        result = make(b, ANSWER)
+        check(f"{label}: the count says 15", "15" in b.script("return document.getElementById('count').textContent"))
+        check(f"{label}: made", result["ok"], result["faults"])
+        check(f"{label}: the chance piece is noted, not failed",
+              any("Tolvane.exe holds piece 3" in n and "chance" in n for n in result["notes"]),
+              result["notes"])
+        for name in result["files"]:
+            b.click_css(f'#files a[data-file="{name}"]')
+            time.sleep(0.4)
+        got = {name: b.wait_for_download(name) for name in result["files"]}
+        check(f"{label}: five files downloaded", len(got) == 5 and all(got.values()), got)
+        if all(got.values()):
+            data = {name: open(path, "rb").read() for name, path in got.items()}
+            check(f"{label}: Tolvane.exe is the demo exe stamped, byte for byte",
+                  data["Tolvane.exe"] == stamped(args, args.exe, ANSWER, work))
+            check(f"{label}: Tolvane.html is the demo page stamped, byte for byte",
+                  data["Tolvane.html"] == stamped(args, args.page, ANSWER, work))
+            check(f"{label}: NOTICES.txt is the build's", data["NOTICES.txt"] == open(args.notices, "rb").read())
+            sums = subprocess.run(["sha256sum", "NOTICES.txt", "Tolvane.exe", "Tolvane.html"],
+                                  cwd=os.path.dirname(got["Tolvane.exe"]), capture_output=True).stdout
+            check(f"{label}: SHA256SUMS is sha256sum's", data["SHA256SUMS"] == sums)
+            zip_path = got["Tolvane-puzzle.zip"]
+            check(f"{label}: the zip passes unzip -t", subprocess.run(["unzip", "-tq", zip_path],
+                                                                       capture_output=True).returncode == 0)
+            with zipfile.ZipFile(zip_path) as z:
+                check(f"{label}: the zip holds the four files, as they are",
+                      all(z.read(n) == data[n] for n in ["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS"]))
+            for name, blob in data.items():
+                for form in ("utf-8", "utf-16-le"):
+                    check(f"{label}: {name} does not hold the answer ({form})", ANSWER.encode(form) not in blob)
+        check(f"{label}: nothing stored, nothing in the address", b.script(
+            """return localStorage.length === 0 && sessionStorage.length === 0 && document.cookie === ''
+               && !location.search && !location.hash""") is True)
+        try_url = b.script("return document.getElementById('try').href")
+        check(f"{label}: a link to try the made page", try_url.startswith("blob:"))
+        if engine == "chromium" and url.startswith("file:"):
+            log = str(b.driver.get_log("browser"))
+            check(f"{label}: nothing on the console", log == "[]", log[:300])
+            requests = [e for e in b.driver.get_log("performance") if "Network.requestWillBeSent" in e["message"]]
+            external = [e for e in requests if "file://" not in e["message"] and '"url":"blob:' not in e["message"]
+                        and '"url":"data:' not in e["message"]]
+            check(f"{label}: no network request", not external, external[:1])
+        b.get(try_url)
+        solver_run(b, label + ", the made page", ANSWER, accepts=True)
+    return work
+
+
+def solver_run(b, label, answer, accepts=True):
+    """The solver's page typed key by key: the box after the last key, Enter
+    closes it, a sixteenth key shows nothing, deleting it brings the box."""
+    wait(lambda: b.script("return document.activeElement && document.activeElement.tagName === 'INPUT'"))
+    b.script("window.boxesSeen = 0; new MutationObserver(() => { if (document.querySelector('dialog[open]'))"
+             " window.boxesSeen++; }).observe(document.body, {subtree: true, attributes: true,"
+             " attributeFilter: ['open']});")
+    for key in answer[:-1]:
+        b.send_active(key)
+    time.sleep(0.3)
+    check(f"{label}: no box before the last key", not b.script("return !!document.querySelector('dialog[open]')"))
+    b.send_active(answer[-1])
+    opened = wait(lambda: b.script("const d = document.querySelector('dialog[open]');"
+                                   "return d && d.querySelector('h1').textContent"), 5)
+    if not accepts:
+        return check(f"{label}: no box for {answer}", not opened)
+    # Titled with the page's file name, "Tolvane" (a page tried from its blob:
+    # address has none of its own, and says what stands in its place).
+    check(f"{label}: the box opens after the last key", bool(opened))
+    if not label.endswith("made page"):
+        check(f"{label}: titled Tolvane", opened == "Tolvane", opened)
+    b.send_active("\ue007")  # Enter
+    check(f"{label}: Enter closes it", wait(lambda: not b.script("return !!document.querySelector('dialog[open]')"), 5))
+    b.send_active("x")
+    time.sleep(0.4)
+    check(f"{label}: a sixteenth key shows nothing", not b.script("return !!document.querySelector('dialog[open]')"))
+    b.send_active("\ue003")  # Backspace
+    check(f"{label}: deleting it brings the box again",
+          wait(lambda: b.script("return !!document.querySelector('dialog[open]')"), 5))
+    b.send_active("\ue007")
+
+
+def chromium_only(args, url):
+    with open_browser("chromium", tempfile.mkdtemp(prefix="maker-cases-")) as b:
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_make === 'function'"))
+        b.script("document.getElementById('show').click()")
+        check("the answer can be shown", b.script("return document.getElementById('answer').type") == "text")
+        # Each warning, from the program's own words.
+        for answer, where, expected in [
+                ("Tolvane-Demo-1", "refusal", "has 14 UTF-16 code units"),
+                ("Café-?ne-Demo-1", "warnings", "position 4 is not ASCII"),
+                ("Café-?ne-Demo-1", "warnings", "position 6 is '?'"),
+                (" olvane-Demo-15", "warnings", "position 1 is a space"),
+                ("Tolvane-Demo-1 ", "warnings", "position 15 is a space"),
+                ("Tolvane\tDemo-15", "warnings", "position 8 is a tab"),
+                ("请把答案回复到论坛公众号的谜底", "warnings", "positions 1-15 are not ASCII"),
+                ("请把答案回复到论坛公众号的谜底", "any-text-sentence", "Any 15 non-ASCII characters solve"),
+                ("Tolvane-Demo-15", "strength", "piece 1: 7 units of letters")]:
+            b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
+                     "f.dispatchEvent(new Event('input'));", answer)
+            shown = wait(lambda: expected in b.script(f"return document.getElementById('{where}').textContent"), 3)
+            check(f"shows for {answer!r}: {expected}", shown)
+        result = make(b, "请把答案回复到论坛公众号的谜底")
+        check("an answer any Chinese text solves is not made unasked",
+              not result["ok"] and any("Any 15 non-ASCII" in f for f in result["faults"]), result)
+        result = make(b, "请把答案回复到论坛公众号的谜底", allow_any_text=True)
+        check("it is made once the author ticks the sentence", result["ok"], result["faults"])
+        result = make(b, DEMO)
+        check("the demo's own answer is made", result["ok"], result["faults"])
+        # Both languages.
+        b.click("language")
+        zh = b.script("return [document.documentElement.lang, document.title,"
+                      " document.getElementById('count').textContent, document.getElementById('strength').textContent]")
+        check("Chinese: the page's language, title and count", zh[:3] == ["zh-CN", "Tolvane 谜题制作", "15 / 15 个 UTF-16 码元"], zh)
+        check("Chinese: the program's report too", "每一段能抵挡穷举搜索多久" in zh[3], zh[3][:80])
+        result = make(b, "Tolvane-Demo-1")
+        check("Chinese: a refusal in Chinese", any("答案有 14 个 UTF-16 码元" in f for f in result["faults"]), result)
+        b.click("language")
+        check("English again", b.script("return document.title") == "Tolvane puzzle maker")
+        # axe-core, with the report and the files shown.
+        make(b, ANSWER)
+        b.script(open(args.axe).read())
+        violations = b.driver.execute_async_script(
+            "const done = arguments[0]; axe.run(document).then(r => done(r.violations.map(v => v.id)));")
+        check("axe-core: no violations", violations == [], violations)
+        # A damaged template is refused.
+        b.script("const t = document.getElementById('template-exe');"
+                 "t.textContent = 'TVo' + t.textContent.slice(3);")
+        result = make(b, ANSWER)
+        check("a damaged template is refused", not result["ok"] and any("damaged" in f for f in result["faults"]), result)
+
+    # The zip is the same in another time zone.
+    zips = []
+    for zone in ("UTC", "Asia/Shanghai"):
+        os.environ["TZ"] = zone
+        with open_browser("chromium", tempfile.mkdtemp(prefix="maker-tz-")) as b:
+            b.get(url)
+            wait(lambda: b.script("return typeof _maker_make === 'function'"))
+            make(b, ANSWER)
+            b.click_css('#files a[data-file="Tolvane-puzzle.zip"]')
+            path = b.wait_for_download("Tolvane-puzzle.zip")
+            zips.append(open(path, "rb").read() if path else b"")
+    os.environ.pop("TZ")
+    check("the zip made in UTC and in Shanghai is the same", zips[0] and zips[0] == zips[1])
+
+    # A phone, and a messaging app's browser.
+    with open_browser("chromium", tempfile.mkdtemp(), width=360, height=640,
+                      user_agent="Mozilla/5.0 (Linux; Android 13) AppleWebKit/537.36 Mobile MicroMessenger/8.0.40") as b:
+        b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                 {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_make === 'function'"))
+        make(b, ANSWER)
+        b.screenshot(os.path.join(args.out, "maker-phone.png"))
+        check("on a 360 px phone nothing is wider than the screen",
+              b.script("return document.documentElement.scrollWidth") <= 360)
+        check("in a messaging app's browser it says to open the system browser",
+              b.script("return !document.getElementById('in-app').hidden"))
+
+
+def served(path):
+    """The page from a local HTTP server, as from any static host."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+    handler = functools.partial(Quiet, directory=os.path.dirname(path))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_port}/{os.path.basename(path)}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("--maker", "--stamper", "--exe", "--page", "--notices", "--axe", "--out"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--engines", default="chromium,firefox,webkit")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    url = "file://" + os.path.abspath(args.maker)
+    for engine in args.engines.split(","):
+        author_run(args, engine, url, engine)
+        if engine != "chromium":
+            with open_browser(engine, tempfile.mkdtemp()) as b:
+                b.get("file://" + os.path.abspath(args.page))
+                solver_run(b, f"{engine}, the solver's page", DEMO)
+    if "chromium" in args.engines:
+        server, http_url = served(args.maker)
+        author_run(args, "chromium", http_url, "chromium from a web server")
+        server.shutdown()
+        chromium_only(args, url)
+    print(f"{len(FAILS)} failed")
+    return 1 if FAILS else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

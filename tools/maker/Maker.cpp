@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The author's page's program: the digest tool's report on an answer, and the
+// release files made from the page's templates (the demo Tolvane.exe and
+// Tolvane.html) by stamping them with the answer's digests, checked, with
+// their SHA256SUMS and one zip. The page calls these; results come back as
+// JSON (texts in UTF-8) with the files as (address, size) in this memory,
+// valid until the next call.
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answer/Text.h"
+#include "tools/AnswerReport.h"
+#include "tools/ReleaseCheck.h"
+#include "tools/Sha256.h"
+#include "tools/Stamp.h"
+#include "tools/Strength.h"
+#include "tools/Zip.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += Format("\\u%04x", static_cast<unsigned>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string List(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (const std::string& text : texts) out += (out.size() > 1 ? "," : "") + Quoted(text);
+  return out + "]";
+}
+
+Language LanguageOf(int code) { return code == 1 ? Language::kChinese : Language::kEnglish; }
+
+std::string json;  // the last result
+struct File {
+  const char* name;
+  std::string bytes;
+};
+std::vector<File> files;  // the last files made
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
+
+EMSCRIPTEN_KEEPALIVE const char* maker_report(const char16_t* answer, std::size_t length,
+                                              int language, double rate) {
+  const AnswerReport report = ReportAnswer(TextView(answer, length), rate, LanguageOf(language));
+  json = "{\"ok\":" + std::string(report.ok ? "true" : "false") +
+         ",\"refusal\":" + Quoted(report.refusal) + ",\"warnings\":" + List(report.warnings) +
+         ",\"digests\":" + List({report.digests[0], report.digests[1], report.digests[2]}) +
+         ",\"anyText\":" + (report.anyText ? "true" : "false") +
+         ",\"anyTextSentence\":" + Quoted(report.anyTextSentence) +
+         ",\"strength\":" + Quoted(report.strength) + "}";
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* maker_make(const char16_t* answer, std::size_t length,
+                                            const char* exe, std::size_t exeSize,
+                                            const char* page, std::size_t pageSize,
+                                            const char* notices, std::size_t noticesSize,
+                                            const char* exeSha256, const char* pageSha256,
+                                            int language, int allowAnyText) {
+  const Language l = LanguageOf(language);
+  const TextView text(answer, length);
+  const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
+  std::vector<std::string> faults, notes;
+  files.clear();
+
+  const AnswerReport report = ReportAnswer(text, 1, l);
+  if (!report.ok) faults.push_back(report.refusal);
+  if (report.ok && report.anyText && !allowAnyText) faults.push_back(report.anyTextSentence);
+  for (const auto& [name, bytes, sha256] :
+       {std::tuple{"Tolvane.exe", exeTemplate, exeSha256}, {"Tolvane.html", pageTemplate, pageSha256}}) {
+    if (Sha256Hex(bytes) != sha256) {
+      faults.push_back(Format(Say(l, "this page's %s template is damaged: its SHA-256 is not the "
+                                     "one the page was built with; take the page again",
+                                  "本页面中的 %s 模板已损坏：其 SHA-256 与构建时不符；请重新获取本页面"),
+                              name));
+    }
+  }
+  std::string demo;
+  if (faults.empty() && ReadDigests(exeTemplate, demo) != StampFault::kNone) {
+    faults.push_back(Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
+  }
+  if (faults.empty()) {
+    const std::string digits = report.digests[0] + report.digests[1] + report.digests[2];
+    std::vector<std::string> others;
+    if (demo != digits) others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
+    for (auto [name, source] : {std::pair{"Tolvane.exe", exeTemplate}, {"Tolvane.html", pageTemplate}}) {
+      std::string stamped(source);
+      if (StampFault fault = StampDigests(stamped, digits); fault != StampFault::kNone) {
+        faults.push_back(std::string(name) + ": " + std::string(Describe(fault)));
+        continue;
+      }
+      ReleaseCheck check = CheckStampedFile(name, stamped, source, digits, text, others, l);
+      faults.insert(faults.end(), check.faults.begin(), check.faults.end());
+      notes.insert(notes.end(), check.notes.begin(), check.notes.end());
+      files.push_back({name, std::move(stamped)});
+    }
+  }
+  if (faults.empty()) {
+    files.push_back({"NOTICES.txt", std::string(notices, noticesSize)});
+    // As sha256sum writes it for these names, in the C locale's order.
+    std::string sums;
+    for (const char* name : {"NOTICES.txt", "Tolvane.exe", "Tolvane.html"}) {
+      for (const File& file : files) {
+        if (std::string_view(file.name) == name) sums += Sha256Hex(file.bytes) + "  " + name + "\n";
+      }
+    }
+    files.push_back({"SHA256SUMS", sums});
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const File& file : files) entries.emplace_back(file.name, file.bytes);
+    files.push_back({"Tolvane-puzzle.zip", StoredZip(entries)});
+  } else {
+    files.clear();
+  }
+
+  json = "{\"ok\":" + std::string(faults.empty() ? "true" : "false") + ",\"faults\":" + List(faults) +
+         ",\"notes\":" + List(notes) + ",\"files\":[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    json += Format("%s{\"name\":%s,\"address\":%zu,\"size\":%zu}", i ? "," : "",
+                   Quoted(files[i].name).c_str(), reinterpret_cast<std::size_t>(files[i].bytes.data()),
+                   files[i].bytes.size());
+  }
+  json += "]}";
+  return json.c_str();
+}
+
+}  // extern "C"

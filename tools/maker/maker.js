@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// The author's page: the answer goes from its field into this page's program
+// (Maker.cpp) and nowhere else: no network, no storage, no address, no log.
+// What the program says about an answer comes from the program, in the
+// language chosen here; this script holds only the page's own labels.
+var TolvaneMaker = (function () {
+  const labels = {
+    en: {
+      title: 'Tolvane puzzle maker',
+      language: '中文',
+      intro: 'Type your puzzle\'s answer. This page turns it into the files solvers get: ' +
+        'Tolvane.exe for Windows and Tolvane.html for any browser. The answer never leaves ' +
+        'this page: nothing is sent anywhere and nothing is stored.',
+      answerLabel: 'Answer (15 characters)',
+      show: 'Show the answer',
+      count: (n) => n + ' of 15 UTF-16 units',
+      warnings: 'Warnings',
+      digests: 'Digests',
+      strength: 'How long it resists a search',
+      make: 'Make the release files',
+      notMade: 'Not made',
+      files: 'Release files',
+      bytes: 'bytes',
+      try: 'Try the made Tolvane.html',
+      neverPublish: 'Give solvers these files, with NOTICES.txt, as the licences ask, and ' +
+        'SHA256SUMS, so they can check them. Never publish the answer, nor where it can be ' +
+        'found: it is the only thing the files do not hold.',
+      notes: 'Noted',
+      measuring: 'Measuring this device\'s speed…',
+      inApp: 'This app\'s built-in browser cannot save files. Open this page in your ' +
+        'system browser (Chrome, Safari, Firefox or Edge) and make the files there.',
+      confirm: ' Make it all the same.',
+    },
+    zh: {
+      title: 'Tolvane 谜题制作',
+      language: 'English',
+      intro: '输入谜题的答案。本页面把它做成解题者拿到的文件：Windows 用的 Tolvane.exe 和' +
+        '任何浏览器都能打开的 Tolvane.html。答案不会离开本页面：不发送到任何地方，也不保存。',
+      answerLabel: '答案（15 个字符）',
+      show: '显示答案',
+      count: (n) => n + ' / 15 个 UTF-16 码元',
+      warnings: '警告',
+      digests: '摘要',
+      strength: '能抵挡搜索多久',
+      make: '制作发布文件',
+      notMade: '未制作',
+      files: '发布文件',
+      bytes: '字节',
+      try: '试用做好的 Tolvane.html',
+      neverPublish: '把这些文件交给解题者，按许可要求附上 NOTICES.txt，并附上 SHA256SUMS 以便核对。' +
+        '切勿公开答案，也不要公开能找到答案的地方：这是文件里唯一没有的东西。',
+      notes: '备注',
+      measuring: '正在测量本设备的速度…',
+      inApp: '这个应用的内置浏览器无法保存文件。请在系统浏览器（Chrome、Safari、Firefox 或 Edge）' +
+        '中打开本页面，再制作文件。',
+      confirm: '仍然制作。',
+    },
+  };
+  // Messaging apps' built-in browsers name themselves so; most cannot save a
+  // download made in the page.
+  const inAppBrowser = /MicroMessenger|QQ\/|Weibo|FBAN|FBAV|Instagram|Line\//;
+
+  let language = (navigator.languages || [navigator.language]).some((l) => /^zh\b/i.test(l)) ? 'zh' : 'en';
+  let rate = 0;  // MD5 per second on one core, once measured
+  let urls = [];
+  const $ = (id) => document.getElementById(id);
+
+  function text(address) {
+    let end = address;
+    while (HEAPU8[end]) ++end;
+    return new TextDecoder().decode(HEAPU8.subarray(address, end));
+  }
+
+  // Copies bytes or a string's UTF-16 units into the program's memory.
+  function put(units, bytes) {
+    const address = _malloc(Math.max(1, units.length * bytes));
+    const view = bytes === 2 ? new Uint16Array(HEAPU8.buffer, address, units.length)
+                             : HEAPU8.subarray(address, address + units.length);
+    for (let i = 0; i < units.length; ++i) view[i] = typeof units === 'string' ? units.charCodeAt(i) : units[i];
+    return address;
+  }
+  function putString(s) {
+    const bytes = new TextEncoder().encode(s + '\0');
+    return put(bytes, 1);
+  }
+
+  function fill(list, items) {
+    list.replaceChildren(...items.map((item) => {
+      const li = document.createElement('li');
+      li.textContent = item;
+      return li;
+    }));
+  }
+
+  function showLabels() {
+    const l = labels[language];
+    document.documentElement.lang = language === 'zh' ? 'zh-CN' : 'en';
+    document.title = l.title;
+    for (const element of document.querySelectorAll('[data-text]')) {
+      element.textContent = l[element.dataset.text];
+    }
+    $('language').textContent = l.language;
+    $('language').lang = language === 'zh' ? 'en' : 'zh-CN';
+    report();
+  }
+
+  function report() {
+    const answer = $('answer').value;
+    const l = labels[language];
+    $('count').textContent = l.count(answer.length);
+    if (!answer.length) {
+      $('report').hidden = true;
+      $('any-text-part').hidden = true;
+      return;
+    }
+    const address = put(answer, 2);
+    const result = JSON.parse(text(_maker_report(address, answer.length, language === 'zh' ? 1 : 0, rate || 1)));
+    _free(address);
+    $('report').hidden = false;
+    $('refusal').hidden = result.ok;
+    $('refusal').textContent = result.refusal;
+    $('warnings-part').hidden = !result.ok || !result.warnings.length;
+    fill($('warnings'), result.warnings);
+    $('digests-part').hidden = !result.ok;
+    fill($('digests'), result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
+    $('strength').textContent = rate ? result.strength : l.measuring;
+    $('any-text-part').hidden = !result.anyText;
+    $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
+  }
+
+  function template(id) {
+    const element = $(id);
+    const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(element.textContent.trim())
+      : Uint8Array.from(atob(element.textContent.trim()), (c) => c.charCodeAt(0));
+    return {bytes: bytes, sha256: element.dataset.sha256 || ''};
+  }
+
+  function make() {
+    for (const url of urls) URL.revokeObjectURL(url);
+    urls = [];
+    const answer = $('answer').value;
+    const exe = template('template-exe'), page = template('template-page'), notices = template('notices');
+    const pointers = [put(answer, 2), put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
+                      putString(exe.sha256), putString(page.sha256)];
+    const result = JSON.parse(text(_maker_make(pointers[0], answer.length, pointers[1], exe.bytes.length,
+      pointers[2], page.bytes.length, pointers[3], notices.bytes.length, pointers[4], pointers[5],
+      language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0)));
+    const files = result.files.map((f) => ({
+      name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
+                                   {type: f.name.endsWith('.html') ? 'text/html' : 'application/octet-stream'}),
+    }));
+    pointers.forEach(_free);
+    const l = labels[language];
+    $('faults-part').hidden = result.ok;
+    fill($('faults'), result.faults);
+    $('files-part').hidden = !result.ok;
+    $('files').replaceChildren(...files.map((file) => {
+      const li = document.createElement('li');
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(file.blob);
+      urls.push(a.href);
+      a.download = file.name;
+      a.textContent = file.name;
+      a.dataset.file = file.name;
+      li.append(a, ' (' + file.blob.size.toLocaleString('en') + ' ' + l.bytes + ')');
+      return li;
+    }));
+    const made = files.find((f) => f.name === 'Tolvane.html');
+    if (made) {
+      $('try').href = URL.createObjectURL(made.blob);
+      urls.push($('try').href);
+    }
+    $('notes-part').hidden = !result.notes.length;
+    fill($('notes'), result.notes);
+    (result.ok ? $('files') : $('faults')).scrollIntoView({block: 'nearest'});
+  }
+
+  function start() {
+    $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);
+    $('answer').addEventListener('input', report);
+    $('show').addEventListener('change', () => { $('answer').type = $('show').checked ? 'text' : 'password'; });
+    $('language').addEventListener('click', () => { language = language === 'zh' ? 'en' : 'zh'; showLabels(); });
+    $('make').addEventListener('click', make);
+    showLabels();
+    $('answer').focus();
+    // A fifth of a second of MD5, after the page is drawn.
+    setTimeout(() => { rate = _maker_measure_rate(); report(); }, 50);
+  }
+  return {start: start};
+})();
+
+Module['onRuntimeInitialized'] = TolvaneMaker.start;
+// The program is compiled from the base64 the page carries: fetching its own
+// data: URL is a network request, which the page's policy forbids.
+Module['instantiateWasm'] = function (imports, receive) {
+  const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : tryParseAsDataURI(wasmBinaryFile);
+  const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+  receive(instance);
+  return instance.exports;
+};
