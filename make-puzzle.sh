@@ -100,10 +100,22 @@ if [ -t 0 ]; then
   IFS= read -rs answer || true
   printf '\n' >&2
 else
-  IFS= read -r -d '' answer || true
+  [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
+    "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
+    "for a remote machine) to type it unseen"
+  # Read at most 4 KB (an answer is at most 47 bytes): read stops at a NUL
+  # byte, and succeeds only then.
+  if IFS= read -r -d '' answer < <(head -c 4097); then
+    say "the answer holds a NUL character, which no one can type"
+    exit 2
+  fi
+  if [ "$(LC_ALL=C; echo ${#answer})" -gt 4096 ]; then
+    say "the text on standard input is far longer than an answer (15 characters)"
+    exit 2
+  fi
 fi
 rc=0
-report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe) || rc=$?
+report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe --no-pipe-warning) || rc=$?
 [ $rc -eq 0 ] || [ $rc -eq 3 ] || fail "the answer was refused (see above)"
 printf '%s\n\n' "$report"
 read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"

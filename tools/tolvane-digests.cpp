@@ -4,8 +4,12 @@
 // --check, says whether the digests built in accept a candidate. The answer is
 // never taken from the command line, where shell history and process lists
 // would keep it.
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <iostream>
@@ -29,42 +33,85 @@ constexpr std::string_view kUsage =
     "usage: tolvane-digests           read an answer on standard input, print its digests\n"
     "                                 and how to build the puzzle with them\n"
     "       tolvane-digests --no-recipe   the same without the build commands\n"
+    "       (--no-pipe-warning: no warning about a pipe while a terminal is attached,\n"
+    "       for a script that asked for the answer itself)\n"
     "       tolvane-digests --check   read a candidate on standard input; exit 0 if the\n"
     "                                 digests built into this tool accept it, 1 if not\n"
     "Exit code 3: the digests are printed, but any 15 non-ASCII characters solve the\n"
     "puzzle (every piece of the answer is all non-ASCII).\n"
-    "The text is read as UTF-8; one trailing newline is not part of it. On a terminal\n"
-    "it is not echoed.\n";
+    "The text is read as UTF-8, at most 64 bytes; one trailing line break (LF or CR LF)\n"
+    "is not part of it. On a terminal it is not echoed.\n";
 
-// Switches terminal echo off for its lifetime.
+// The most that is read: 15 units are at most 45 bytes of UTF-8 (3 for a unit
+// of the Basic Multilingual Plane, 4 for a surrogate pair's two), 47 with
+// CR LF. Anything longer is not an answer and is not read to its end.
+constexpr std::size_t kMaxInput = 64;
+
+// The terminal as it was, for the signal handlers to put back.
+termios savedTerminal{};
+volatile std::sig_atomic_t echoIsOff = 0;
+
+void RestoreTerminalAndDie(int signal) {
+  if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Switches terminal echo off for its lifetime, and back on however the
+// program ends.
 class NoEcho {
  public:
-  NoEcho() : active_(tcgetattr(STDIN_FILENO, &saved_) == 0) {
-    if (!active_) return;
-    termios quiet = saved_;
+  NoEcho() {
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) std::signal(signal, RestoreTerminalAndDie);
+    termios quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    echoIsOff = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   }
   ~NoEcho() {
-    if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    echoIsOff = 0;
   }
   NoEcho(const NoEcho&) = delete;
   NoEcho& operator=(const NoEcho&) = delete;
-
- private:
-  termios saved_{};
-  bool active_;
 };
 
-std::string ReadSecret(const char* prompt) {
+// Up to kMaxInput + 1 bytes: a line on a terminal, all there is otherwise.
+std::string ReadBounded(bool line) {
+  std::string bytes;
+  char buffer[kMaxInput + 1];
+  while (bytes.size() <= kMaxInput) {
+    const ssize_t got = read(STDIN_FILENO, buffer, kMaxInput + 1 - bytes.size());
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (line && bytes.ends_with('\n')) break;
+  }
+  return bytes;
+}
+
+// The answer's bytes, one trailing line break (LF or CR LF) dropped; nullopt
+// if there are more than kMaxInput.
+std::optional<std::string> ReadSecret(const char* prompt, bool warnAboutPipe) {
   std::string bytes;
   if (isatty(STDIN_FILENO)) {
     std::cerr << prompt << std::flush;
     NoEcho noEcho;
-    std::getline(std::cin, bytes);
+    bytes = ReadBounded(true);
+    tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a long line must not reach the shell
     std::cerr << '\n';
   } else {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), {});
+    if (warnAboutPipe && isatty(STDERR_FILENO)) {
+      std::cerr << "warning: the text came through a pipe while a terminal is attached: if it was "
+                   "typed, the terminal showed it and may keep it; run this on the terminal "
+                   "itself (ssh -t for a remote machine) to type it unseen\n";
+    }
+    bytes = ReadBounded(false);
+  }
+  if (bytes.size() > kMaxInput) {
+    std::cerr << "tolvane-digests: the text has more than " << kMaxInput
+              << " bytes; an answer has exactly " << AnswerLength << " UTF-16 code units\n";
+    return std::nullopt;
   }
   if (bytes.ends_with('\n')) bytes.pop_back();
   if (bytes.ends_with('\r')) bytes.pop_back();
@@ -72,12 +119,23 @@ std::string ReadSecret(const char* prompt) {
 }
 
 // Decodes or explains why not; nothing of the text itself is printed.
-std::optional<Text> Decode(const std::string& bytes) {
+std::optional<Text> Decode(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  if (bytes->starts_with("\xEF\xBB\xBF")) {
+    std::cerr << "tolvane-digests: the text starts with a byte-order mark (U+FEFF), which is not "
+                 "part of an answer; save it without one\n";
+    return std::nullopt;
+  }
+  if (const std::size_t nul = bytes->find('\0'); nul != std::string::npos) {
+    std::cerr << "tolvane-digests: the text holds a NUL character (byte " << nul + 1
+              << "), which no one can type\n";
+    return std::nullopt;
+  }
   Utf8Error error{};
-  std::optional<Text> text = DecodeUtf8(bytes, &error);
+  std::optional<Text> text = DecodeUtf8(*bytes, &error);
   if (!text) {
     std::cerr << "tolvane-digests: the text is not valid UTF-8 (byte " << error.offset + 1 << " of "
-              << bytes.size() << ")\n";
+              << bytes->size() << ")\n";
   }
   return text;
 }
@@ -103,8 +161,9 @@ void PrintRecipe(const std::string (&digests)[3]) {
   std::cout << "  cmake --build --preset windows --target Tolvane  # build/windows/app/Tolvane.exe\n";
 }
 
-int PrintDigests(bool recipe) {
-  const std::optional<Text> answer = Decode(ReadSecret("Answer (15 characters, not echoed): "));
+int PrintDigests(bool recipe, bool warnAboutPipe) {
+  const std::optional<Text> answer =
+      Decode(ReadSecret("Answer (15 characters, not echoed): ", warnAboutPipe));
   if (!answer) return kBadInput;
   const AnswerReport report = ReportAnswer(*answer, MeasureCoreRate(), Language::kEnglish);
   if (!report.ok) {
@@ -124,7 +183,7 @@ int PrintDigests(bool recipe) {
 }
 
 int Check() {
-  const std::optional<Text> candidate = Decode(ReadSecret("Candidate (not echoed): "));
+  const std::optional<Text> candidate = Decode(ReadSecret("Candidate (not echoed): ", false));
   if (!candidate) return kBadInput;
   const bool accepted = AnswerMatches(*candidate);
   std::cout << (accepted ? "accepted\n" : "not accepted\n");
@@ -134,17 +193,31 @@ int Check() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view option = argc > 1 ? argv[1] : "";
-  if (argc > 2 ||
-      (argc == 2 && option != "--check" && option != "--no-recipe" && option != "--help")) {
-    std::cerr << "tolvane-digests: unexpected argument; the answer is read from standard input,"
-                 " never from the command line\n"
-              << kUsage;
-    return kBadInput;
+  // The answer is in this process's memory: no core file may keep it, and no
+  // other process of the user's may read it.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  prctl(PR_SET_DUMPABLE, 0);
+
+  bool check = false, recipe = true, warnAboutPipe = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--help") {
+      std::cout << kUsage;
+      return kAccepted;
+    }
+    if (option == "--check") {
+      check = true;
+    } else if (option == "--no-recipe") {
+      recipe = false;
+    } else if (option == "--no-pipe-warning") {
+      warnAboutPipe = false;
+    } else {
+      std::cerr << "tolvane-digests: unexpected argument; the answer is read from standard input,"
+                   " never from the command line\n"
+                << kUsage;
+      return kBadInput;
+    }
   }
-  if (option == "--help") {
-    std::cout << kUsage;
-    return kAccepted;
-  }
-  return option == "--check" ? Check() : PrintDigests(option != "--no-recipe");
+  return check ? Check() : PrintDigests(recipe, warnAboutPipe);
 }

@@ -119,6 +119,30 @@ expect "one piece all non-ASCII: no plain sentence about any text" absent "Any 1
 run 'Tolvane Demo 15'
 expect "spaces inside the answer are not warned about" test ! -s "$err"
 
+# Bounded input: far too much, or endless zeros under a memory limit, ends
+# with the usual exit code 2, reading no more than an answer's worth.
+head -c 67108864 /dev/zero | tr '\0' a >"$err.big"
+rc=0; "$tool" --no-recipe <"$err.big" >/dev/null 2>"$err" || rc=$?
+expect "64 MiB of 'a': refused with exit 2 (exit $rc)" test $rc -eq 2
+expect "says it is longer than an answer" grep -q "more than 64 bytes" "$err"
+rss=$(python3 -c 'import resource, subprocess, sys
+subprocess.run([sys.argv[1], "--no-recipe"], stdin=open(sys.argv[2], "rb"), capture_output=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tool" "$err.big")
+expect "reading it, the tool stays small (peak ${rss} KiB)" test "$rss" -lt 20000
+rm -f "$err.big"
+rc=0; (ulimit -v 200000; "$tool" --no-recipe </dev/zero >/dev/null 2>"$err") || rc=$?
+expect "/dev/zero under a memory limit: exit 2, no abort (exit $rc)" test $rc -eq 2
+run '\xef\xbb\xbfTolvane-Demo-15'
+expect "a byte-order mark is refused by name (exit $rc)" \
+  sh -c "test $rc -eq 2 && grep -q 'byte-order mark' '$err'"
+run 'Tolvane-Demo\000-15'
+expect "a NUL is refused by name (exit $rc)" sh -c "test $rc -eq 2 && grep -q 'NUL character' '$err'"
+for ending in '\n' '\r\n'; do
+  run "Tolvane-Demo-15$ending"
+  expect "one trailing line break ($ending) is not part of the answer" \
+    grep -q "^TOLVANE_DIGEST3 $D3 " <<<"$out"
+done
+
 out=$("$tool" Tolvane-Demo-15 2>"$err" </dev/null); rc=$?
 expect "an answer on the command line is refused (exit $rc)" test $rc -eq 2
 expect "and not repeated back" absent Tolvane-Demo "$(cat "$err")"

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The digest tool on a terminal: it prompts, and what is typed is not echoed.
+"""The digest tool on a terminal: it prompts, and what is typed is not echoed;
+Ctrl+C at the prompt leaves the terminal echoing again; a line longer than an
+answer is refused and does not reach the shell after it.
 usage: digest_tool_tty_test.py PATH-TO-tolvane-digests"""
 import os
 import pty
 import select
+import signal
 import sys
+import termios
 import time
 
 ANSWER = b"Tolvane-Demo-15"
@@ -39,6 +43,35 @@ def main(tool):
         ("does not echo it", ANSWER not in prompt + rest),
         ("prints the digests", b"349CC83A8280FFCAAB4ADC0CF19BBAF1" in rest),
         ("exits 0", os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0),
+    ]
+
+    # Ctrl+C at the prompt: the terminal echoes again.
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(tool, [tool])
+    read_all(fd, 2)
+    echo_off = not termios.tcgetattr(fd)[3] & termios.ECHO
+    os.write(fd, b"\x03")
+    read_all(fd, 2)
+    _, status = os.waitpid(pid, 0)
+    checks += [
+        ("echo is off at the prompt", echo_off),
+        ("Ctrl+C ends it", os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGINT),
+        ("and the terminal echoes again", bool(termios.tcgetattr(fd)[3] & termios.ECHO)),
+    ]
+
+    # A line far longer than an answer: refused, and none of it is left for
+    # whatever reads the terminal next.
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv("/bin/sh", ["/bin/sh", "-c", f"'{tool}'; read -t 2 rest; echo \"next read: [$rest]\""])
+    read_all(fd, 2)
+    os.write(fd, b"x" * 200 + b"\n")
+    rest = read_all(fd, 5)
+    os.waitpid(pid, 0)
+    checks += [
+        ("a long line is refused", b"more than 64 bytes" in rest),
+        ("and its rest does not reach the next reader", b"next read: []" in rest),
     ]
     for what, ok in checks:
         print(("PASS " if ok else "FAIL ") + what)
