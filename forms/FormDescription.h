@@ -31,6 +31,8 @@ struct TEditDescription {
   std::string Name;
   int Left = 0, Top = 0, Width = 121, Height = 21;
   int TabOrder = 0;
+  // What a screen reader calls the field; nothing on screen shows it.
+  std::u16string AccessibleName;
 };
 
 struct TFormDescription {

@@ -15,7 +15,13 @@ const TFormDescription& Form1Description() {
     d.PixelsPerInch = 96;
     d.TextHeight = 13;
     d.Scaled = true;
-    d.Edits = {{.Name = "edtPwd", .Left = 8, .Top = 8, .Width = 247, .Height = 21, .TabOrder = 0}};
+    d.Edits = {{.Name = "edtPwd",
+                .Left = 8,
+                .Top = 8,
+                .Width = 247,
+                .Height = 21,
+                .TabOrder = 0,
+                .AccessibleName = u"Answer"}};
     return d;
   }();
   return description;

@@ -75,6 +75,7 @@ class QtEditPeer final : public EditPeer {
  public:
   QtEditPeer(QWidget& form, TEdit& owner, const TEditDescription& d) : edit_(new QLineEdit(&form)) {
     edit_->setObjectName(QString::fromStdString(d.Name));
+    edit_->setAccessibleName(ToQString(d.AccessibleName));
     edit_->setGeometry(d.Left, d.Top, d.Width, d.Height);
     edit_->setMaxLength(INT_MAX);  // no limit of our own
     edit_->setValidator(new FirstLineOfInsertion(edit_));

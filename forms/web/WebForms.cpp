@@ -28,7 +28,7 @@ EM_JS(int, web_create_form, (int width, int height, int fontPixels), {
   return TolvaneForms.createForm(caption, TolvaneForms.take(), width, height, fontPixels);
 });
 EM_JS(int, web_create_field, (int form, TEdit* owner, int left, int top, int width, int height), {
-  return TolvaneForms.createField(form, owner, left, top, width, height);
+  return TolvaneForms.createField(form, owner, TolvaneForms.take(), left, top, width, height);
 });
 EM_JS(void, web_field_text, (int field), { TolvaneForms.offerText(field); });
 EM_JS(void, web_set_field_text, (int field), { TolvaneForms.setText(field, TolvaneForms.take()); });
@@ -52,10 +52,14 @@ std::u16string Take() {
   return text;
 }
 
+int Create(int form, TEdit& owner, const TEditDescription& d) {
+  Offer(d.AccessibleName);
+  return web_create_field(form, &owner, d.Left, d.Top, d.Width, d.Height);
+}
+
 class WebEditPeer final : public EditPeer {
  public:
-  WebEditPeer(int form, TEdit& owner, const TEditDescription& d)
-      : field_(web_create_field(form, &owner, d.Left, d.Top, d.Width, d.Height)) {}
+  WebEditPeer(int form, TEdit& owner, const TEditDescription& d) : field_(Create(form, owner, d)) {}
   std::u16string Text() const override {
     web_field_text(field_);
     return Take();

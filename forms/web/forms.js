@@ -48,10 +48,10 @@ var TolvaneForms = {
     if (form.initialFocus) form.initialFocus.focus();
   },
 
-  createField: function (formId, owner, left, top, width, height) {
+  createField: function (formId, owner, accessibleName, left, top, width, height) {
     const field = document.createElement('input');
     field.type = 'text';
-    field.setAttribute('aria-label', 'Answer');
+    field.setAttribute('aria-label', accessibleName);
     // Nothing may change what the solver typed.
     field.autocomplete = 'off';
     field.setAttribute('autocapitalize', 'off');

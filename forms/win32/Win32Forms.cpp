@@ -65,6 +65,11 @@ class Win32EditPeer final : public EditPeer {
   Win32EditPeer(HWND form, std::vector<Win32EditPeer*>& fields, int id, TEdit& owner,
                 const TEditDescription& d)
       : owner_(owner), description_(d), fields_(fields) {
+    // Screen readers name an edit control after the label just before it;
+    // this one is never shown, so the window looks as designed.
+    label_ = CreateWindowExW(0, L"STATIC", Wide(d.AccessibleName).c_str(), WS_CHILD, 0, 0, 0, 0,
+                             form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!label_) Fail("CreateWindowExW(STATIC)");
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, form,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -76,6 +81,7 @@ class Win32EditPeer final : public EditPeer {
   ~Win32EditPeer() override {
     std::erase(fields_, this);
     DestroyWindow(window_);
+    DestroyWindow(label_);
   }
   Win32EditPeer(const Win32EditPeer&) = delete;
   Win32EditPeer& operator=(const Win32EditPeer&) = delete;
@@ -105,6 +111,7 @@ class Win32EditPeer final : public EditPeer {
   TEdit& owner_;
   TEditDescription description_;
   std::vector<Win32EditPeer*>& fields_;
+  HWND label_ = nullptr;
   HWND window_ = nullptr;
 };
 

@@ -150,6 +150,12 @@ LOCPATH=$OUT/locale LANG=zh_CN.UTF-8 launch_app wine "$EXE" && {
   check "foreign WM_COMMAND: its window is still there" \
     grep -qx "Tolvane still running: yes" "$OUT/outside-foreign.log"
   type_answer "$ANSWER" && dismiss_box
+  # A screen reader names the field (MSAA, from the label before it), and
+  # the label shows nowhere. Wine gives the name of a hidden label; whether
+  # Windows' screen readers take a hidden one too, Wine cannot show.
+  wine "$OUTSIDE" accessible-name 2>&1 | tr -d '\r' >"$OUT/outside-accessible.log"
+  check "a screen reader hears the field's name: Answer" grep -qx "field name: Answer" "$OUT/outside-accessible.log"
+  check "nothing but the field shows on the form" grep -qx "visible children: 1" "$OUT/outside-accessible.log"
   close_app
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window on the Qt backend, offscreen: its settings, and the change
 // path from keystrokes, pastes and deletions to the success box.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -100,6 +101,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(edit->maxLength(), INT_MAX);
     QVERIFY(edit->text().isEmpty());
     QCOMPARE(edit->font(), window->font());
+  }
+
+  // A screen reader names the field; nothing on screen shows the name.
+  void fieldHasAnAccessibleName() {
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(LineEditOf(form_->edtPwd));
+    QVERIFY(field);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Answer"));
+    QCOMPARE(field->role(), QAccessible::EditableText);
   }
 
   void fieldHasFocusWhenTheWindowOpens() {

@@ -6,10 +6,14 @@
 # demo's. (Tolvane.exe under Wine and Tolvane.html in Chromium get the same
 # test with their own compilers.)
 # usage: stamped_check_test.sh tolvane-stamp tolvane-digests
+# Release files carry no debug information, which would name the block's
+# markers a second time: the tool is stripped of it first.
 set -u
-stamp=$1 tool=$2
+stamp=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+tool=$work/tolvane-digests
+objcopy --strip-debug "$2" "$tool"
 fails=0
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
 check() { printf %s "$2" | "$1" --check >/dev/null; }

@@ -205,6 +205,7 @@ def main_tests(args):
     check("the field has the focus when the page opens", page.field()["focused"])
     check("the field is a plain text input with an accessible name, no length limit",
           form["type"] == "text" and form["label"] and form["maxLength"] == -1, str(form))
+    check("the field's accessible name is the form description's", form["label"] == "Answer", form["label"])
     check("no automatic completion, capitalisation, correction or spell-checking",
           form["attrs"] == ["off", "off", "off", "false"], str(form["attrs"]))
     check("the page declares its language", bool(form["lang"]), form["lang"])

@@ -6,8 +6,12 @@
 //   outside_program foreign-command posts WM_COMMAND with handles that are not
 //                                   the form's fields, and with our values in
 //                                   the form's and the field's user data
+//   outside_program accessible-name asks for the field's name as a screen
+//                                   reader does (MSAA), and whether anything
+//                                   but the field shows on the form
 // Prints one "name: value" line per observation.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -85,6 +89,36 @@ int ForeignCommand(HWND main) {
   return 0;
 }
 
+int AccessibleName(HWND main) {
+  HWND field = FindWindowExW(main, nullptr, L"EDIT", nullptr);
+  CoInitialize(nullptr);
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(field, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible)))) {
+    std::printf("field name: (no accessible object)\n");
+    return 1;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  char utf8[256] = {};
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+    WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
+    SysFreeString(name);
+  }
+  std::printf("field name: %s\n", utf8);
+  accessible->Release();
+  int visible = 0;
+  for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    visible += IsWindowVisible(child) != FALSE;
+  }
+  std::printf("visible children: %d\n", visible);
+  CoUninitialize();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -94,5 +128,6 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"set-text" && argc == 3) return SetText(main, argv[2]);
   if (command == L"foreign-command") return ForeignCommand(main);
+  if (command == L"accessible-name") return AccessibleName(main);
   return 2;
 }
