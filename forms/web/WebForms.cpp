@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/Forms.h"
 #include "forms/Peers.h"
@@ -27,8 +28,8 @@ EM_JS(int, web_create_form, (int width, int height, int fontPixels), {
   const caption = TolvaneForms.take();
   return TolvaneForms.createForm(caption, TolvaneForms.take(), width, height, fontPixels);
 });
-EM_JS(int, web_create_field, (int form, TEdit* owner, int left, int top, int width, int height), {
-  return TolvaneForms.createField(form, owner, TolvaneForms.take(), left, top, width, height);
+EM_JS(int, web_create_field, (int form, int left, int top, int width, int height), {
+  return TolvaneForms.createField(form, TolvaneForms.take(), left, top, width, height);
 });
 EM_JS(void, web_field_text, (int field), { TolvaneForms.offerText(field); });
 EM_JS(void, web_set_field_text, (int field), { TolvaneForms.setText(field, TolvaneForms.take()); });
@@ -52,14 +53,24 @@ std::u16string Take() {
   return text;
 }
 
+// The fields by the number the page knows them by; a field's change event
+// comes back with that number, and one that is no field's does nothing.
+std::vector<TEdit*> fields;
+
 int Create(int form, TEdit& owner, const TEditDescription& d) {
   Offer(d.AccessibleName);
-  return web_create_field(form, &owner, d.Left, d.Top, d.Width, d.Height);
+  const int field = web_create_field(form, d.Left, d.Top, d.Width, d.Height);
+  if (fields.size() <= static_cast<std::size_t>(field)) fields.resize(static_cast<std::size_t>(field) + 1);
+  fields[static_cast<std::size_t>(field)] = &owner;
+  return field;
 }
 
 class WebEditPeer final : public EditPeer {
  public:
   WebEditPeer(int form, TEdit& owner, const TEditDescription& d) : field_(Create(form, owner, d)) {}
+  ~WebEditPeer() override { fields[static_cast<std::size_t>(field_)] = nullptr; }
+  WebEditPeer(const WebEditPeer&) = delete;
+  WebEditPeer& operator=(const WebEditPeer&) = delete;
   std::u16string Text() const override {
     web_field_text(field_);
     return Take();
@@ -98,8 +109,13 @@ class WebFormPeer final : public FormPeer {
 
 }  // namespace
 
-// Called by the page after each change of a field's text.
-extern "C" EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(TEdit* owner) { owner->Change(); }
+// Called by the page after each change of a field's text, with the field's
+// number; any other value (a page script can call this too) is ignored.
+extern "C" EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field) {
+  if (field >= 0 && static_cast<std::size_t>(field) < fields.size() && fields[static_cast<std::size_t>(field)]) {
+    fields[static_cast<std::size_t>(field)]->Change();
+  }
+}
 
 namespace platform {
 

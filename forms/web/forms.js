@@ -48,7 +48,7 @@ var TolvaneForms = {
     if (form.initialFocus) form.initialFocus.focus();
   },
 
-  createField: function (formId, owner, accessibleName, left, top, width, height) {
+  createField: function (formId, accessibleName, left, top, width, height) {
     const field = document.createElement('input');
     field.type = 'text';
     field.setAttribute('aria-label', accessibleName);
@@ -59,7 +59,9 @@ var TolvaneForms = {
     field.spellcheck = false;
     Object.assign(field.style, {left: left + 'px', top: top + 'px',
                                 width: width + 'px', height: height + 'px'});
-    const changed = () => Module['_tolvane_field_changed'](owner);
+    // The program knows the field by its number here, nothing more.
+    const id = this.fields.length;
+    const changed = () => Module['_tolvane_field_changed'](id);
     // An input method's text counts once committed.
     field.addEventListener('input', (e) => { if (!e.isComposing) changed(); });
     field.addEventListener('compositionend', changed);
@@ -74,7 +76,8 @@ var TolvaneForms = {
       changed();
     });
     this.forms[formId].append(field);
-    return this.fields.push(field) - 1;
+    this.fields.push(field);
+    return id;
   },
   offerText: function (id) { this.offer(this.fields[id].value); },
   setText: function (id, text) {

@@ -19,6 +19,8 @@ namespace {
 constexpr wchar_t kFormClass[] = L"TForm";
 constexpr int kFirstControlId = 100;    // clear of IDOK and IDCANCEL
 constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1; our headers target Vista
+// Screens run from 96 DPI (some from 72) to 500% of it.
+constexpr UINT kLeastDpi = 48, kMostDpi = 960;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
@@ -131,7 +133,7 @@ class Win32FormPeer final : public FormPeer {
                     size.cx, size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     creating_ = nullptr;
     if (!window_) Fail("CreateWindowExW(form)");
-    ApplyDpi(DpiOf(window_), nullptr);
+    ApplyDpi(DpiOf(window_));
   }
   ~Win32FormPeer() override {
     if (window_) DestroyWindow(window_);
@@ -201,7 +203,10 @@ class Win32FormPeer final : public FormPeer {
         if (focus_) SetFocus(focus_);
         return 0;
       case kWmDpiChanged:
-        ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        // Another program can send this with any values: the size comes from
+        // the design and the DPI, never from lParam's rectangle, and a DPI
+        // no screen has is ignored.
+        if (UINT dpi = HIWORD(wParam); dpi >= kLeastDpi && dpi <= kMostDpi) ApplyDpi(dpi);
         return 0;
       case WM_DESTROY:
         OnDestroy();
@@ -260,20 +265,13 @@ class Win32FormPeer final : public FormPeer {
                                style_, 0, dpi);
   }
 
-  // Sizes the window, its font and its fields for a DPI; `suggested` is the
-  // rectangle Windows proposes when the window moves to another monitor.
-  void ApplyDpi(UINT dpi, const RECT* suggested) {
+  // Sizes the window, its font and its fields for a DPI; where it stands
+  // stays.
+  void ApplyDpi(UINT dpi) {
     if (!description_.Scaled) dpi = static_cast<UINT>(DesignDpi());
     dpi_ = dpi;
-    if (suggested) {
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-      const SIZE size = ScaledWindowSize(dpi);
-      SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const SIZE size = ScaledWindowSize(dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT old = font_;
     font_ = CreateFontW(MulDiv(description_.Font.Height, static_cast<int>(dpi), DesignDpi()), 0, 0,
                         0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -3,9 +3,9 @@
 # Tolvane.exe end to end under Wine in Xvfb with openbox, driven with xdotool
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
 # usage: wine_e2e.sh Tolvane.exe OUTPUT-DIR error_report_app.exe startup_error_app.exe
-#                    outside_program.exe STAMPED.exe ITS-ANSWER
+#                    outside_program.exe STAMPED.exe ITS-ANSWER dpi_message_app.exe
 HERE=$(cd "$(dirname "$0")" && pwd)
-EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5 STAMPED=$6 STAMPED_ANSWER=$7
+EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5 STAMPED=$6 STAMPED_ANSWER=$7 DPI_APP=$8
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 NO_RESIZE_HINT=1
@@ -181,6 +181,23 @@ launch_app wine "$OUT/stamped/Tolvane.exe" && {
   type_text "$ANSWER"
   sleep 1
   check "the stamped copy rejects the demo answer" test "$(count_win "$DLG_TITLE")" -eq 0
+  close_app
+}
+
+# WM_DPICHANGED with a DPI of 0, one beyond reason, and 144 DPI with an
+# lParam that points nowhere, sent inside the process: the window takes 144
+# DPI's size from its design and still answers.
+cp "$DPI_APP" "$OUT/Tolvane.exe"
+launch_app wine "$OUT/Tolvane.exe" && {
+  sleep 2
+  check "after foreign WM_DPICHANGED: still running" kill -0 "$APP_PID"
+  # The window's size is the design's at 144 DPI, frame included; Wine's
+  # frame stays at the system's 96 DPI, which leaves the difference in the
+  # title bar to the client area's height.
+  size=$(client_size "$MAIN")
+  check "after foreign WM_DPICHANGED: the width of 144 DPI, a sane height ($size)" \
+    test "${size%x*}" = 398 -a "${size#*x}" -ge 59 -a "${size#*x}" -le 80
+  type_answer "$ANSWER" && dismiss_box
   close_app
 }
 

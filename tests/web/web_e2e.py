@@ -237,6 +237,23 @@ def main_tests(args):
     check("deleting it shows the box again", page.boxes() == seen + 1)
     close_box(page, Keys.ESCAPE)
 
+    # A page script calling the program's change entry with values that are no
+    # field's number (once, an address): ignored, and the page still answers.
+    page.clear()
+    page.keys(ANSWER)
+    page.wait(lambda: page.open_box() is not None)
+    close_box(page)
+    seen = page.boxes()
+    thrown = page.js("""try { for (const v of [-1, 1, 7, 65536, 0x41414141, 2147483647])
+        Module._tolvane_field_changed(v); return null; } catch (e) { return String(e); }""")
+    time.sleep(0.3)
+    check("foreign values to the change entry: ignored, no error", thrown is None and
+          page.boxes() == seen, str(thrown))
+    page.clear()
+    page.keys(ANSWER)
+    check("and the page still answers", page.wait(lambda: page.open_box() is not None))
+    close_box(page)
+
     # Pastes, line breaks as the Windows edit control takes them, a wrong text.
     for text, boxes in [(ANSWER, 1), (ANSWER + "\n", 1), (ANSWER + "\r\nnext line", 1),
                         ("first line\n" + ANSWER, 0), ("Tolvane-Demo-16", 0)]:
