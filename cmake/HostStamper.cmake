@@ -14,4 +14,18 @@ add_custom_command(OUTPUT "${TOLVANE_HOST_STAMPER}"
           "${PROJECT_SOURCE_DIR}/answer/DigestBlock.h"
   COMMENT "Building tolvane-stamp for this machine")
 add_custom_target(tolvane_host_stamper DEPENDS "${TOLVANE_HOST_STAMPER}")
+
+# tolvane_stamped_copy(NAME TARGET FILE DIGESTS...): target NAME, built with
+# all, makes stamped/FILE in this folder: TARGET's file stamped with DIGESTS.
+# Sets NAME_FILE to its path.
+function(tolvane_stamped_copy name target file)
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/stamped/${file}")
+  add_custom_command(OUTPUT "${copy}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/stamped"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${copy}"
+    COMMAND "${TOLVANE_HOST_STAMPER}" ${ARGN} $<TARGET_FILE:${target}> "${copy}"
+    DEPENDS ${target} tolvane_host_stamper)
+  add_custom_target(${name} ALL DEPENDS "${copy}")
+  set(${name}_FILE "${copy}" PARENT_SCOPE)
+endfunction()
 unset(sources)
