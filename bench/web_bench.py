@@ -6,7 +6,9 @@
     handler attached), beside a bare page with one input and an inline script,
     loads interleaved (goal: at most 1.2x, median of at least 20 each);
   - AnswerMatches compiled for the page beside the same work in JavaScript with
-    spark-md5 from npm (goal: at most 0.7x), and beside the native build.
+    spark-md5 from npm (goal: at most 0.7x), and beside the native build;
+  - one key in a field of 1,000,000 characters, beside one of 14 (goal: a few
+    milliseconds at most).
 usage: bench/web_bench.py [WEB_BENCH_BUILD] [NATIVE_ANSWER_BENCH]
   (defaults: build/web-bench, build/bench/bench/answer_bench if it exists)"""
 import gzip
@@ -132,6 +134,27 @@ def native_figures():
     return figures
 
 
+def long_field(driver):
+    """Time of one change event, field of 14 and of 1,000,000 units: median of
+    7 rounds of 100."""
+    driver.get("file://" + os.path.join(BUILD, "app/Tolvane.html"))
+    driver.execute_script("return new Promise(r => { const t = () => document.activeElement.tagName"
+                          " === 'INPUT' ? r() : setTimeout(t, 20); t(); })")
+    times = {}
+    for name, length in (("14 units", 14), ("1,000,000 units", 1000000)):
+        times[name] = driver.execute_script("""const f = document.querySelector('input');
+          f.value = 'x'.repeat(arguments[0]);
+          const times = [];
+          for (let round = 0; round < 7; ++round) {
+            const start = performance.now();
+            for (let i = 0; i < 100; ++i) f.dispatchEvent(new Event('input'));
+            times.push((performance.now() - start) / 100);
+          }
+          times.sort((a, b) => a - b);
+          return times[3];""", length)
+    return times
+
+
 def main():
     page = os.path.join(BUILD, "app/Tolvane.html")
     data = open(page, "rb").read()
@@ -146,6 +169,7 @@ def main():
             print(f"  {name:14} {t:7.2f} ms")
         print(f"  ratio          {ready['Tolvane.html'] / ready['bare page']:7.2f}x  (goal: at most 1.2x)\n")
         matches = answer_matches(driver, work)
+        keys = long_field(driver)
     finally:
         driver.quit()
         shutil.rmtree(work, ignore_errors=True)
@@ -156,7 +180,11 @@ def main():
         n = native.get(name)
         tail = f"{n:10.1f} {ours / n:11.2f}x" if n else f"{'-':>10} {'-':>12}"
         print(f"  {name:18} {ours:9.1f} {js:13.1f} {ours / js:6.2f}x {tail}")
-    print("  (goal: page / spark-md5 at most 0.7x)")
+    print("  (goal: page / spark-md5 at most 0.7x)\n")
+    print("one change event, median of 7 rounds of 100:")
+    for name, t in keys.items():
+        print(f"  field of {name:16} {t:7.3f} ms")
+    print("  (goal: a few milliseconds at most for a million)")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,8 @@ TEdit::~TEdit() = default;
 
 std::u16string TEdit::Text() const { return peer_->Text(); }
 
+std::size_t TEdit::Length() const { return peer_->Length(); }
+
 void TEdit::SetText(std::u16string_view text) { peer_->SetText(text); }
 
 void TEdit::Change() {

@@ -31,6 +31,8 @@ class TEdit : public TObject {
 
   const std::string& Name() const { return name_; }
   std::u16string Text() const;
+  // In UTF-16 units; a field of millions of characters answers at once.
+  std::size_t Length() const;
   void SetText(std::u16string_view text);  // raises OnChange, as typing does
 
   // Raised after every change of the text, however made; never while the

@@ -16,6 +16,8 @@ class EditPeer {
  public:
   virtual ~EditPeer() = default;
   virtual std::u16string Text() const = 0;
+  // The text's length in UTF-16 units, without reading the text.
+  virtual std::size_t Length() const = 0;
   virtual void SetText(std::u16string_view text) = 0;
 };
 

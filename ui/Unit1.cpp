@@ -12,5 +12,7 @@ TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")) {
 }
 
 void TForm1::edtPwdChange(TObject& /*Sender*/) {
-  if (AnswerMatches(edtPwd.Text())) ShowMessage(SuccessMessage);
+  // Only a text of the answer's length is read: a field of millions of
+  // characters costs nothing per key.
+  if (edtPwd.Length() == AnswerLength && AnswerMatches(edtPwd.Text())) ShowMessage(SuccessMessage);
 }

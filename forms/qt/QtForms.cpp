@@ -87,6 +87,8 @@ class QtEditPeer final : public EditPeer {
   QtEditPeer& operator=(const QtEditPeer&) = delete;
 
   std::u16string Text() const override { return FromQString(edit_->text()); }
+  // text() shares the field's own string: nothing is copied.
+  std::size_t Length() const override { return static_cast<std::size_t>(edit_->text().size()); }
   void SetText(std::u16string_view text) override { edit_->setText(ToQString(text)); }
   QLineEdit* Widget() const { return edit_; }
 

@@ -32,6 +32,7 @@ EM_JS(int, web_create_field, (int form, int left, int top, int width, int height
   return TolvaneForms.createField(form, TolvaneForms.take(), left, top, width, height);
 });
 EM_JS(void, web_field_text, (int field), { TolvaneForms.offerText(field); });
+EM_JS(int, web_field_length, (int field), { return TolvaneForms.fields[field].value.length; });
 EM_JS(void, web_set_field_text, (int field), { TolvaneForms.setText(field, TolvaneForms.take()); });
 EM_JS(void, web_set_initial_focus, (int field), { TolvaneForms.setInitialFocus(field); });
 EM_JS(void, web_show_form, (int form), { TolvaneForms.showForm(form); });
@@ -75,6 +76,7 @@ class WebEditPeer final : public EditPeer {
     web_field_text(field_);
     return Take();
   }
+  std::size_t Length() const override { return static_cast<std::size_t>(web_field_length(field_)); }
   void SetText(std::u16string_view text) override {
     Offer(text);
     web_set_field_text(field_);

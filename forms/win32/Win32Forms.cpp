@@ -94,6 +94,9 @@ class Win32EditPeer final : public EditPeer {
         window_, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()))));
     return text;
   }
+  std::size_t Length() const override {
+    return static_cast<std::size_t>(GetWindowTextLengthW(window_));
+  }
   void SetText(std::u16string_view text) override { SetWindowTextW(window_, Wide(text).c_str()); }
 
   void OnCommand(WORD code) {
