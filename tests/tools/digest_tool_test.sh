@@ -125,13 +125,20 @@ head -c 67108864 /dev/zero | tr '\0' a >"$err.big"
 rc=0; "$tool" --no-recipe <"$err.big" >/dev/null 2>"$err" || rc=$?
 expect "64 MiB of 'a': refused with exit 2 (exit $rc)" test $rc -eq 2
 expect "says it is longer than an answer" grep -q "more than 64 bytes" "$err"
-rss=$(python3 -c 'import resource, subprocess, sys
+# Memory figures mean nothing under AddressSanitizer, whose shadow memory is
+# most of the process (and cannot be reserved under a limit).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  echo "SKIP peak memory and a memory limit: under AddressSanitizer"
+  rm -f "$err.big"
+else
+  rss=$(python3 -c 'import resource, subprocess, sys
 subprocess.run([sys.argv[1], "--no-recipe"], stdin=open(sys.argv[2], "rb"), capture_output=True)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tool" "$err.big")
-expect "reading it, the tool stays small (peak ${rss} KiB)" test "$rss" -lt 20000
-rm -f "$err.big"
-rc=0; (ulimit -v 200000; "$tool" --no-recipe </dev/zero >/dev/null 2>"$err") || rc=$?
-expect "/dev/zero under a memory limit: exit 2, no abort (exit $rc)" test $rc -eq 2
+  expect "reading it, the tool stays small (peak ${rss} KiB)" test "$rss" -lt 20000
+  rm -f "$err.big"
+  rc=0; (ulimit -v 200000; "$tool" --no-recipe </dev/zero >/dev/null 2>"$err") || rc=$?
+  expect "/dev/zero under a memory limit: exit 2, no abort (exit $rc)" test $rc -eq 2
+fi
 run '\xef\xbb\xbfTolvane-Demo-15'
 expect "a byte-order mark is refused by name (exit $rc)" \
   sh -c "test $rc -eq 2 && grep -q 'byte-order mark' '$err'"
