@@ -136,7 +136,12 @@ pasted_line_breaks() {
     monitor_start "$DLG_TITLE" "$OUT/paste-monitor.log"
     paste_text "$pasted" "$ANSWER"
     # a box that should come gets time to, one that should not gets 2 s
-    DLG=$(wait_win "$DLG_TITLE" $((boxes ? 10 : 2))) && dismiss_box
+    DLG=$(wait_win "$DLG_TITLE" $((boxes ? 10 : 2))) && {
+      # dismissed only once the monitor has seen it: a slow poll on a loaded
+      # machine would miss a box that is gone again in a tenth of a second
+      for _ in $(seq 100); do grep -qw "$DLG" "$OUT/paste-monitor.log" && break; sleep 0.05; done
+      dismiss_box
+    }
     stop_clipboard
     sleep 0.5
     monitor_stop
