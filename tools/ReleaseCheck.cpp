@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "tools/ReleaseCheck.h"
 
-#include <cctype>
 #include <optional>
 #include <utility>
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
 #include "answer/Utf8.h"
-#include "tools/Base64.h"
 #include "tools/Stamp.h"
 
 namespace {
@@ -55,17 +53,8 @@ std::vector<std::pair<std::string, Text>> Secrets(TextView answer, Language l) {
 std::vector<std::pair<std::string, std::string>> Contents(std::string_view name, std::string_view file,
                                                           Language l) {
   std::vector<std::pair<std::string, std::string>> contents{{std::string(name), std::string(file)}};
-  constexpr std::string_view kPrefix = "data:application/octet-stream;base64,";
-  for (std::size_t at = file.find(kPrefix); at != std::string_view::npos; at = file.find(kPrefix, at + 1)) {
-    std::size_t end = at + kPrefix.size();
-    while (end < file.size() && (std::isalnum(static_cast<unsigned char>(file[end])) ||
-                                 file[end] == '+' || file[end] == '/' || file[end] == '=')) {
-      ++end;
-    }
-    if (std::optional<std::string> program = DecodeBase64(file.substr(at + kPrefix.size(), end - at - kPrefix.size()));
-        program && !program->empty()) {
-      contents.emplace_back(std::string(name) + Say(l, " (its program)", "（其中的程序）"), *program);
-    }
+  if (std::optional<std::string> program = PageProgram(file)) {
+    contents.emplace_back(std::string(name) + Say(l, " (its program)", "（其中的程序）"), *program);
   }
   return contents;
 }

@@ -179,6 +179,12 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
   return StampFault::kNone;
 }
 
+std::optional<std::string> PageProgram(std::string_view page) {
+  std::size_t start = 0, length = 0;
+  if (FindPageProgram(page, start, length) != StampFault::kNone) return std::nullopt;
+  return DecodeBase64(page.substr(start, length));
+}
+
 std::uint32_t PeChecksum(std::string_view pe) {
   const std::size_t field = ChecksumOffset(pe);
   const auto byte = [&](std::size_t i) -> std::uint32_t {

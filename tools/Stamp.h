@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ StampFault StampDigests(std::string& file, std::string_view digits);
 // file's 16-bit words summed with end-around carry, the checksum field taken
 // as zero, plus the file's length.
 std::uint32_t PeChecksum(std::string_view pe);
+
+// A page's embedded program, decoded; nothing if the file is no such page.
+std::optional<std::string> PageProgram(std::string_view page);
 
 // Writes that checksum into a PE file; false if it is not one.
 bool SetPeChecksum(std::string& pe);
