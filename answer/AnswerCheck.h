@@ -7,7 +7,7 @@
 
 #include "answer/CaseMapping.h"
 #include "answer/PieceDigest.h"
-#include "answer/Text.h"
+#include "basics/Text.h"
 
 inline constexpr std::size_t AnswerLength = 15;
 

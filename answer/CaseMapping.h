@@ -4,7 +4,7 @@
 // so any mapping that turns A-F into a-f and back, digits untouched, will do.
 #pragma once
 
-#include "answer/Text.h"
+#include "basics/Text.h"
 
 enum class LetterCase { Upper, Lower };
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 
 OsError::OsError(std::uint32_t code, TextView description)
     : Exception("System Error.  Code: " + std::to_string(code) + ".\n" +

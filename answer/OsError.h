@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "answer/Exception.h"
-#include "answer/Text.h"
+#include "basics/Exception.h"
+#include "basics/Text.h"
 
 class OsError : public Exception {
  public:

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "answer/Md5.h"
-#include "answer/Text.h"
+#include "basics/Text.h"
 
 using HexDigest = std::array<char16_t, 32>;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The application title the platform derives from the executable's path: the
+// The application title the system derives from the executable's path: the
 // file name, cut at its first '.', with every character after the first in
 // lower case ("C:\Games\TOLVANE.Final.exe" gives "Tolvane").
 #pragma once

@@ -25,6 +25,9 @@ struct TFontDescription {
   std::u16string Name = u"Tahoma";
   int Height = -11;  // negative: character height in pixels, without leading
   TColor Color = TColor::clWindowText;
+  // The character height in pixels at the design DPI, whichever sign Height
+  // has: what a toolkit that sizes fonts in pixels asks for.
+  int PixelSize() const { return Height < 0 ? -Height : Height; }
 };
 
 struct TEditDescription {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "answer/Exception.h"
+#include "basics/Exception.h"
+#include "basics/Utf8.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/Peers.h"
 
@@ -23,7 +24,7 @@ void TEdit::Change() {
   if (OnChange) Application->Dispatch([this] { OnChange(*this); });
 }
 
-TForm::TForm(const TFormDescription& description) : peer_(platform::CreateFormPeer(description)) {
+TForm::TForm(const TFormDescription& description) : peer_(backend::CreateFormPeer(description)) {
   for (const TEditDescription& edit : description.Edits) {
     edits_.push_back(std::make_unique<TEdit>(*peer_, edit));
   }
@@ -49,14 +50,14 @@ TEdit& TForm::FindEdit(std::string_view name) {
 void TForm::Show() { peer_->Show(); }
 
 TApplication::TApplication()
-    : Title(ApplicationTitle(platform::ModulePath(), platform::PathSeparator(),
-                             platform::LowerCase)) {}
+    : Title(ApplicationTitle(backend::ModulePath(), backend::PathSeparator(), backend::LowerCase)) {
+}
 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   try {
-    platform::Initialize();
+    backend::Initialize();
   } catch (...) {
     Abort(std::current_exception());
   }
@@ -70,17 +71,17 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::Run() {
-  bool closed = true;
+  RunEnd end = RunEnd::MainFormClosed;
   try {
-    if (mainForm_) closed = platform::Run(mainForm_->Peer());
+    if (mainForm_) end = backend::Run(mainForm_->Peer());
   } catch (...) {
     Abort(std::current_exception());
   }
-  if (!closed) return;
+  if (end == RunEnd::HostLoopGoesOn) return;
   // The program ends with its main form. The forms go now, while the toolkit
   // they live in is still there; after main returns it may not be.
   DestroyForms();
-  platform::Finalize();
+  backend::Finalize();
 }
 
 void TApplication::DestroyForms() noexcept {
@@ -91,7 +92,7 @@ void TApplication::DestroyForms() noexcept {
 void TApplication::Abort(std::exception_ptr error) noexcept {
   ShowException(error);
   DestroyForms();
-  platform::Finalize();
+  backend::Finalize();
   std::exit(1);
 }
 
@@ -109,10 +110,10 @@ void TApplication::ShowException(std::exception_ptr error) noexcept {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      message = platform::FromUtf8(e.what());
+      message = DecodeUtf8Lenient(e.what());
     } catch (...) {
     }
-    platform::ShowMessageBox(message, Title, MessageIcon::Error, OwnerPeer());
+    backend::ShowMessageBox(message, Title, MessageIcon::Error, OwnerPeer());
   } catch (...) {
     // Nothing is left to report with; the program goes on.
   }
@@ -125,5 +126,5 @@ TApplication theApplication;
 TApplication* const Application = &theApplication;
 
 void ShowMessage(std::u16string_view text) {
-  platform::ShowMessageBox(text, Application->Title, MessageIcon::None, Application->OwnerPeer());
+  backend::ShowMessageBox(text, Application->Title, MessageIcon::None, Application->OwnerPeer());
 }

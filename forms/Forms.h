@@ -2,7 +2,8 @@
 // Our small window layer: an application object, forms built from a form
 // description, single-line edit fields with a change event, the modal message
 // box and the default error report. Written against this interface, a program
-// runs on Win32 or on Qt 6 Widgets unchanged; the backend comes with the build.
+// runs unchanged on each backend (Win32, Qt 6 Widgets, a web page); the build
+// picks the backend.
 #pragma once
 
 #include <exception>

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// What a backend provides behind the forms layer. Each backend (win32/, qt/, web/)
-// implements these classes and functions; nothing above the layer sees them.
+// The seam between the window layer and its backend. Forms.cpp is written
+// against this header alone; each backend (win32/, qt/, web/) implements all
+// of it, and nothing above the layer sees it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "basics/Text.h"
 #include "forms/FormDescription.h"
 
 class TEdit;
-class TForm;
+
+// ---- The peers: the backend's half of each form and field -------------------
 
 class EditPeer {
  public:
@@ -26,36 +30,43 @@ class FormPeer {
   virtual ~FormPeer() = default;
   virtual void Show() = 0;
   // Builds the field; from then on the peer calls owner.Change() after each
-  // change of its text.
+  // change of its text, and never before.
   virtual std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) = 0;
   // Gives the keyboard focus to this field when the form is activated.
   virtual void SetInitialFocus(EditPeer& edit) = 0;
 };
 
+// ---- The application and the system -----------------------------------------
+
 enum class MessageIcon { None, Error };
 
-namespace platform {
+// How the backend's Run came back.
+enum class RunEnd {
+  MainFormClosed,  // the program is over: the layer destroys the forms
+  HostLoopGoesOn,  // a web page: the form is shown, and the page's own event
+                   // loop dispatches from here on, as long as the page lives
+};
+
+namespace backend {
 
 std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description);
+
+// Start-up and shut-down. Finalize releases what Initialize set up, once
+// every form is gone.
 void Initialize();
-// Releases what Initialize set up, once every form is gone.
 void Finalize();
-// Shows the main form and dispatches events until it is closed; then true.
-// Where the host's own event loop goes on after the program's entry returns
-// (a web page), it shows the form and returns false at once: the forms then
-// live as long as the page.
-bool Run(FormPeer& mainForm);
-// Shows a box modal to the whole program, whatever window is active, owned by
+
+// Shows the main form and dispatches events.
+RunEnd Run(FormPeer& mainForm);
+
+// A box modal to the whole program, whatever window is active, owned by
 // `owner` when there is one.
-void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
-                    FormPeer* owner);
+void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner);
 
-// The running executable's full path, its directory separator, and the
-// system's lower-case mapping, for the application title.
-std::u16string ModulePath();
+// For the application's title: the running program's full path, its
+// directory separator, and the system's lower-case mapping.
+Text ModulePath();
 char16_t PathSeparator();
-std::u16string LowerCase(std::u16string_view text);
+Text LowerCase(TextView text);
 
-std::u16string FromUtf8(std::string_view text);
-
-}  // namespace platform
+}  // namespace backend

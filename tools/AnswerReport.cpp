@@ -4,7 +4,7 @@
 #include "answer/AnswerCheck.h"
 #include "answer/CaseMapping.h"
 #include "answer/PieceDigest.h"
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 #include "tools/Strength.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "answer/Text.h"
+#include "basics/Text.h"
 #include "tools/Language.h"
 
 struct AnswerReport {

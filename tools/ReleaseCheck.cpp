@@ -6,7 +6,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 #include "tools/Stamp.h"
 
 namespace {

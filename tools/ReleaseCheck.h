@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answer/Text.h"
+#include "basics/Text.h"
 #include "tools/Language.h"
 
 struct ReleaseCheck {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "answer/Text.h"
+#include "basics/Text.h"
 #include "tools/Language.h"
 
 // One-block MD5 digests per second on this core, measured for a fifth of a

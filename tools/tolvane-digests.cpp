@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "answer/AnswerCheck.h"
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 #include "tools/AnswerReport.h"
 #include "tools/Strength.h"
 

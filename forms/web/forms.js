@@ -1,29 +1,33 @@
 // SPDX-License-Identifier: MIT
-// The page's side of the window layer (see WebForms.cpp): the form's panel
-// and its fields, their change events, and the message box.
+// The page's side of the window layer (see WebPeers.cpp and
+// WebApplication.cpp): the form's panel and its fields, their change events,
+// the message box, and the two ways a text crosses (see WebPeers.h).
 var TolvaneForms = {
-  texts: [],  // texts on their way between the program and the page, in order
   forms: [],
   fields: [],
   boxes: [],  // boxes waiting for the one on screen
 
-  offer: function (text) {
-    if (typeof text !== 'string') {  // UTF-16 code units
-      let s = '';
-      for (let i = 0; i < text.length; i += 8192) {
-        s += String.fromCharCode.apply(null, text.subarray(i, i + 8192));
-      }
-      text = s;
+  // Program to page: `length` UTF-16 units at address `at`.
+  fromProgram: function (at, length) {
+    const units = HEAPU16.subarray(at >> 1, (at >> 1) + length);
+    let text = '';
+    for (let i = 0; i < units.length; i += 8192) {
+      text += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
     }
-    this.texts.push(text);
+    return text;
   },
-  get pending() { return this.texts[0]; },
-  take: function () { return this.texts.shift(); },
+  // Page to program: the text in memory of the program's malloc, its length
+  // first; the program frees it. 0 when there is no memory for it.
+  toProgram: function (text) {
+    const at = _malloc(4 + 2 * text.length);
+    if (!at) return 0;
+    HEAPU32[at >> 2] = text.length;
+    for (let i = 0, u = (at >> 1) + 2; i < text.length; i++) HEAPU16[u + i] = text.charCodeAt(i);
+    return at;
+  },
 
-  offerPagePath: function () {
-    let path = location.pathname;
-    try { path = decodeURIComponent(path); } catch (e) {}
-    this.offer(path);
+  pagePath: function () {
+    try { return decodeURIComponent(location.pathname); } catch (e) { return location.pathname; }
   },
 
   createForm: function (caption, fontName, width, height, fontPixels) {
@@ -79,7 +83,6 @@ var TolvaneForms = {
     this.fields.push(field);
     return id;
   },
-  offerText: function (id) { this.offer(this.fields[id].value); },
   setText: function (id, text) {
     const field = this.fields[id];
     field.value = text;
@@ -127,19 +130,4 @@ var TolvaneForms = {
     box.showModal();
     box.querySelector('button').focus();
   },
-};
-
-// The program is in this page as base64 (wasmBinaryFile, a data: URL):
-// decoded and compiled here and now, rather than fetched and compiled in the
-// background, which takes turns through the network stack and the task queue
-// before the field is ready. It is small enough to compile at once. The
-// browser's own base64 decoder, where there is one, is some 20 times faster.
-Module['instantiateWasm'] = function (imports, receive) {
-  const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
-  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64)
-                                      : tryParseAsDataURI(wasmBinaryFile);
-  const module = new WebAssembly.Module(bytes);
-  const instance = new WebAssembly.Instance(module, imports);
-  receive(instance, module);
-  return instance.exports;
 };

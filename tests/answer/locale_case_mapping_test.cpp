@@ -9,7 +9,7 @@
 #include "answer/AnswerCheck.h"
 #include "answer/LocaleCaseMapping.h"
 #include "answer/OsError.h"
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 
 namespace {
 

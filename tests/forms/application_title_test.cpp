@@ -34,7 +34,7 @@ void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 class Title : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(Title, FollowsTheRule) {
-  EXPECT_EQ(ApplicationTitle(GetParam().path, GetParam().separator, platform::LowerCase),
+  EXPECT_EQ(ApplicationTitle(GetParam().path, GetParam().separator, backend::LowerCase),
             GetParam().title);
 }
 

@@ -11,7 +11,7 @@
 int main() {
   std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"));
   const std::u16string title =
-      ApplicationTitle(platform::ModulePath(), platform::PathSeparator(), platform::LowerCase);
+      ApplicationTitle(backend::ModulePath(), backend::PathSeparator(), backend::LowerCase);
   std::printf("%s\n", std::string(title.begin(), title.end()).c_str());  // ASCII names only
   return 0;
 }

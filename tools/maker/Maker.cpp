@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answer/Text.h"
+#include "basics/Text.h"
 #include "tools/AnswerReport.h"
 #include "tools/ReleaseCheck.h"
 #include "tools/Sha256.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // UTF-8 in and out: the digest tool's input and the error report's text.
-#include "answer/Utf8.h"
+#include "basics/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,20 @@ struct DecodeCase {
   std::string bytes;
   std::optional<Text> text;
   std::size_t errorOffset;
+  Text lenient;  // each byte that starts no valid sequence is one U+FFFD
 };
 
 const DecodeCase kDecodeCases[] = {
-    {"Ascii", "Tolvane", u"Tolvane", 0},
-    {"TwoThreeAndFourBytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", u"\u00E9\u4E2D\U0001F600", 0},
-    {"Empty", "", u"", 0},
-    {"LoneContinuation", "ab\x80", std::nullopt, 2},
-    {"TruncatedAtEnd", "a\xE4\xB8", std::nullopt, 1},
-    {"Overlong", "\xC0\xAF", std::nullopt, 0},
-    {"EncodedSurrogate", "x\xED\xA0\x80", std::nullopt, 1},
-    {"AboveUnicode", "\xF4\x90\x80\x80", std::nullopt, 0},
-    {"Latin1", "caf\xE9", std::nullopt, 3},
+    {"Ascii", "Tolvane", u"Tolvane", 0, u"Tolvane"},
+    {"TwoThreeAndFourBytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", u"\u00E9\u4E2D\U0001F600", 0,
+     u"\u00E9\u4E2D\U0001F600"},
+    {"Empty", "", u"", 0, u""},
+    {"LoneContinuation", "ab\x80", std::nullopt, 2, u"ab\uFFFD"},
+    {"TruncatedAtEnd", "a\xE4\xB8", std::nullopt, 1, u"a\uFFFD\uFFFD"},
+    {"Overlong", "\xC0\xAF", std::nullopt, 0, u"\uFFFD\uFFFD"},
+    {"EncodedSurrogate", "x\xED\xA0\x80", std::nullopt, 1, u"x\uFFFD\uFFFD\uFFFD"},
+    {"AboveUnicode", "\xF4\x90\x80\x80", std::nullopt, 0, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"Latin1", "caf\xE9", std::nullopt, 3, u"caf\uFFFD"},
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -33,6 +35,10 @@ TEST_P(Decode, AcceptsOnlyValidUtf8) {
   Utf8Error error{};
   EXPECT_EQ(DecodeUtf8(GetParam().bytes, &error), GetParam().text);
   if (!GetParam().text) EXPECT_EQ(error.offset, GetParam().errorOffset);
+}
+
+TEST_P(Decode, LenientlyShowsWhatIsThere) {
+  EXPECT_EQ(DecodeUtf8Lenient(GetParam().bytes), GetParam().lenient);
 }
 
 INSTANTIATE_TEST_SUITE_P(Utf8, Decode, testing::ValuesIn(kDecodeCases),

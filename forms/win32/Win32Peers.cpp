@@ -1,7 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The Win32 backend of the window layer: plain windows, a real EDIT control,
-// the task dialog of common controls 6, per-monitor DPI awareness.
-#include <windows.h>
+// The Win32 backend's peers: a plain window per form, a real EDIT control
+// per field, both scaled per monitor.
+//
+// Of the form description it honours: Caption; ClientWidth and ClientHeight;
+// BorderStyle (bsSizeable gives a thick frame); BorderIcons; Color (a system
+// colour, so it follows the user's scheme); Font's Name and Height;
+// PixelsPerInch with Scaled (the sizes go from the design DPI to the
+// monitor's, and again when the window moves to another monitor); each
+// field's place, size and AccessibleName.
+// It ignores: Position (poDefaultPosOnly is what CW_USEDEFAULT does already);
+// Font's Color (an EDIT control draws its text in the system's colours, and
+// the form draws no text of its own); TextHeight (the font is sized from
+// Height); TabOrder (the layer picks the first field; Tab follows the order
+// of creation, which is the description's).
+#include "forms/win32/Win32Peers.h"
+
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
@@ -10,56 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "answer/Exception.h"
+#include "basics/Exception.h"
 #include "forms/Forms.h"
-#include "forms/Peers.h"
+#include "forms/win32/Win32Dpi.h"
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm";
-constexpr int kFirstControlId = 100;    // clear of IDOK and IDCANCEL
-constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1; our headers target Vista
-// Screens run from 96 DPI (some from 72) to 500% of it.
-constexpr UINT kLeastDpi = 48, kMostDpi = 960;
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-[[noreturn]] void Fail(const char* what) {
-  throw Exception(std::string(what) + " failed, error " + std::to_string(GetLastError()));
-}
-
-template <class Function>
-Function Lookup(const wchar_t* module, const char* name) {
-  HMODULE handle = GetModuleHandleW(module);
-  if (!handle) handle = LoadLibraryW(module);
-  return handle ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)))
-                : nullptr;
-}
-
-// GetDpiForWindow and AdjustWindowRectExForDpi come with Windows 10; before
-// that every window has the system's DPI.
-UINT DpiOf(HWND window) {
-  static const auto getDpiForWindow = Lookup<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
-  if (getDpiForWindow && window) {
-    if (UINT dpi = getDpiForWindow(window)) return dpi;
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return static_cast<UINT>(dpi);
-}
-
-SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
-  static const auto adjustForDpi = Lookup<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(
-      L"user32.dll", "AdjustWindowRectExForDpi");
-  RECT rect = {0, 0, width, height};
-  if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  }
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
+// ---- The field --------------------------------------------------------------
 
 class Win32EditPeer final : public EditPeer {
  public:
@@ -119,6 +92,8 @@ class Win32EditPeer final : public EditPeer {
   HWND label_ = nullptr;
   HWND window_ = nullptr;
 };
+
+// ---- The form ---------------------------------------------------------------
 
 class Win32FormPeer final : public FormPeer {
  public:
@@ -185,8 +160,9 @@ class Win32FormPeer final : public FormPeer {
       creating_->window_ = window;
       forms_.push_back(creating_);
     }
-    const auto found = std::find_if(forms_.begin(), forms_.end(),
-                                    [window](const Win32FormPeer* f) { return f->window_ == window; });
+    const auto found = std::find_if(forms_.begin(), forms_.end(), [window](const Win32FormPeer* f) {
+      return f->window_ == window;
+    });
     if (found == forms_.end()) return DefWindowProcW(window, message, wParam, lParam);
     Win32FormPeer* self = *found;
     LRESULT result = 0;
@@ -274,7 +250,8 @@ class Win32FormPeer final : public FormPeer {
     if (!description_.Scaled) dpi = static_cast<UINT>(DesignDpi());
     dpi_ = dpi;
     const SIZE size = ScaledWindowSize(dpi);
-    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT old = font_;
     font_ = CreateFontW(MulDiv(description_.Font.Height, static_cast<int>(dpi), DesignDpi()), 0, 0,
                         0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -284,7 +261,7 @@ class Win32FormPeer final : public FormPeer {
     if (old) DeleteObject(old);
   }
 
-  static inline Win32FormPeer* creating_ = nullptr;    // between CreateWindowExW and its return
+  static inline Win32FormPeer* creating_ = nullptr;  // between CreateWindowExW and its return
   static inline std::vector<Win32FormPeer*> forms_;  // every form whose window exists
 
   TFormDescription description_;
@@ -298,109 +275,18 @@ class Win32FormPeer final : public FormPeer {
   std::vector<Win32EditPeer*> edits_;  // the fields, owned by their TEdits
 };
 
-// A box's owner is disabled while the box is open, which keeps the program's
-// one window from taking input. Without a visible owner (an error before the
-// main window is shown) MB_TASKMODAL disables the thread's windows instead.
-HWND OwnerWindow(FormPeer* owner) {
-  HWND window = owner ? static_cast<Win32FormPeer*>(owner)->Window() : nullptr;
-  return window && IsWindowVisible(window) ? window : nullptr;
-}
-
-UINT Modality(HWND owner) { return owner ? MB_APPLMODAL : MB_TASKMODAL; }
-
-// The task dialog where common controls 6 provide it, else a message box. The
-// button is our own, so that it reads "OK" in every display language, as
-// TDCBF_OK_BUTTON would not; it has OK's identity, and Escape closes the box.
-void ShowTaskDialog(const std::wstring& text, const std::wstring& title, HWND owner) {
-  using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-  static const auto taskDialogIndirect =
-      Lookup<TaskDialogIndirectFunction>(L"comctl32.dll", "TaskDialogIndirect");
-  if (taskDialogIndirect) {
-    const TASKDIALOG_BUTTON ok = {IDOK, L"OK"};
-    TASKDIALOGCONFIG config = {};
-    config.cbSize = sizeof config;
-    config.hwndParent = owner;  // no TDF_POSITION_RELATIVE_TO_WINDOW: centred on the monitor
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-    config.pButtons = &ok;
-    config.cButtons = 1;
-    config.nDefaultButton = IDOK;
-    config.pszWindowTitle = title.c_str();
-    config.pszContent = text.c_str();
-    if (SUCCEEDED(taskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
-  }
-  MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | Modality(owner));
-}
-
 }  // namespace
 
-namespace platform {
+// ---- What the application half uses -----------------------------------------
 
-std::unique_ptr<FormPeer> CreateFormPeer(const TFormDescription& description) {
+std::unique_ptr<FormPeer> backend::CreateFormPeer(const TFormDescription& description) {
   return std::make_unique<Win32FormPeer>(description);
 }
 
-void Initialize() {
-  INITCOMMONCONTROLSEX controls = {};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_STANDARD_CLASSES;
-  InitCommonControlsEx(&controls);
+HWND WindowOf(FormPeer& form) { return static_cast<Win32FormPeer&>(form).Window(); }
+
+void MakeMain(FormPeer& form) { static_cast<Win32FormPeer&>(form).MakeMain(); }
+
+void Fail(const char* what) {
+  throw Exception(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
-
-void Finalize() {}
-
-bool Run(FormPeer& mainForm) {
-  auto& form = static_cast<Win32FormPeer&>(mainForm);
-  form.MakeMain();
-  form.Show();
-  MSG message = {};
-  BOOL got;
-  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-    if (got == -1) Fail("GetMessageW");
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return true;
-}
-
-void ShowMessageBox(std::u16string_view text, std::u16string_view title, MessageIcon icon,
-                    FormPeer* owner) {
-  HWND window = OwnerWindow(owner);
-  if (icon == MessageIcon::Error) {
-    MessageBoxW(window, Wide(text).c_str(), Wide(title).c_str(),
-                MB_OK | MB_ICONERROR | Modality(window));
-  } else {
-    ShowTaskDialog(Wide(text), Wide(title), window);
-  }
-}
-
-std::u16string ModulePath() {
-  // Paths may be longer than MAX_PATH: grow until the whole path fits.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return std::u16string(path.begin(), path.end());
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
-char16_t PathSeparator() { return u'\\'; }
-
-std::u16string LowerCase(std::u16string_view text) {
-  std::wstring wide = Wide(text);
-  CharLowerW(wide.data());
-  return std::u16string(wide.begin(), wide.end());
-}
-
-std::u16string FromUtf8(std::string_view text) {
-  const int size = static_cast<int>(text.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return std::u16string(wide.begin(), wide.end());
-}
-
-}  // namespace platform

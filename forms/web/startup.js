@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The page's start-up: how the program in it is compiled.
+//
+// The program is in this page as base64 (wasmBinaryFile, a data: URL):
+// decoded and compiled here and now, rather than fetched and compiled in the
+// background, which takes turns through the network stack and the task queue
+// before the field is ready. It is small enough to compile at once. The
+// browser's own base64 decoder, where there is one, is some 20 times faster.
+Module['instantiateWasm'] = function (imports, receive) {
+  const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64)
+                                      : tryParseAsDataURI(wasmBinaryFile);
+  const module = new WebAssembly.Module(bytes);
+  const instance = new WebAssembly.Instance(module, imports);
+  receive(instance, module);
+  return instance.exports;
+};
