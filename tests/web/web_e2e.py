@@ -7,12 +7,13 @@ default error report; and axe-core's accessibility rules, box closed and open.
 Prints PASS/FAIL per check; exits 1 if any failed.
 
   web_e2e.py --page Tolvane.html --error-page error_report_app.html --icon 32.png
-             --axe axe.min.js --out DIR
+             --axe axe.min.js --out DIR [--bridge-page bridge_app.html]
   web_e2e.py --page PAGE --accepts ANSWER --rejects TEXT   (a custom puzzle)"""
 import argparse
 import base64
 import json
 import os
+import pathlib
 import shutil
 import sys
 import tempfile
@@ -321,6 +322,57 @@ def main_tests(args):
     page.close()
 
 
+SENT = [0x41, 0xD800, 0xD83D, 0xDE00, 0x4E2D, 0xDFFF, 0x7A]  # as bridge_app.cpp sends it
+
+
+def describe(units):
+    """What bridge_app shows for a text it read."""
+    head = f"{len(units)} units (length {len(units)}):"
+    if len(units) <= 32:
+        return head + "".join(f" {u:04X}" for u in units)
+    return head + f" sum {sum((i + 1) * u for i, u in enumerate(units)) % 2**32}"
+
+
+def bridge_tests(args):
+    """Texts cross the bridge unit for unit, both ways; the title comes from
+    the page's address (percent-encoded) and its lower-case mapping."""
+    folder = tempfile.mkdtemp(prefix="tolvane-bridge-")
+    copy = os.path.join(folder, "\u00C9COLE.Probe.html")
+    shutil.copy(args.bridge_page, copy)
+    page = Page(pathlib.Path(copy).as_uri())
+
+    def units_of_field():
+        return page.js("""const v = document.querySelector('input').value;
+          return Array.from({length: v.length}, (_, i) => v.charCodeAt(i));""")
+
+    def set_field(units):
+        page.js("""const f = document.querySelector('input'); let v = '';
+          for (const u of arguments[0]) v += String.fromCharCode(u);
+          f.value = v; f.dispatchEvent(new InputEvent('input'));""", units)
+        page.wait(lambda: page.open_box() is not None)
+        box = page.open_box()
+        page.js("document.querySelector('dialog[open]')?.close()")
+        return box
+
+    box = set_field([ord(c) for c in "send"])
+    check("program to page: the field holds what the program sent, unit for unit",
+          units_of_field() == SENT, str(units_of_field()))
+    check("and the program reads it back the same",
+          box is not None and box["text"] == describe(SENT), box and box["text"])
+    check("the title comes from the page's percent-encoded name, lower-cased by the page",
+          box is not None and box["title"] == "\u00C9cole", box and box["title"])
+    for name, units in [
+        ("lone and paired surrogates", [0xDC00, 0xE9, 0xD83D, 0xDE00, 0xDBFF]),
+        ("70,001 units of every kind",
+         [0x20 + (i * 7919) % 0xFFD0 for i in range(70001)]),
+    ]:
+        box = set_field(units)
+        check(f"page to program: {name}", box is not None and box["text"] == describe(units),
+              box and box["text"][:80])
+    page.close()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def custom_puzzle(args):
     page = Page("file://" + os.path.abspath(args.page))
     page.paste(args.accepts)
@@ -341,6 +393,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
     parser.add_argument("--error-page")
+    parser.add_argument("--bridge-page")
     parser.add_argument("--icon")
     parser.add_argument("--axe")
     parser.add_argument("--out")
@@ -351,6 +404,8 @@ def main():
         custom_puzzle(args)
     else:
         main_tests(args)
+        if args.bridge_page:
+            bridge_tests(args)
     print(f"{results['passed']} passed, {results['failed']} failed")
     return 1 if results["failed"] else 0
 
