@@ -9,9 +9,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
-
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -37,6 +38,8 @@ constexpr std::string_view kUsage =
     "       for a script that asked for the answer itself)\n"
     "       tolvane-digests --check   read a candidate on standard input; exit 0 if the\n"
     "                                 digests built into this tool accept it, 1 if not\n"
+    "       tolvane-digests --read-answer   ask for an answer (not echoed) and write it to\n"
+    "                                 standard output, for a script; never to a terminal\n"
     "Exit code 3: the digests are printed, but any 15 non-ASCII characters solve the\n"
     "puzzle (every piece of the answer is all non-ASCII).\n"
     "The text is read as UTF-8, at most 64 bytes; one trailing line break (LF or CR LF)\n"
@@ -47,23 +50,66 @@ constexpr std::string_view kUsage =
 // CR LF. Anything longer is not an answer and is not read to its end.
 constexpr std::size_t kMaxInput = 64;
 
-// The terminal as it was, for the signal handlers to put back.
+// The terminal as it was, for the signal handlers to put back; the prompt,
+// for the one that asks again.
 termios savedTerminal{};
 volatile std::sig_atomic_t echoIsOff = 0;
+const char* askedWith = "";
+
+void OnSignal(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // the read of the answer goes on after a stop
+  sigaction(signal, &action, nullptr);
+}
 
 void RestoreTerminalAndDie(int signal) {
   if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  OnSignal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Ctrl+Z: the shell gets its terminal back as it was, echoing, and the half
+// typed answer is dropped with the rest of the line.
+void RestoreTerminalAndStop(int) {
+  const int savedErrno = errno;
+  if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+  OnSignal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);  // pending: a handler's own signal is blocked while it runs
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+  OnSignal(SIGTSTP, RestoreTerminalAndStop);
+  errno = savedErrno;
+}
+
+// Continued (fg, or after any stop, which a shell may have used to turn echo
+// back on): echo off again, and the answer asked for again from its start.
+void QuietAndAskAgain(int) {
+  const int savedErrno = errno;
+  if (echoIsOff) {
+    termios quiet = savedTerminal;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    const char* again = "\n(echo is off again; type all of it) ";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, again, std::strlen(again));
+    written = write(STDERR_FILENO, askedWith, std::strlen(askedWith));
+  }
+  errno = savedErrno;
 }
 
 // Switches terminal echo off for its lifetime, and back on however the
-// program ends.
+// program ends or is stopped; off again whenever it is continued.
 class NoEcho {
  public:
-  NoEcho() {
+  explicit NoEcho(const char* prompt) {
     if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) std::signal(signal, RestoreTerminalAndDie);
+    askedWith = prompt;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) OnSignal(signal, RestoreTerminalAndDie);
+    OnSignal(SIGTSTP, RestoreTerminalAndStop);
+    OnSignal(SIGCONT, QuietAndAskAgain);
     termios quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     echoIsOff = 1;
@@ -95,8 +141,8 @@ std::string ReadBounded(bool line) {
 std::optional<std::string> ReadSecret(const char* prompt, bool warnAboutPipe) {
   std::string bytes;
   if (isatty(STDIN_FILENO)) {
+    NoEcho noEcho(prompt);  // before the prompt: what is typed once it shows is not echoed
     std::cerr << prompt << std::flush;
-    NoEcho noEcho;
     bytes = ReadBounded(true);
     tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a long line must not reach the shell
     std::cerr << '\n';
@@ -182,6 +228,21 @@ int PrintDigests(bool recipe, bool warnAboutPipe) {
   return report.anyText ? kAnyText : kAccepted;
 }
 
+// For a script that needs the answer itself (make-puzzle.sh): asked for here,
+// where echo stays off through Ctrl+Z and fg, and handed over on standard
+// output, which must not be the terminal.
+int ReadAnswer() {
+  if (isatty(STDOUT_FILENO)) {
+    std::cerr << "tolvane-digests: --read-answer writes the answer to standard output, which is a "
+                 "terminal here; it is for a script that captures it\n";
+    return kBadInput;
+  }
+  const std::optional<std::string> bytes = ReadSecret("Answer (15 characters, not echoed): ", false);
+  if (!Decode(bytes)) return kBadInput;
+  std::cout << *bytes;
+  return kAccepted;
+}
+
 int Check() {
   const std::optional<Text> candidate = Decode(ReadSecret("Candidate (not echoed): ", false));
   if (!candidate) return kBadInput;
@@ -199,7 +260,7 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_CORE, &noCore);
   prctl(PR_SET_DUMPABLE, 0);
 
-  bool check = false, recipe = true, warnAboutPipe = true;
+  bool check = false, recipe = true, warnAboutPipe = true, readAnswer = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help") {
@@ -208,6 +269,8 @@ int main(int argc, char** argv) {
     }
     if (option == "--check") {
       check = true;
+    } else if (option == "--read-answer") {
+      readAnswer = true;
     } else if (option == "--no-recipe") {
       recipe = false;
     } else if (option == "--no-pipe-warning") {
@@ -219,5 +282,12 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
   }
-  return check ? Check() : PrintDigests(recipe, warnAboutPipe);
+  const int code = readAnswer ? ReadAnswer() : check ? Check() : PrintDigests(recipe, warnAboutPipe);
+  // Output that did not arrive (a full disk, a closed pipe or descriptor) is
+  // a failure, not a result.
+  if (std::fflush(stdout) != 0 || !std::cout.flush()) {
+    std::cerr << "tolvane-digests: could not write standard output: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  return code;
 }

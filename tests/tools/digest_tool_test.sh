@@ -150,6 +150,23 @@ for ending in '\n' '\r\n'; do
     grep -q "^TOLVANE_DIGEST3 $D3 " <<<"$out"
 done
 
+# Output that cannot be written is a failure, whatever was asked.
+while IFS='|' read -r what redirect option; do
+  rc=0; eval "printf 'Tolvane-Demo-15' | \"\$tool\" $option $redirect 2>\"\$err\"" || rc=$?
+  expect "$what: exit 1 (exit $rc)" test $rc -eq 1
+  expect "$what: says so" grep -q "could not write standard output" "$err"
+done <<'ROWS'
+digests to a full disk|>/dev/full|--no-recipe
+digests to a closed standard output|>&-|--no-recipe
+a verdict to a full disk|>/dev/full|--check
+ROWS
+# --read-answer hands a script the answer's bytes as they are, after the
+# same checks, and never writes it to a terminal.
+out=$(printf 'R\xc3\xa4tsel-Nacht-42\n' | "$tool" --read-answer 2>"$err"); rc=$?
+expect "--read-answer: the answer without its line break (exit $rc)" test "$out" = "Rätsel-Nacht-42"
+out=$(printf 'Tolvane\xc0\xaf-Demo-1' | "$tool" --read-answer 2>"$err"); rc=$?
+expect "--read-answer: invalid UTF-8 refused, nothing written (exit $rc)" test $rc -eq 2 -a -z "$out"
+
 out=$("$tool" Tolvane-Demo-15 2>"$err" </dev/null); rc=$?
 expect "an answer on the command line is refused (exit $rc)" test $rc -eq 2
 expect "and not repeated back" absent Tolvane-Demo "$(cat "$err")"

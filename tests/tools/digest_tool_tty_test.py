@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The digest tool on a terminal: it prompts, and what is typed is not echoed;
-Ctrl+C at the prompt leaves the terminal echoing again; a line longer than an
-answer is refused and does not reach the shell after it.
+Ctrl+C at the prompt leaves the terminal echoing again; Ctrl+Z and fg at the
+prompt show nothing of the answer; a line longer than an answer is refused and
+does not reach the shell after it.
 usage: digest_tool_tty_test.py PATH-TO-tolvane-digests"""
 import os
 import pty
@@ -11,6 +12,9 @@ import signal
 import sys
 import termios
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+import suspend_at_prompt  # noqa: E402
 
 ANSWER = b"Tolvane-Demo-15"
 
@@ -73,6 +77,9 @@ def main(tool):
         ("a long line is refused", b"more than 64 bytes" in rest),
         ("and its rest does not reach the next reader", b"next read: []" in rest),
     ]
+    # Ctrl+Z and fg at the prompt, from an interactive shell.
+    suspended, _ = suspend_at_prompt.run("not echoed): ", ANSWER.decode(), [tool, "--no-recipe"])
+    checks += [("Ctrl+Z at the prompt: " + what, ok) for what, ok in suspended]
     for what, ok in checks:
         print(("PASS " if ok else "FAIL ") + what)
     failed = sum(not ok for _, ok in checks)

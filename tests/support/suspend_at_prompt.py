@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Ctrl+Z at an answer prompt, as an author at an interactive shell meets it:
+the command runs in bash with job control on a terminal; half the answer is
+typed, Ctrl+Z, `fg`, then the whole answer. Everything the terminal was sent
+is kept, so an echoed answer shows wherever it went, and so does the shell's
+echo once the command is done.
+
+    suspend_at_prompt.py PROMPT ANSWER [--then WAIT-FOR REPLY] -- COMMAND...
+prints PASS/FAIL lines and exits 1 if any failed."""
+import os
+import pty
+import select
+import shlex
+import sys
+import time
+
+
+class Terminal:
+    def __init__(self):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+        self.seen = b""
+
+    def until(self, text, timeout=600, after=0):
+        """Whether TEXT comes, past the first AFTER bytes, within TIMEOUT."""
+        end = time.time() + timeout
+        while text not in self.seen[after:] and time.time() < end:
+            ready, _, _ = select.select([self.fd], [], [], 0.1)
+            if ready:
+                try:
+                    self.seen += os.read(self.fd, 4096)
+                except OSError:
+                    break
+        return text in self.seen[after:]
+
+    def type(self, text):
+        os.write(self.fd, text)
+
+    def close(self):
+        self.type(b"exit\n")
+        for _ in range(20):
+            if os.waitpid(self.pid, os.WNOHANG)[0]:
+                return
+            self.until(b"\0", 0.1)
+        os.kill(self.pid, 9)
+        os.waitpid(self.pid, 0)
+
+
+def run(prompt, answer, command, then=None):
+    """[(what, ok)] for one command."""
+    t = Terminal()
+    t.type(b"PS1='$ '; (" + shlex.join(command).encode() + b"; echo \"done: $?\")\n")
+    asked = t.until(prompt.encode())
+    half = answer[: len(answer) // 2].encode()
+    t.type(half)
+    time.sleep(0.3)
+    t.type(b"\x1a")
+    stopped = t.until(b"Stopped", 30)
+    time.sleep(0.3)
+    mark = len(t.seen)
+    # The shell runs the rest of the line once the job stops: the end of the
+    # command counts only after fg.
+    t.type(b"fg\n")
+    asked_again = t.until(prompt.encode(), 30, after=mark)
+    time.sleep(0.3)
+    t.type(answer.encode() + b"\n")
+    if then:
+        t.until(then[0].encode(), 600, after=mark)
+        t.type(then[1].encode() + b"\n")
+    finished = t.until(b"done: ", 600, after=mark)
+    t.close()
+    screen = t.seen
+    return [
+        ("asks for the answer", asked),
+        ("Ctrl+Z stops it", stopped),
+        ("fg asks for the answer again", asked_again),
+        ("runs to its end", finished),
+        ("the half typed before Ctrl+Z is nowhere on the screen", half not in screen),
+        ("the answer typed after fg is nowhere on the screen", answer.encode() not in screen),
+    ], screen
+
+
+def main(argv):
+    split = argv.index("--")
+    head, command = argv[:split], argv[split + 1:]
+    prompt, answer = head[0], head[1]
+    then = None
+    if "--then" in head:
+        i = head.index("--then")
+        then = (head[i + 1], head[i + 2])
+    checks, screen = run(prompt, answer, command, then)
+    for what, ok in checks:
+        print(("PASS " if ok else "FAIL ") + what)
+    failed = sum(not ok for _, ok in checks)
+    if failed:
+        print("the terminal showed:\n" + screen.decode(errors="replace")[-3000:])
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
