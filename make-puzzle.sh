@@ -18,7 +18,8 @@
 # answer's digests (the demo build is made once and kept while the sources
 # stay the same); the Linux program is built with them. The answer goes to no
 # file, log, environment or process argument. The build trees are its own,
-# under build/puzzle/. DIR is replaced only if make-puzzle.sh made it.
+# under build/puzzle/, which only its owner can read. DIR is replaced only if
+# make-puzzle.sh made it there and it holds nothing else.
 # An answer whose every piece is all non-ASCII (15 Chinese characters, say)
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
@@ -39,7 +40,7 @@ demo_digests=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 
 
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
-stage= allow_any_text=
+stage= allow_any_text= out_given=
 # Whatever way the run ends, it leaves no half-made release behind.
 trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
 trap 'exit 130' INT
@@ -54,8 +55,8 @@ fail() {
 # Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
   case $1 in
-    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
-    --out=*) out=$(cd "$here" && realpath -m -- "${1#--out=}"); shift ;;
+    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out_given=$2; shift 2 ;;
+    --out=*) out_given=${1#--out=}; shift ;;
     --allow-any-text) allow_any_text=1; shift ;;
     -h | --help) usage; exit 0 ;;
     *)
@@ -65,15 +66,83 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+if [ -n "$out_given" ]; then
+  # Written through, a symbolic link would put the release wherever it points.
+  (cd "$here" && [ ! -L "${out_given%/}" ]) ||
+    fail "--out $out_given is a symbolic link; name the folder itself"
+  out=$(cd "$here" && realpath -m -- "$out_given")
+fi
+
 # The output folder, and the one the earlier release goes aside to, are
-# replaced only if this script made them: never an author's own folder.
-ours() { [ ! -e "$1" ] || [ -f "$1/$mark" ]; }
+# replaced only if this script made them there, and then only the files it
+# made are deleted. Its mark in the folder lists them with their SHA-256,
+# under a tag that only this checkout can write for that folder and list (a
+# secret of build/puzzle/'s, the folder's path and the list): a mark that is
+# planted, or copied or moved with its folder, does not match.
+mkdir -p "$work"
+chmod 700 "$work"
+if [ ! -s "$work/secret" ]; then
+  (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/secret")
+fi
+# tag FOLDER < LIST: the tag of a mark's file list for that folder
+tag() { { cat "$work/secret"; printf '\n%s\n' "$1"; cat; } | sha256sum | cut -c1-64; }
+# files DIR: the names in DIR but its mark, NUL-terminated, in order
+files() { find "$1" -mindepth 1 -maxdepth 1 ! -name "$mark" -printf '%f\0' | sort -z; }
+# write_mark DIR FOLDER: DIR's mark, for the files in it now, once it is FOLDER
+write_mark() {
+  local dir=$1 list name
+  list=$(while IFS= read -r -d '' name; do
+    printf '%s  %s\n' "$(sha256sum <"$dir/$name" | cut -c1-64)" "$name"
+  done < <(files "$dir"))
+  printf 'make-puzzle.sh %s\n%s\n' "$(tag "$2" <<<"$list")" "$list" >"$dir/$mark.new"
+  mv -f -- "$dir/$mark.new" "$dir/$mark"
+}
+# ours DIR: true if DIR is absent, or holds this script's mark for it and
+# nothing but the files it lists, as they were made; otherwise says why.
+ours() {
+  local dir=$1 head sum name problems=()
+  [ -e "$dir" ] || [ -L "$dir" ] || return 0
+  if [ -L "$dir" ] || [ ! -d "$dir" ]; then
+    say "$dir is not a folder (a file or a symbolic link)"; return 1
+  fi
+  if [ -L "$dir/$mark" ] || [ ! -f "$dir/$mark" ]; then
+    say "$dir exists and was not made by make-puzzle.sh"; return 1
+  fi
+  IFS= read -r head <"$dir/$mark" || true
+  if [ "$head" != "make-puzzle.sh $(tail -n +2 "$dir/$mark" | tag "$dir")" ]; then
+    say "$dir holds a mark that make-puzzle.sh did not write for this folder here (one copied," \
+      "moved or planted): it was not made by make-puzzle.sh"
+    return 1
+  fi
+  local -A made=()
+  while read -r sum name; do made[$name]=$sum; done < <(tail -n +2 "$dir/$mark")
+  while IFS= read -r -d '' name; do
+    if [ -z "${made[$name]:-}" ]; then
+      problems+=("$name: not made by make-puzzle.sh")
+    elif [ -L "$dir/$name" ] || [ ! -f "$dir/$name" ] ||
+      [ "$(sha256sum <"$dir/$name" | cut -c1-64)" != "${made[$name]}" ]; then
+      problems+=("$name: changed since make-puzzle.sh made it")
+    fi
+  done < <(files "$dir")
+  [ ${#problems[@]} -gt 0 ] || return 0
+  say "$dir holds what make-puzzle.sh did not make; move these away first:"
+  printf '  %s\n' "${problems[@]}" >&2
+  return 1
+}
+# remove DIR: deletes the files DIR's mark lists, the mark, then the folder,
+# which fails if anything else is in it by then.
+remove() {
+  local dir=$1 sum name
+  [ -e "$dir" ] || return 0
+  while read -r sum name; do rm -f -- "${dir:?}/$name"; done < <(tail -n +2 "$dir/$mark")
+  rm -f -- "$dir/$mark"
+  rmdir -- "$dir" || fail "$dir is no longer as make-puzzle.sh left it; left as it is"
+}
 case $root/ in "$out"/*) fail "--out $out is the source tree or a folder that holds it" ;; esac
 [ "$out" != / ] && [ "$out" != "$(realpath -m -- "${HOME:-/}")" ] ||
   fail "--out $out is the root or the home folder; name a folder of its own"
-ours "$out" || fail "$out exists and was not made by make-puzzle.sh; name a new folder with --out"
-ours "$out.previous" ||
-  fail "$out.previous exists and was not made by make-puzzle.sh; the earlier release could not go aside"
+ours "$out" || fail "name a new folder with --out, or move those files away"
+ours "$out.previous" || fail "the earlier release could not go aside to $out.previous"
 
 # step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a log
 step() {
@@ -86,7 +155,6 @@ step() {
   fi
 }
 
-mkdir -p "$work"
 rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
 step tool "building the digest tool and the stamper" \
@@ -96,9 +164,8 @@ stamper=$work/tool/tools/tolvane-stamp
 
 declare +x answer
 if [ -t 0 ]; then
-  printf 'Answer (15 characters, not echoed): ' >&2
-  IFS= read -rs answer || true
-  printf '\n' >&2
+  # The tool asks: echo stays off there through Ctrl+Z and fg.
+  answer=$("$work/tool/tools/tolvane-digests" --read-answer) || fail "the answer was refused (see above)"
 else
   [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
     "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
@@ -174,10 +241,12 @@ step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
   "$stamper" "${digests[@]}" "$templates/Tolvane.exe" "$stage/Tolvane.exe"
 step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolvane.html"
 
+# The Linux tree is made from the digests: its files are its owner's only.
+owner_only() { (umask 077 && "$@"); }
 step linux "building the Linux package" \
-  cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
+  owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
     -DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
-step linux "" cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
+step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 step linux "" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
 cp "$work/linux/package"/tolvane_*.deb "$stage/"
 cp "$work/linux/NOTICES.txt" "$stage/"
@@ -191,16 +260,24 @@ say "verifying the release files..."
     --source "$work/linux/NOTICES.txt" -- *) >&2 ||
   fail "a release file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
-touch "$stage/$mark"
+chmod 644 "$stage"/*
 
+# Minutes may have passed: under a lock against another run, look again
+# right before anything is deleted or moved.
+exec {lock}>>"$work/out.lock"
+flock -w 600 "$lock" || fail "another make-puzzle.sh kept $work/out.lock for ten minutes"
+ours "$out.previous" || fail "the earlier release could not go aside to $out.previous"
+ours "$out" || fail "name a new folder with --out, or move those files away"
 if [ -e "$out" ]; then
-  rm -rf "$out.previous"
-  mv -T "$out" "$out.previous"
+  remove "$out.previous"
+  mv -T "$out" "$out.previous" || fail "$out could not go aside to $out.previous"
+  write_mark "$out.previous" "$out.previous"
   say "the earlier $out is now $out.previous"
 fi
-mv -T "$stage" "$out"
+write_mark "$stage" "$out"
+chmod 755 "$stage"
+mv -T "$stage" "$out" || fail "$out appeared while the files were made; left as it is"
 stage=
-chmod 755 "$out"
 
 echo "Release files in $out:"
 (cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)

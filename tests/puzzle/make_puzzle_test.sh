@@ -168,6 +168,64 @@ expect "the checkout is where it was" test -d "$src/.git" -o -f "$src/make-puzzl
 printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$src/.." >/dev/null 2>"$work/err.log"
 expect "a folder holding the source tree is refused" grep -q "holds it" "$work/err.log"
 
+# Only what make-puzzle.sh made is ever deleted. Each row sets a folder up,
+# runs make-puzzle.sh into it, and expects a refusal that names the fault and
+# leaves the author's file as it was. The mark of a made folder counts only
+# for that folder and those files, as they were made.
+mkdir -p "$work/planted" && : >"$work/planted/.made-by-make-puzzle" && echo thesis >"$work/planted/thesis.tex"
+cp -r "$dist" "$work/copied"
+echo "the author's list" >"$work/navigation/solvers.txt"
+echo "edited" >>"$work/navigation/NOTICES.txt"
+ln -s "$work/nowhere/dist" "$work/dangling"
+while IFS='|' read -r name folder kept message; do
+  for run in first second; do
+    printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/$folder" >/dev/null 2>"$work/err.log"
+    expect "$name ($run run): refused (exit $?)" grep -qF "$message" "$work/err.log"
+  done
+  expect "$name: $kept is where it was" test -e "$work/$kept"
+  expect "$name: nothing went aside" test ! -e "$work/$folder.previous"
+done <<ROWS
+a planted mark|planted|planted/thesis.tex|holds a mark that make-puzzle.sh did not write for this folder
+a copy of dist/, every file as made|copied|copied/SHA256SUMS|holds a mark that make-puzzle.sh did not write for this folder
+a made folder, a file added since|navigation|navigation/solvers.txt|solvers.txt: not made by make-puzzle.sh
+a made folder, a file changed since|navigation|navigation/NOTICES.txt|NOTICES.txt: changed since make-puzzle.sh made it
+a dangling symbolic link|dangling|dangling|is a symbolic link
+ROWS
+expect "a dangling symbolic link: nothing made where it points" test ! -e "$work/nowhere"
+# Run after run into one folder: the earlier release goes aside. A file made
+# in <out>.previous while the build runs is found by the second look, right
+# before anything is deleted, and kept.
+race=$work/race
+exe_sum() { grep ' Tolvane.exe$' "$1/SHA256SUMS"; }
+for answer in "$ANSWER" Navigation-2024; do
+  printf '%s' "$answer" | "$src/make-puzzle.sh" --out "$race" >/dev/null 2>&1
+done
+expect "a second run into one folder: the first went aside" \
+  test "$(exe_sum "$race.previous")" = "$(exe_sum "$dist")"
+before_race=$(cat "$race/SHA256SUMS")
+late=$work/late
+mkdir -p "$late"
+printf '#!/bin/sh\necho "made during the build" >"%s/late.txt"\nexec "%s" "$@"\n' \
+  "$race.previous" "$(command -v cpack)" >"$late/cpack"
+chmod +x "$late/cpack"
+printf '%s' "$ANSWER" | env PATH="$late:$PATH" "$src/make-puzzle.sh" --out "$race" >/dev/null 2>"$work/err.log"
+expect "a file made in .previous during the build: refused (exit $?)" \
+  grep -qF "late.txt: not made by make-puzzle.sh" "$work/err.log"
+expect "a file made in .previous during the build: kept" test -f "$race.previous/late.txt"
+expect "a file made in .previous during the build: the folder is as it was" \
+  test "$(cat "$race/SHA256SUMS")" = "$before_race"
+rm "$race.previous/late.txt"
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$race" >/dev/null 2>&1
+expect "a third run: made, the second went aside, the first is gone" \
+  test "$(cat "$race.previous/SHA256SUMS")" = "$before_race" -a "$(exe_sum "$race")" = "$(exe_sum "$dist")"
+
+# What is made from the digests is readable by its owner alone.
+for path in build/puzzle build/puzzle/linux/CMakeCache.txt build/puzzle/linux/generated/answer/ExpectedDigests.cpp \
+  build/puzzle/secret; do
+  mode=$(stat -c %a "$src/$path")
+  expect "$path: its owner's alone (mode $mode)" test $((8#$mode & 8#077)) -eq 0
+done
+
 # The answer under shell options: not traced, not exported to any process.
 printf '%s' "$ANSWER" | bash -x "$src/make-puzzle.sh" --out "$work/traced" >/dev/null 2>"$work/err.log"
 expect "bash -x: made (exit $?), the answer in no trace" \
@@ -234,6 +292,15 @@ expect "terminal, Ctrl+C while building: ends it ($(grep '^exit' "$work/tty.log"
 expect "terminal, Ctrl+C while building: no staging folder left" incomplete "$work/none"
 expect "terminal, Ctrl+C while building: the dist/ from before is as it was" \
   test "$(cat "$dist/SHA256SUMS")" = "$before"
+
+# Ctrl+Z and fg at the answer prompt, from an interactive shell: the answer
+# is nowhere on the screen.
+python3 "$src/tests/support/suspend_at_prompt.py" "not echoed): " "$ANSWER" --then "[y/N] " n \
+  -- "$src/make-puzzle.sh" --out "$dist" >"$work/tty.log" 2>&1
+while read -r verdict what; do
+  case $verdict in PASS) pass "terminal, Ctrl+Z at the prompt: $what" ;; FAIL) fail "terminal, Ctrl+Z at the prompt: $what" ;; esac
+done <"$work/tty.log"
+expect "terminal, Ctrl+Z at the prompt: every check ran" test "$(grep -c '^PASS\|^FAIL' "$work/tty.log")" -eq 6
 
 echo "$fails failed"
 rm -rf "$work"
