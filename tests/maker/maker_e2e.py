@@ -6,9 +6,12 @@ page. The downloads are the native stamper's files byte for byte (the files
 make-puzzle.sh makes), SHA256SUMS is sha256sum's, the zip is sound. In
 Chromium also: from a local HTTP server, no network request, nothing of the
 answer stored, in the address or on the console, each warning, both
-languages, a damaged template refused, the zip the same in another time zone,
+languages, a damaged template refused, the field masked where the style is
+missing, the zip the same in another time zone,
 a phone's screen, a messaging app's browser, and axe-core. And the solver's
-page, typed key by key, in Firefox and WebKitGTK.
+page, typed key by key, in Firefox and WebKitGTK. In every engine, nothing of
+the answer stays in the program's memory; in Firefox, the browser does not
+offer to save it as a password.
 
 usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --exe DEMO.exe --page DEMO.html
                     --notices NOTICES.txt --axe axe.min.js --out DIR [--engines a,b,c]"""
@@ -79,6 +82,30 @@ def make(b, answer, allow_any_text=False):
       files: [...document.querySelectorAll('#files a')].map(a => a.dataset.file)}""")
 
 
+# Whether the program's whole memory holds any of NEEDLES (lists of bytes).
+HEAP_HOLDS = """const heap = HEAPU8;
+  return arguments[0].filter((needle) => {
+    for (let i = heap.indexOf(needle[0]); i !== -1; i = heap.indexOf(needle[0], i + 1)) {
+      let j = 1;
+      while (j < needle.length && heap[i + j] === needle[j]) ++j;
+      if (j === needle.length) return true;
+    }
+    return false;
+  }).length > 0;"""
+
+
+def left_in_memory(b, answer):
+    """The answer, or its first piece, in UTF-16LE or UTF-8, anywhere in the
+    program's memory."""
+    needles = [list(text.encode(form)) for text in (answer, answer[:7]) for form in ("utf-16-le", "utf-8")]
+    return b.script(HEAP_HOLDS, needles)
+
+
+def password_offered(b):
+    """Firefox's offer to save a password, for the page shown."""
+    return b.browser_script("return !!PopupNotifications.getNotification('password', gBrowser.selectedBrowser)")
+
+
 def author_run(args, engine, url, label):
     """Type, make, download every file, compare; try the made page."""
     work = tempfile.mkdtemp(prefix=f"maker-{engine}-")
@@ -88,10 +115,13 @@ def author_run(args, engine, url, label):
         wait(lambda: b.script("return typeof _maker_make === 'function' && "
                               "document.activeElement.id === 'answer'"))
         check(f"{label}: the answer field has the focus", b.script("return document.activeElement.id") == "answer")
-        check(f"{label}: the field is masked, no autocomplete or correction", b.script(
-            """const f = document.getElementById('answer'); return f.type === 'password' &&
+        # A text field masked by style: no password field for the browser to
+        # save, and nothing for a phone's keyboard to learn or correct.
+        check(f"{label}: the field is masked text, no autocomplete, correction or capitals", b.script(
+            """const f = document.getElementById('answer'); return f.type === 'text' &&
+               getComputedStyle(f).webkitTextSecurity === 'disc' &&
                f.autocomplete === 'off' && f.getAttribute('autocapitalize') === 'off' &&
-               f.getAttribute('autocorrect') === 'off' && f.spellcheck === false"""))
+               f.getAttribute('autocorrect') === 'off' && f.spellcheck === false && !f.name"""))
         result = make(b, ANSWER)
         check(f"{label}: the count says 15", "15" in b.script("return document.getElementById('count').textContent"))
         check(f"{label}: made", result["ok"], result["faults"])
@@ -122,19 +152,34 @@ def author_run(args, engine, url, label):
             for name, blob in data.items():
                 for form in ("utf-8", "utf-16-le"):
                     check(f"{label}: {name} does not hold the answer ({form})", ANSWER.encode(form) not in blob)
+        check(f"{label}: nothing of the answer in the program's memory after Make",
+              not left_in_memory(b, ANSWER))
+        if engine == "firefox":
+            check(f"{label}: Firefox does not offer to save the answer", not password_offered(b))
         check(f"{label}: nothing stored, nothing in the address", b.script(
             """return localStorage.length === 0 && sessionStorage.length === 0 && document.cookie === ''
                && !location.search && !location.hash""") is True)
         try_url = b.script("return document.getElementById('try').href")
         check(f"{label}: a link to try the made page", try_url.startswith("blob:"))
-        if engine == "chromium" and url.startswith("file:"):
+        if engine == "chromium":
             log = str(b.driver.get_log("browser"))
             check(f"{label}: nothing on the console", log == "[]", log[:300])
+        if engine == "chromium" and url.startswith("file:"):
             requests = [e for e in b.driver.get_log("performance") if "Network.requestWillBeSent" in e["message"]]
             external = [e for e in requests if "file://" not in e["message"] and '"url":"blob:' not in e["message"]
                         and '"url":"data:' not in e["message"]]
             check(f"{label}: no network request", not external, external[:1])
+        # Cleared as a person clears it, key by key.
+        b.script("const f = document.getElementById('answer'); f.focus();"
+                 "f.setSelectionRange(f.value.length, f.value.length);")
+        for _ in ANSWER:
+            b.send_active("\ue003")  # Backspace
+        check(f"{label}: the field is cleared", b.script("return document.getElementById('answer').value") == "")
+        check(f"{label}: nothing of the answer in the program's memory once cleared",
+              not left_in_memory(b, ANSWER))
         b.get(try_url)
+        if engine == "firefox":
+            check(f"{label}: nor once the page is left", not password_offered(b))
         solver_run(b, label + ", the made page", ANSWER, accepts=True)
     return work
 
@@ -176,7 +221,17 @@ def chromium_only(args, url):
         b.get(url)
         wait(lambda: b.script("return typeof _maker_make === 'function'"))
         b.script("document.getElementById('show').click()")
-        check("the answer can be shown", b.script("return document.getElementById('answer').type") == "text")
+        check("the answer can be shown", b.script(
+            "return getComputedStyle(document.getElementById('answer')).webkitTextSecurity") == "none")
+        b.script("document.getElementById('show').click()")
+        # Where the masking style is missing: dots over a transparent text.
+        b.script("document.documentElement.classList.add('no-text-security')")
+        b.send_keys("answer", "Tolv")
+        fallback = b.script("""const f = document.getElementById('answer'), m = document.getElementById('mask');
+          return [getComputedStyle(f).color, m.textContent, getComputedStyle(m).display]""")
+        check("without the style, the text is transparent under four dots",
+              fallback == ["rgba(0, 0, 0, 0)", "\u2022" * 4, "block"], fallback)
+        b.script("document.documentElement.classList.remove('no-text-security')")
         # Each warning, from the program's own words.
         for answer, where, expected in [
                 ("Tolvane-Demo-1", "refusal", "has 14 UTF-16 code units"),

@@ -31,8 +31,10 @@ class Marionette:
         lines += [f"user_pref({json.dumps(k)}, {json.dumps(v)});" for k, v in prefs.items()]
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             f.write("\n".join(lines) + "\n")
+        # System access lets a test look at the browser's own state (its
+        # notifications) from the chrome context, as a person sees the window.
         self.proc = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
-                                      "--profile", self.profile],
+                                      "-remote-allow-system-access", "--profile", self.profile],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(300):
             try:
@@ -84,7 +86,9 @@ class Browser:
                      "browser.download.useDownloadDir": True,
                      "browser.download.always_ask_before_handling_new_types": False,
                      "browser.download.start_downloads_in_tmp_dir": False,
-                     "browser.download.alwaysOpenPanel": False}
+                     "browser.download.alwaysOpenPanel": False,
+                     # as a person's Firefox has it (Marionette turns it off)
+                     "signon.rememberSignons": True}
             if user_agent:
                 prefs["general.useragent.override"] = user_agent
             self.ff = Marionette(prefs, free_port())
@@ -131,6 +135,15 @@ class Browser:
         if self.engine == "firefox":
             return self.ff.cmd("WebDriver:ExecuteScript", {"script": js, "args": list(args)})
         return self.driver.execute_script(js, *args)
+
+    def browser_script(self, js):
+        """Firefox only: JS in the browser's own (chrome) context, where its
+        notifications are."""
+        self.ff.cmd("Marionette:SetContext", {"value": "chrome"})
+        try:
+            return self.ff.cmd("WebDriver:ExecuteScript", {"script": js, "args": []})
+        finally:
+            self.ff.cmd("Marionette:SetContext", {"value": "content"})
 
     def _element(self, element_id):
         if self.engine == "firefox":

@@ -5,8 +5,18 @@
 // their SHA256SUMS and one zip. The page calls these; results come back as
 // JSON (texts in UTF-8) with the files as (address, size) in this memory,
 // valid until the next call.
+//
+// Nothing of the answer stays in this memory after a call: every block is
+// zeroed as it is freed, and so is the stack the call used. (The page zeroes
+// the copy it put here itself.)
+#include <emscripten/emmalloc.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/stack.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +29,21 @@
 #include "tools/Strength.h"
 #include "tools/Zip.h"
 
+// Every std::string, vector and node the work made goes through here.
+void operator delete(void* block) noexcept {
+  if (block) std::memset(block, 0, emmalloc_usable_size(block));
+  std::free(block);
+}
+
 namespace {
+
+// The stack below the caller's frame: the frames of the work just done.
+// Word by word through a volatile pointer, so that none of it is left out.
+__attribute__((noinline)) void WipeFreeStack() {
+  auto* word = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_end());
+  auto* const inUse = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_current() & ~std::uintptr_t{3});
+  while (word < inUse) *word++ = 0;
+}
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -54,14 +78,7 @@ struct File {
 };
 std::vector<File> files;  // the last files made
 
-}  // namespace
-
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
-
-EMSCRIPTEN_KEEPALIVE const char* maker_report(const char16_t* answer, std::size_t length,
-                                              int language, double rate) {
+const char* Report(const char16_t* answer, std::size_t length, int language, double rate) {
   const AnswerReport report = ReportAnswer(TextView(answer, length), rate, LanguageOf(language));
   json = "{\"ok\":" + std::string(report.ok ? "true" : "false") +
          ",\"refusal\":" + Quoted(report.refusal) + ",\"warnings\":" + List(report.warnings) +
@@ -72,12 +89,9 @@ EMSCRIPTEN_KEEPALIVE const char* maker_report(const char16_t* answer, std::size_
   return json.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* maker_make(const char16_t* answer, std::size_t length,
-                                            const char* exe, std::size_t exeSize,
-                                            const char* page, std::size_t pageSize,
-                                            const char* notices, std::size_t noticesSize,
-                                            const char* exeSha256, const char* pageSha256,
-                                            int language, int allowAnyText) {
+const char* Make(const char16_t* answer, std::size_t length, const char* exe, std::size_t exeSize,
+                 const char* page, std::size_t pageSize, const char* notices, std::size_t noticesSize,
+                 const char* exeSha256, const char* pageSha256, int language, int allowAnyText) {
   const Language l = LanguageOf(language);
   const TextView text(answer, length);
   const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
@@ -142,6 +156,31 @@ EMSCRIPTEN_KEEPALIVE const char* maker_make(const char16_t* answer, std::size_t 
   }
   json += "]}";
   return json.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
+
+EMSCRIPTEN_KEEPALIVE const char* maker_report(const char16_t* answer, std::size_t length,
+                                              int language, double rate) {
+  const char* result = Report(answer, length, language, rate);
+  WipeFreeStack();
+  return result;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* maker_make(const char16_t* answer, std::size_t length,
+                                            const char* exe, std::size_t exeSize,
+                                            const char* page, std::size_t pageSize,
+                                            const char* notices, std::size_t noticesSize,
+                                            const char* exeSha256, const char* pageSha256,
+                                            int language, int allowAnyText) {
+  const char* result = Make(answer, length, exe, exeSize, page, pageSize, notices, noticesSize,
+                            exeSha256, pageSha256, language, allowAnyText);
+  WipeFreeStack();
+  return result;
 }
 
 }  // extern "C"

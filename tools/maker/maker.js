@@ -83,6 +83,15 @@ var TolvaneMaker = (function () {
     const bytes = new TextEncoder().encode(s + '\0');
     return put(bytes, 1);
   }
+  // The answer's copy is zeroed before its memory goes back: the program's
+  // memory is kept for the page's life, and nothing of the answer may stay in it.
+  function putAnswer(answer) {
+    return {address: put(answer, 2), size: answer.length * 2};
+  }
+  function freeAnswer(copy) {
+    HEAPU8.fill(0, copy.address, copy.address + copy.size);
+    _free(copy.address);
+  }
 
   function fill(list, items) {
     list.replaceChildren(...items.map((item) => {
@@ -108,14 +117,15 @@ var TolvaneMaker = (function () {
     const answer = $('answer').value;
     const l = labels[language];
     $('count').textContent = l.count(answer.length);
+    $('mask').textContent = '\u2022'.repeat(answer.length);
     if (!answer.length) {
       $('report').hidden = true;
       $('any-text-part').hidden = true;
       return;
     }
-    const address = put(answer, 2);
-    const result = JSON.parse(text(_maker_report(address, answer.length, language === 'zh' ? 1 : 0, rate || 1)));
-    _free(address);
+    const copy = putAnswer(answer);
+    const result = JSON.parse(text(_maker_report(copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1)));
+    freeAnswer(copy);
     $('report').hidden = false;
     $('refusal').hidden = result.ok;
     $('refusal').textContent = result.refusal;
@@ -140,11 +150,13 @@ var TolvaneMaker = (function () {
     urls = [];
     const answer = $('answer').value;
     const exe = template('template-exe'), page = template('template-page'), notices = template('notices');
-    const pointers = [put(answer, 2), put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
+    const copy = putAnswer(answer);
+    const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
                       putString(exe.sha256), putString(page.sha256)];
-    const result = JSON.parse(text(_maker_make(pointers[0], answer.length, pointers[1], exe.bytes.length,
-      pointers[2], page.bytes.length, pointers[3], notices.bytes.length, pointers[4], pointers[5],
+    const result = JSON.parse(text(_maker_make(copy.address, answer.length, pointers[0], exe.bytes.length,
+      pointers[1], page.bytes.length, pointers[2], notices.bytes.length, pointers[3], pointers[4],
       language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0)));
+    freeAnswer(copy);
     const files = result.files.map((f) => ({
       name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
                                    {type: f.name.endsWith('.html') ? 'text/html' : 'application/octet-stream'}),
@@ -178,7 +190,14 @@ var TolvaneMaker = (function () {
   function start() {
     $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);
     $('answer').addEventListener('input', report);
-    $('show').addEventListener('change', () => { $('answer').type = $('show').checked ? 'text' : 'password'; });
+    // Masked by style, not as a password field: browsers offer to save what is
+    // typed into one, and sync it. Where the style is missing, dots stand over
+    // a field whose own text is transparent.
+    if (!CSS.supports('-webkit-text-security', 'disc')) document.documentElement.classList.add('no-text-security');
+    $('show').addEventListener('change', () => { $('answer').classList.toggle('masked', !$('show').checked); });
+    for (const event of ['copy', 'cut']) {
+      $('answer').addEventListener(event, (e) => { if ($('answer').classList.contains('masked')) e.preventDefault(); });
+    }
     $('language').addEventListener('click', () => { language = language === 'zh' ? 'en' : 'zh'; showLabels(); });
     $('make').addEventListener('click', make);
     showLabels();
