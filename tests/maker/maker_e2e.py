@@ -16,19 +16,16 @@ offer to save it as a password.
 usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --exe DEMO.exe --page DEMO.html
                     --notices NOTICES.txt --axe axe.min.js --out DIR [--engines a,b,c]"""
 import argparse
-import functools
 import hashlib
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from browsers import open_browser  # noqa: E402
+from browsers import open_browser, served  # noqa: E402
 
 ANSWER = "Navigation-2024"  # its piece "2024" is in the demo exe by chance
 DEMO = "Tolvane-Demo-15"
@@ -303,17 +300,6 @@ def chromium_only(args, url):
               b.script("return document.documentElement.scrollWidth") <= 360)
         check("in a messaging app's browser it says to open the system browser",
               b.script("return !document.getElementById('in-app').hidden"))
-
-
-def served(path):
-    """The page from a local HTTP server, as from any static host."""
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-    handler = functools.partial(Quiet, directory=os.path.dirname(path))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_port}/{os.path.basename(path)}"
 
 
 def main():

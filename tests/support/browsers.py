@@ -10,12 +10,15 @@ server). Each downloads into a folder of the test's.
         b.script("return document.title")
 """
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 ENGINES = ["chromium", "firefox", "webkit"]
@@ -224,6 +227,18 @@ class Browser:
 
     def __exit__(self, *exc):
         self.quit()
+
+
+def served(path):
+    """A local HTTP server for PATH's folder, as any static host serves it,
+    and PATH's address there; shutdown() when done."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+    handler = functools.partial(Quiet, directory=os.path.dirname(os.path.abspath(path)))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_port}/{os.path.basename(path)}"
 
 
 def free_port():

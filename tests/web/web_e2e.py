@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Tolvane.html in headless Chromium, from file://, as a person would use it:
+"""Tolvane.html in headless Chromium, from file:// (and once over http), as a
+person would use it:
 keys one at a time, Enter and Escape, a real paste, an input method; the page's layout at a
-device pixel ratio of 1.5 and on a 360 x 640 phone; no network request; the
-default error report; and axe-core's accessibility rules, box closed and open.
+device pixel ratio of 1.5 and on a 360 x 640 phone; no network request and
+nothing on the console; the default error report; and axe-core's accessibility rules, box closed and open.
 Prints PASS/FAIL per check; exits 1 if any failed.
 
   web_e2e.py --page Tolvane.html --error-page error_report_app.html --icon 32.png
@@ -23,6 +24,9 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from browsers import served  # noqa: E402
 
 ANSWER = "Tolvane-Demo-15"
 MESSAGE = "请把答案回复到论坛公众号！"
@@ -114,6 +118,10 @@ class Page:
         return urls
 
     def close(self):
+        # Whatever the page said on the console is a fault.
+        log = [e["message"] for e in self.driver.get_log("browser")]
+        check(f"nothing on the console ({self.url.split('/')[-1]} over {self.url.split(':')[0]})",
+              not log, str(log)[:300])
         self.driver.quit()
         shutil.rmtree(self.profile, ignore_errors=True)
 
@@ -288,6 +296,13 @@ def main_tests(args):
     requests = [u for u in page.requests() if not u.startswith(("data:", "chrome:"))]
     check("no network request beyond the page itself", requests == [url], str(requests))
     page.close()
+
+    # From a web server, as it is published.
+    server, http_url = served(args.page)
+    page = Page(http_url)
+    type_answer(page, ANSWER, "Tolvane") and close_box(page)
+    page.close()
+    server.shutdown()
 
     # A renamed copy: the title rule applied to the page's file name.
     renamed = os.path.join(args.out, "TOLVANE.Final.html")
