@@ -182,7 +182,7 @@ while IFS='|' read -r name folder kept message; do
     printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/$folder" >/dev/null 2>"$work/err.log"
     expect "$name ($run run): refused (exit $?)" grep -qF "$message" "$work/err.log"
   done
-  expect "$name: $kept is where it was" test -e "$work/$kept"
+  expect "$name: $kept is where it was" sh -c 'test -e "$1" || test -L "$1"' _ "$work/$kept"
   expect "$name: nothing went aside" test ! -e "$work/$folder.previous"
 done <<ROWS
 a planted mark|planted|planted/thesis.tex|holds a mark that make-puzzle.sh did not write for this folder
