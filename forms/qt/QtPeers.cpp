@@ -2,16 +2,29 @@
 // The Qt 6 Widgets backend's peers: a top-level QWidget per form, a
 // QLineEdit per field.
 //
-// Of the form description it honours: Caption; ClientWidth and ClientHeight;
-// BorderStyle (bsSingle fixes the size); BorderIcons, as window hints the
-// window manager may follow; Color and Font's Color, through the palette;
-// Font's Name (with the system's UI font behind it) and Height; each field's
-// Name (as its object name), place, size and AccessibleName.
-// It ignores: PixelsPerInch and Scaled (Qt scales every size in
-// device-independent pixels to the screen itself); Position (the window
-// manager places a new window, which is what poDefaultPosOnly asks);
-// TextHeight (the font is sized from Height); TabOrder (the layer picks the
-// first field; Tab follows the order of creation, which is the description's).
+// The form description, field by field ([x] honoured, [ ] ignored, and why):
+//  [x] Caption: the window's title
+//  [x] ClientWidth: the widget's fixed or initial width
+//  [x] ClientHeight: the widget's fixed or initial height
+//  [x] BorderStyle: bsSingle fixes the size
+//  [x] BorderIcons.biSystemMenu: the system menu and close button hints
+//  [x] BorderIcons.biMinimize: the minimise button hint, which the window manager may follow
+//  [x] BorderIcons.biMaximize: the maximise button hint, which the window manager may follow
+//  [ ] Position: the window manager places a new window, as poDefaultPosOnly asks
+//  [x] Color: the palette's window colour
+//  [x] Font.Name: the font's family, the system's UI font behind it
+//  [x] Font.Height: the font's pixel size
+//  [x] Font.Color: the palette's text colour
+//  [ ] PixelsPerInch: Qt scales device-independent pixels to the screen itself
+//  [ ] TextHeight: the font is sized from Height
+//  [ ] Scaled: Qt scales every size itself
+//  [x] Edits.Name: the QLineEdit's object name
+//  [x] Edits.Left: the QLineEdit's place
+//  [x] Edits.Top: the QLineEdit's place
+//  [x] Edits.Width: the QLineEdit's size
+//  [x] Edits.Height: the QLineEdit's size
+//  [ ] Edits.TabOrder: the layer focuses the first field; Tab follows creation order
+//  [x] Edits.AccessibleName: the QLineEdit's accessible name
 #include "forms/qt/QtPeers.h"
 
 #include <QApplication>

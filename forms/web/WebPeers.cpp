@@ -2,18 +2,29 @@
 // The web backend's peers: a form is a panel in the page, a field is a text
 // input in it (forms.js builds both).
 //
-// Of the form description it honours: Caption (the page's title, and a
-// heading for screen readers); ClientWidth and ClientHeight (the panel's size
-// in CSS pixels); Font's Name and Height; each field's place, size and
-// AccessibleName.
-// It ignores: BorderStyle and BorderIcons (a page has no window frame of its
-// own; the browser's tab or window stands in); Color and Font's Color (the
-// page's style sheet uses the system colours ButtonFace and CanvasText, the
-// ones clBtnFace and clWindowText name); PixelsPerInch and Scaled (the
-// browser scales CSS pixels to the screen); Position (the panel stands in the
-// middle of the page); TextHeight (the font is sized from Height); TabOrder
-// (the layer picks the first field; Tab follows the order of creation, which
-// is the description's); a field's Name (the layer finds fields by it).
+// The form description, field by field ([x] honoured, [ ] ignored, and why):
+//  [x] Caption: the page's title, and a heading for screen readers
+//  [x] ClientWidth: the panel's width in CSS pixels
+//  [x] ClientHeight: the panel's height in CSS pixels
+//  [ ] BorderStyle: a page has no window frame of its own; the browser's stands in
+//  [ ] BorderIcons.biSystemMenu: the browser's tab or window closes the page
+//  [ ] BorderIcons.biMinimize: the browser's own
+//  [ ] BorderIcons.biMaximize: the browser's own
+//  [ ] Position: the panel stands in the middle of the page
+//  [ ] Color: the style sheet uses ButtonFace, the system colour clBtnFace names
+//  [x] Font.Name: the panel's font family, sans-serif behind it
+//  [x] Font.Height: the font's size in CSS pixels
+//  [ ] Font.Color: the style sheet uses CanvasText, the system colour clWindowText names
+//  [ ] PixelsPerInch: the browser scales CSS pixels to the screen
+//  [ ] TextHeight: the font is sized from Height
+//  [ ] Scaled: the browser scales every size itself
+//  [ ] Edits.Name: the layer finds fields by it; the input needs none
+//  [x] Edits.Left: the input's place in the panel
+//  [x] Edits.Top: the input's place in the panel
+//  [x] Edits.Width: the input's size
+//  [x] Edits.Height: the input's size
+//  [ ] Edits.TabOrder: the layer focuses the first field; Tab follows creation order
+//  [x] Edits.AccessibleName: the input's aria-label
 #include "forms/web/WebPeers.h"
 
 #include <emscripten.h>

@@ -2,17 +2,29 @@
 // The Win32 backend's peers: a plain window per form, a real EDIT control
 // per field, both scaled per monitor.
 //
-// Of the form description it honours: Caption; ClientWidth and ClientHeight;
-// BorderStyle (bsSizeable gives a thick frame); BorderIcons; Color (a system
-// colour, so it follows the user's scheme); Font's Name and Height;
-// PixelsPerInch with Scaled (the sizes go from the design DPI to the
-// monitor's, and again when the window moves to another monitor); each
-// field's place, size and AccessibleName.
-// It ignores: Position (poDefaultPosOnly is what CW_USEDEFAULT does already);
-// Font's Color (an EDIT control draws its text in the system's colours, and
-// the form draws no text of its own); TextHeight (the font is sized from
-// Height); TabOrder (the layer picks the first field; Tab follows the order
-// of creation, which is the description's).
+// The form description, field by field ([x] honoured, [ ] ignored, and why):
+//  [x] Caption: the window's title
+//  [x] ClientWidth: the client area's width, scaled
+//  [x] ClientHeight: the client area's height, scaled
+//  [x] BorderStyle: bsSizeable gives a thick frame, bsSingle none
+//  [x] BorderIcons.biSystemMenu: WS_SYSMENU, the system menu and close box
+//  [x] BorderIcons.biMinimize: WS_MINIMIZEBOX
+//  [x] BorderIcons.biMaximize: WS_MAXIMIZEBOX
+//  [ ] Position: poDefaultPosOnly is what CW_USEDEFAULT does already
+//  [x] Color: a system colour brush, so it follows the user's scheme
+//  [x] Font.Name: CreateFontW's face
+//  [x] Font.Height: CreateFontW's height, sign and all, scaled
+//  [ ] Font.Color: an EDIT control draws its text in the system's colours
+//  [x] PixelsPerInch: the design DPI the sizes go from, to the monitor's and again on a move
+//  [ ] TextHeight: the font is sized from Height
+//  [x] Scaled: off keeps every size at the design DPI's
+//  [ ] Edits.Name: the layer finds fields by it; a window needs none
+//  [x] Edits.Left: the EDIT control's place, scaled
+//  [x] Edits.Top: the EDIT control's place, scaled
+//  [x] Edits.Width: the EDIT control's size, scaled
+//  [x] Edits.Height: the EDIT control's size, scaled
+//  [ ] Edits.TabOrder: the layer focuses the first field; Tab follows creation order
+//  [x] Edits.AccessibleName: a hidden STATIC just before the EDIT, which MSAA reads as its name
 #include "forms/win32/Win32Peers.h"
 
 // commctrl.h needs windows.h first.
