@@ -24,6 +24,12 @@ void TEdit::Change() {
   if (OnChange) Application->Dispatch([this] { OnChange(*this); });
 }
 
+void layer::TextChanged(TEdit& owner) { owner.Change(); }
+
+void layer::Dispatch(const std::function<void()>& handler) noexcept {
+  Application->Dispatch(handler);
+}
+
 TForm::TForm(const TFormDescription& description) : peer_(backend::CreateFormPeer(description)) {
   for (const TEditDescription& edit : description.Edits) {
     edits_.push_back(std::make_unique<TEdit>(*peer_, edit));

@@ -40,7 +40,7 @@ class TEdit : public TObject {
   // field is being created.
   TNotifyEvent OnChange;
 
-  // Called by the backend when the text has changed.
+  // Raises OnChange; a backend reaches it through layer::TextChanged.
   void Change();
   EditPeer& Peer() { return *peer_; }
 
@@ -63,6 +63,8 @@ class TForm : public TObject {
 
  private:
   std::unique_ptr<FormPeer> peer_;
+  // After peer_, so destroyed first: a field's peer goes while its form's
+  // stands (else Qt deletes a QLineEdit twice, Win32 keeps a dangling entry).
   std::vector<std::unique_ptr<TEdit>> edits_;
 };
 

@@ -1,36 +1,40 @@
 // SPDX-License-Identifier: MIT
-// The seam between the window layer and its backend. Forms.cpp is written
-// against this header alone; each backend (win32/, qt/, web/) implements all
-// of it, and nothing above the layer sees it.
+// The seam between the window layer and its backend, both ways. Forms.cpp is
+// written against this header alone; each backend (win32/, qt/, web/)
+// provides the first half and calls only the second, and nothing above the
+// layer sees it.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "basics/Text.h"
 #include "forms/FormDescription.h"
 
+// A field of the layer's, to a backend only a handle to give back to
+// layer::TextChanged.
 class TEdit;
+
+// ==== What a backend provides ================================================
 
 // ---- The peers: the backend's half of each form and field -------------------
 
 class EditPeer {
  public:
   virtual ~EditPeer() = default;
-  virtual std::u16string Text() const = 0;
+  virtual ::Text Text() const = 0;
   // The text's length in UTF-16 units, without reading the text.
   virtual std::size_t Length() const = 0;
-  virtual void SetText(std::u16string_view text) = 0;
+  virtual void SetText(TextView text) = 0;
 };
 
 class FormPeer {
  public:
   virtual ~FormPeer() = default;
   virtual void Show() = 0;
-  // Builds the field; from then on the peer calls owner.Change() after each
-  // change of its text, and never before.
+  // Builds the field; from then on the peer calls layer::TextChanged(owner)
+  // after each change of its text, and never before.
   virtual std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) = 0;
   // Gives the keyboard focus to this field when the form is activated.
   virtual void SetInitialFocus(EditPeer& edit) = 0;
@@ -70,3 +74,16 @@ char16_t PathSeparator();
 Text LowerCase(TextView text);
 
 }  // namespace backend
+
+// ==== What a backend calls ===================================================
+
+namespace layer {
+
+// After each change of a field's text, however made: raises its OnChange.
+void TextChanged(TEdit& owner);
+
+// Runs the handler of a toolkit event as the layer runs every event: an error
+// escaping it is reported, not passed on through the toolkit's loop.
+void Dispatch(const std::function<void()>& handler) noexcept;
+
+}  // namespace layer

@@ -37,7 +37,6 @@
 #include <climits>
 #include <memory>
 
-#include "forms/Forms.h"
 #include "forms/Peers.h"
 
 namespace {
@@ -72,7 +71,7 @@ class QtEditPeer final : public EditPeer {
     edit_->setMaxLength(INT_MAX);  // no limit of our own
     edit_->setValidator(new FirstLineOfInsertion(edit_));
     // Connected once the field exists: its creation raises no change event.
-    QObject::connect(edit_, &QLineEdit::textChanged, [&owner] { owner.Change(); });
+    QObject::connect(edit_, &QLineEdit::textChanged, [&owner] { layer::TextChanged(owner); });
   }
   ~QtEditPeer() override { delete edit_; }
   QtEditPeer(const QtEditPeer&) = delete;
@@ -158,6 +157,4 @@ std::unique_ptr<FormPeer> backend::CreateFormPeer(const TFormDescription& descri
 
 QWidget* WidgetOf(FormPeer& form) { return static_cast<QtFormPeer&>(form).Widget(); }
 
-QWidget* WidgetOf(TForm& form) { return WidgetOf(form.Peer()); }
-
-QLineEdit* LineEditOf(TEdit& edit) { return static_cast<QtEditPeer&>(edit.Peer()).Widget(); }
+QLineEdit* LineEditOf(EditPeer& edit) { return static_cast<QtEditPeer&>(edit).Widget(); }

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+class EditPeer;
 class FormPeer;
 class QLineEdit;
 class QWidget;
-class TEdit;
-class TForm;
 
 inline QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -25,5 +24,4 @@ inline std::u16string FromQString(const QString& text) {
 // The form's widget, for the boxes it owns.
 QWidget* WidgetOf(FormPeer& form);
 
-QWidget* WidgetOf(TForm& form);
-QLineEdit* LineEditOf(TEdit& edit);
+QLineEdit* LineEditOf(EditPeer& edit);

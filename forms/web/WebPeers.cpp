@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The web backend's peers: a form is a panel in the page, a field is a text
-// input in it (forms.js builds both).
+// input in it (library_tolvane_forms.js builds both).
 //
 // The form description, field by field ([x] honoured, [ ] ignored, and why):
 //  [x] Caption: the page's title, and a heading for screen readers
@@ -34,44 +34,19 @@
 #include <new>
 #include <vector>
 
-#include "forms/Forms.h"
 #include "forms/Peers.h"
 
 namespace {
 
 // ---- The field --------------------------------------------------------------
 
-EM_JS(int, web_create_field,
-      (int form, const char16_t* name, int nameLength, int left, int top, int width, int height), {
-        return TolvaneForms.createField(form, TolvaneForms.fromProgram(name, nameLength), left, top,
-                                        width, height);
-      });
-EM_JS(std::uint32_t*, web_field_text, (int field),
-      { return TolvaneForms.toProgram(TolvaneForms.fields[field].value); });
-EM_JS(int, web_field_length, (int field), { return TolvaneForms.fields[field].value.length; });
-EM_JS(void, web_set_field_text, (int field, const char16_t* text, int length),
-      { TolvaneForms.setText(field, TolvaneForms.fromProgram(text, length)); });
-
 // The fields by the number the page knows them by; a field's change event
 // comes back with that number, and one that is no field's does nothing.
 std::vector<TEdit*> fields;
 
-}  // namespace
-
-// Called by the page after each change of a field's text, with the field's
-// number; any other value (a page script can call this too) is ignored.
-extern "C" EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field) {
-  if (field >= 0 && static_cast<std::size_t>(field) < fields.size() &&
-      fields[static_cast<std::size_t>(field)]) {
-    fields[static_cast<std::size_t>(field)]->Change();
-  }
-}
-
-namespace {
-
 int CreateField(int form, TEdit& owner, const TEditDescription& d) {
-  const int field = web_create_field(form, d.AccessibleName.data(), Units(d.AccessibleName), d.Left,
-                                     d.Top, d.Width, d.Height);
+  const int field = tolvane_web_create_field(form, d.AccessibleName.data(), Units(d.AccessibleName),
+                                             d.Left, d.Top, d.Width, d.Height);
   if (fields.size() <= static_cast<std::size_t>(field))
     fields.resize(static_cast<std::size_t>(field) + 1);
   fields[static_cast<std::size_t>(field)] = &owner;
@@ -85,10 +60,12 @@ class WebEditPeer final : public EditPeer {
   ~WebEditPeer() override { fields[static_cast<std::size_t>(field_)] = nullptr; }
   WebEditPeer(const WebEditPeer&) = delete;
   WebEditPeer& operator=(const WebEditPeer&) = delete;
-  std::u16string Text() const override { return FromPage(web_field_text(field_)); }
-  std::size_t Length() const override { return static_cast<std::size_t>(web_field_length(field_)); }
-  void SetText(std::u16string_view text) override {
-    web_set_field_text(field_, text.data(), Units(text));
+  ::Text Text() const override { return FromPage(tolvane_web_field_text(field_)); }
+  std::size_t Length() const override {
+    return static_cast<std::size_t>(tolvane_web_field_length(field_));
+  }
+  void SetText(TextView text) override {
+    tolvane_web_set_field_text(field_, text.data(), Units(text));
   }
   int Field() const { return field_; }
 
@@ -98,31 +75,20 @@ class WebEditPeer final : public EditPeer {
 
 // ---- The form ---------------------------------------------------------------
 
-EM_JS(int, web_create_form,
-      (const char16_t* caption, int captionLength, const char16_t* fontName, int fontNameLength,
-       int width, int height, int fontPixels),
-      {
-        return TolvaneForms.createForm(TolvaneForms.fromProgram(caption, captionLength),
-                                       TolvaneForms.fromProgram(fontName, fontNameLength), width,
-                                       height, fontPixels);
-      });
-EM_JS(void, web_set_initial_focus, (int field), { TolvaneForms.setInitialFocus(field); });
-EM_JS(void, web_show_form, (int form), { TolvaneForms.showForm(form); });
-
 class WebFormPeer final : public FormPeer {
  public:
   // The panel keeps the designed size in CSS pixels, which the browser
   // scales with the screen's pixel ratio.
   explicit WebFormPeer(const TFormDescription& d)
-      : form_(web_create_form(d.Caption.data(), Units(d.Caption), d.Font.Name.data(),
-                              Units(d.Font.Name), d.ClientWidth, d.ClientHeight,
-                              d.Font.PixelSize())) {}
-  void Show() override { web_show_form(form_); }
+      : form_(tolvane_web_create_form(d.Caption.data(), Units(d.Caption), d.Font.Name.data(),
+                                      Units(d.Font.Name), d.ClientWidth, d.ClientHeight,
+                                      d.Font.PixelSize())) {}
+  void Show() override { tolvane_web_show_form(form_); }
   std::unique_ptr<EditPeer> CreateEdit(TEdit& owner, const TEditDescription& d) override {
     return std::make_unique<WebEditPeer>(form_, owner, d);
   }
   void SetInitialFocus(EditPeer& edit) override {
-    web_set_initial_focus(static_cast<WebEditPeer&>(edit).Field());
+    tolvane_web_set_initial_focus(static_cast<WebEditPeer&>(edit).Field());
   }
 
  private:
@@ -130,6 +96,17 @@ class WebFormPeer final : public FormPeer {
 };
 
 }  // namespace
+
+// ---- What the page calls ----------------------------------------------------
+
+// After each change of a field's text, with the field's number; any other
+// value (a page script can call this too) is ignored.
+void tolvane_field_changed(int field) {
+  if (field >= 0 && static_cast<std::size_t>(field) < fields.size() &&
+      fields[static_cast<std::size_t>(field)]) {
+    layer::TextChanged(*fields[static_cast<std::size_t>(field)]);
+  }
+}
 
 // ---- What the application half uses -----------------------------------------
 

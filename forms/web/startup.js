@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page's start-up: how the program in it is compiled.
+// A page's start-up, Tolvane.html's and the author's page's alike: how the
+// program in it is compiled.
 //
 // The program is in this page as base64 (wasmBinaryFile, a data: URL):
 // decoded and compiled here and now, rather than fetched and compiled in the

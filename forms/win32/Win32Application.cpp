@@ -77,6 +77,8 @@ void ShowTaskDialog(const std::wstring& text, const std::wstring& title, HWND ow
 void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner) {
   HWND window = OwnerWindow(owner);
   if (icon == MessageIcon::Error) {
+    // The system's box, its button in the display language as the system's
+    // own error reports are; only the success box's "OK" is our fixed text.
     MessageBoxW(window, Wide(text).c_str(), Wide(title).c_str(),
                 MB_OK | MB_ICONERROR | Modality(window));
   } else {

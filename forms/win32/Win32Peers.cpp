@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "basics/Exception.h"
-#include "forms/Forms.h"
 #include "forms/win32/Win32Dpi.h"
 
 namespace {
@@ -85,7 +84,7 @@ class Win32EditPeer final : public EditPeer {
   void SetText(std::u16string_view text) override { SetWindowTextW(window_, Wide(text).c_str()); }
 
   void OnCommand(WORD code) {
-    if (code == EN_CHANGE) owner_.Change();
+    if (code == EN_CHANGE) layer::TextChanged(owner_);
   }
   // Places the field and sets its font for the form's current DPI.
   void Layout(UINT dpi, int designDpi, HFONT font) {
@@ -178,7 +177,7 @@ class Win32FormPeer final : public FormPeer {
     if (found == forms_.end()) return DefWindowProcW(window, message, wParam, lParam);
     Win32FormPeer* self = *found;
     LRESULT result = 0;
-    Application->Dispatch([&] { result = self->HandleMessage(message, wParam, lParam); });
+    layer::Dispatch([&] { result = self->HandleMessage(message, wParam, lParam); });
     return result;
   }
 

@@ -17,7 +17,7 @@ class FakeEditPeer final : public EditPeer {
   // As a real field does: every change raises the owner's event.
   void SetText(std::u16string_view text) override {
     text_ = text;
-    owner_.Change();
+    layer::TextChanged(owner_);
   }
   const std::string& Name() const { return name_; }
 

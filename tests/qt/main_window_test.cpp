@@ -74,13 +74,13 @@ class MainWindowTest : public QObject {
  private slots:
   void init() {
     form_ = std::make_unique<TForm1>();
-    WidgetOf(*form_)->show();
-    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(*form_)));
+    WidgetOf(form_->Peer())->show();
+    QVERIFY(QTest::qWaitForWindowExposed(WidgetOf(form_->Peer())));
   }
   void cleanup() { form_.reset(); }
 
   void formSettings() {
-    QWidget* window = WidgetOf(*form_);
+    QWidget* window = WidgetOf(form_->Peer());
     QCOMPARE(window->windowTitle(), QStringLiteral("Quendral"));
     QCOMPARE(window->size(), QSize(265, 39));
     QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -95,7 +95,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->font().families().value(0), QStringLiteral("Tahoma"));
     QCOMPARE(window->findChildren<QWidget*>().size(), 1);  // the field and nothing else
 
-    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QLineEdit* edit = LineEditOf(form_->edtPwd.Peer());
     QCOMPARE(edit->geometry(), QRect(8, 8, 247, 21));
     QCOMPARE(edit->echoMode(), QLineEdit::Normal);
     QCOMPARE(edit->maxLength(), INT_MAX);
@@ -105,16 +105,16 @@ class MainWindowTest : public QObject {
 
   // A screen reader names the field; nothing on screen shows the name.
   void fieldHasAnAccessibleName() {
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(LineEditOf(form_->edtPwd));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(LineEditOf(form_->edtPwd.Peer()));
     QVERIFY(field);
     QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Answer"));
     QCOMPARE(field->role(), QAccessible::EditableText);
   }
 
   void fieldHasFocusWhenTheWindowOpens() {
-    QApplication::setActiveWindow(WidgetOf(*form_));
-    QVERIFY(QTest::qWaitForWindowActive(WidgetOf(*form_)));
-    QCOMPARE(QApplication::focusWidget(), LineEditOf(form_->edtPwd));
+    QApplication::setActiveWindow(WidgetOf(form_->Peer()));
+    QVERIFY(QTest::qWaitForWindowActive(WidgetOf(form_->Peer())));
+    QCOMPARE(QApplication::focusWidget(), LineEditOf(form_->edtPwd.Peer()));
   }
 
   void changePath_data() {
@@ -135,7 +135,7 @@ class MainWindowTest : public QObject {
 
   void changePath() {
     QFETCH(QList<Step>, steps);
-    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QLineEdit* edit = LineEditOf(form_->edtPwd.Peer());
     edit->setFocus();
     BoxWatcher watcher;
     QString expectedText;
@@ -210,7 +210,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     QFETCH(int, boxes);
-    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QLineEdit* edit = LineEditOf(form_->edtPwd.Peer());
     edit->setText(before);
     edit->setCursorPosition(cursor);
     edit->setFocus();
@@ -247,7 +247,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, boxes);
     BoxWatcher watcher;
-    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QLineEdit* edit = LineEditOf(form_->edtPwd.Peer());
     edit->setFocus();
     QApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -258,7 +258,7 @@ class MainWindowTest : public QObject {
 
   void cuttingAMillionBackToTheAnswer() {
     BoxWatcher watcher;
-    QLineEdit* edit = LineEditOf(form_->edtPwd);
+    QLineEdit* edit = LineEditOf(form_->edtPwd.Peer());
     edit->setText(kAnswer + QString(1000000, 'x'));
     edit->setSelection(15, 1000000);
     QTest::keyClick(edit, Qt::Key_Delete);

@@ -91,6 +91,7 @@ class Page:
           if (!d) return null;
           const r = d.getBoundingClientRect();
           return {title: d.querySelector('h1').textContent, text: d.querySelector('p').textContent,
+                  lang: d.querySelector('p').lang,
                   buttons: [...d.querySelectorAll('button')].map(b => b.textContent),
                   icon: !!d.querySelector('.error-icon'), modal: d.matches(':modal'),
                   focus: document.activeElement.textContent, x: r.x, y: r.y,
@@ -226,6 +227,7 @@ def main_tests(args):
     box = type_answer(page, ANSWER, "Tolvane")
     if box:
         check("the box shows the success message", box["text"] == MESSAGE, box["text"])
+        check("its text is read aloud as Chinese", box["lang"] == "zh-CN", box["lang"])
         check("one button, OK, with the focus", box["buttons"] == ["OK"] and box["focus"] == "OK")
         check("no icon", not box["icon"])
         check("modal to the whole page (:modal)", box["modal"])
@@ -326,6 +328,7 @@ def main_tests(args):
         check("the error's message", box["text"] == "System Error.  Code: 5.\nAccess is denied.",
               repr(box["text"]))
         check("an error icon and OK", box["icon"] and box["buttons"] == ["OK"])
+        check("an English text takes the page's language", box["lang"] == "", box["lang"])
         d = page.driver
         d.save_screenshot(os.path.join(args.out, "error.png"))
         close_box(page)

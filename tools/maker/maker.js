@@ -209,12 +209,3 @@ var TolvaneMaker = (function () {
 })();
 
 Module['onRuntimeInitialized'] = TolvaneMaker.start;
-// The program is compiled from the base64 the page carries: fetching its own
-// data: URL is a network request, which the page's policy forbids.
-Module['instantiateWasm'] = function (imports, receive) {
-  const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
-  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : tryParseAsDataURI(wasmBinaryFile);
-  const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
-  receive(instance);
-  return instance.exports;
-};
