@@ -52,24 +52,15 @@ const CharacterClass& ClassOf(TextView piece) {
   return kClasses[std::size(kClasses) - 1];
 }
 
-std::string Duration(double seconds, Language language) {
-  struct Unit {
-    const char* english;
-    const char* chinese;
-    double seconds;
-  };
-  static constexpr Unit kUnits[] = {{"years", "年", 365.25 * kDay},
-                                    {"days", "天", kDay},
-                                    {"hours", "小时", 3600},
-                                    {"minutes", "分钟", 60},
-                                    {"seconds", "秒", 1}};
-  for (const Unit& unit : kUnits) {
-    if (seconds >= unit.seconds) {
-      return Format(seconds / unit.seconds < 1e6 ? "%.1f %s" : "%.2g %s", seconds / unit.seconds,
-                    Say(language, unit.english, unit.chinese));
-    }
+// With thousands separated: "1,028,071,702,528". Exact up to 2^53, which a
+// piece's candidates (at most 128^7) stay below.
+std::string Grouped(double value) {
+  std::string digits = Format("%.0f", value), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
   }
-  return Format("%.2g %s", seconds, Say(language, "seconds", "秒"));
+  return out;
 }
 
 // "1, 2 and 3", "1、2、3"
@@ -110,65 +101,155 @@ bool AcceptsAnyText(TextView piece) {
   return !piece.empty();
 }
 
+std::string TimeInWords(double seconds, Language language) {
+  struct Unit {
+    const char* one;
+    const char* many;
+    const char* chinese;
+    double seconds;
+  };
+  static constexpr Unit kUnits[] = {{"year", "years", "年", 365.25 * kDay},
+                                    {"day", "days", "天", kDay},
+                                    {"hour", "hours", "小时", 3600},
+                                    {"minute", "minutes", "分钟", 60},
+                                    {"second", "seconds", "秒", 1}};
+  if (seconds < 1) return Say(language, "under a second", "不到一秒");
+  for (const Unit& unit : kUnits) {
+    if (seconds < unit.seconds) continue;
+    const double count = seconds / unit.seconds;
+    // Two figures where they matter, whole numbers beyond.
+    std::string number = count < 10 ? Format("%.1f", count) : Grouped(std::round(count));
+    if (number.ends_with(".0")) number.resize(number.size() - 2);
+    if (language == Language::kChinese) return number + " " + unit.chinese;
+    return number + " " + (number == "1" ? unit.one : unit.many);
+  }
+  return {};
+}
+
+Strength MeasureStrength(TextView answer, double coreRate, Language language) {
+  Strength s;
+  s.coreRate = coreRate;
+  double longest = 0;
+  for (int i = 0; i < 3; ++i) {
+    const TextView piece = answer.substr(kPieceStart[i], kPieceLength[i]);
+    PieceStrength& p = s.pieces[i];
+    p.units = piece.size();
+    if (AcceptsAnyText(piece)) {
+      p.anyText = true;
+      s.anyText.push_back(i + 1);
+      continue;
+    }
+    const CharacterClass& c = ClassOf(piece);
+    p.characters = Say(language, c.english, c.chinese);
+    p.classSize = c.size;
+    p.candidates = std::pow(c.size, static_cast<double>(piece.size()));
+    p.coreSeconds = p.candidates / coreRate;
+    p.gpuSeconds = p.candidates / kGpuRate;
+    s.coreSeconds += p.coreSeconds;
+    s.gpuSeconds += p.gpuSeconds;
+    if (p.candidates > longest) longest = p.candidates, s.dominant = i + 1;
+    if (p.gpuSeconds < kDay) s.weak.push_back(i + 1);
+  }
+  return s;
+}
+
+std::string PieceCharacters(const Strength& s, int piece, Language l) {
+  const PieceStrength& p = s.pieces[piece - 1];
+  if (p.anyText) {
+    return Format(Say(l, "Piece %d: %zu units, none of them ASCII", "第 %d 段：%zu 个码元，都不是 ASCII"),
+                  piece, p.units);
+  }
+  return Format(Say(l, "Piece %d: %zu units of %s", "第 %d 段：%zu 个码元，属于%s"), piece, p.units,
+                p.characters.c_str());
+}
+
+std::string PieceTimes(const Strength& s, int piece, Language l) {
+  const PieceStrength& p = s.pieces[piece - 1];
+  if (p.anyText) {
+    return Format(Say(l, "any %zu non-ASCII characters are accepted, nothing to search",
+                      "任何 %zu 个非 ASCII 字符都会被接受，无须搜索"),
+                  p.units);
+  }
+  return Format(Say(l, "%s on one core, %s on one GPU", "一个核心 %s，一块 GPU %s"),
+                TimeInWords(p.coreSeconds, l).c_str(), TimeInWords(p.gpuSeconds, l).c_str());
+}
+
+std::string RatesNote(const Strength& s, Language l) {
+  return Format(Say(l, "One CPU core: %.1f million MD5/s, measured on this device just now. "
+                       "One GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 "
+                       "benchmark).",
+                    "一个 CPU 核心：每秒 %.1f 百万次 MD5，刚在本设备上测得。一块 GPU：NVIDIA "
+                    "GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）。"),
+                s.coreRate / 1e6);
+}
+
+std::string TotalSentence(const Strength& s, Language l) {
+  if (s.dominant == 0) return {};
+  return Format(Say(l, "The pieces are searched independently, so the whole answer falls in the "
+                       "sum of the three: %s on one core, %s on one GPU. Piece %d dominates.",
+                    "各段分别搜索，所以整个答案所需时间是各段之和：一个核心 %s，一块 GPU %s。"
+                    "第 %d 段耗时最长。"),
+                TimeInWords(s.coreSeconds, l).c_str(), TimeInWords(s.gpuSeconds, l).c_str(),
+                s.dominant);
+}
+
+std::string Verdict(const Strength& s, Language l) {
+  if (!Weak(s)) {
+    return Say(l, "No piece can be found by search within a day on one GPU.",
+               "没有哪一段能用一块 GPU 在一天之内搜出。");
+  }
+  const bool chinese = l == Language::kChinese;
+  std::string out = chinese ? "警告：" : "WARNING: ";
+  if (!s.weak.empty()) {
+    out += chinese ? Format("第 %s 段用一块 GPU 一天之内就能搜出", Pieces(s.weak, l).c_str())
+                   : Format("%s %s can be found by search within a day on one GPU",
+                            s.weak.size() == 1 ? "piece" : "pieces", Pieces(s.weak, l).c_str());
+  }
+  if (!s.anyText.empty()) {
+    const bool one = s.anyText.size() == 1;
+    if (!s.weak.empty()) out += chinese ? "；" : "; ";
+    out += chinese ? Format("第 %s 段无须搜索", Pieces(s.anyText, l).c_str())
+                   : Format("%s %s %s no search at all", one ? "piece" : "pieces",
+                            Pieces(s.anyText, l).c_str(), one ? "needs" : "need");
+  }
+  return out + (chinese ? "。" : ".");
+}
+
 std::string StrengthReport(TextView answer, double coreRate, Language language) {
   const Language l = language;
+  const Strength s = MeasureStrength(answer, coreRate, l);
   std::string out = Say(l, "How long each piece resists an exhaustive search:\n",
                         "每一段能抵挡穷举搜索多久：\n");
   out += Format(Say(l, "  one CPU core: %.1f million MD5/s, measured on this device just now\n",
                     "  一个 CPU 核心：每秒 %.1f 百万次 MD5，刚在本设备上测得\n"),
                 coreRate / 1e6);
-  out += Say(l, "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
+  out += Say(l,
+             "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
              "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");
-  double coreTotal = 0, gpuTotal = 0, longest = 0;
-  int dominant = 0;
-  std::vector<int> weak, anyText;
   for (int i = 0; i < 3; ++i) {
-    const TextView piece = answer.substr(kPieceStart[i], kPieceLength[i]);
-    if (AcceptsAnyText(piece)) {
-      anyText.push_back(i + 1);
-      out += Format(Say(l,
-                        "  piece %d: %zu units, none of them ASCII: any %zu non-ASCII characters "
-                        "are accepted, nothing to search\n",
-                        "  第 %d 段：%zu 个码元都不是 ASCII：任何 %zu 个非 ASCII 字符都会被接受，"
-                        "无须搜索\n"),
-                    i + 1, piece.size(), piece.size());
+    const PieceStrength& p = s.pieces[i];
+    if (p.anyText) {
+      out += Format(Say(l, "  piece %d: %zu units, none of them ASCII: %s\n",
+                        "  第 %d 段：%zu 个码元都不是 ASCII：%s\n"),
+                    i + 1, p.units, PieceTimes(s, i + 1, l).c_str());
       continue;
     }
-    const CharacterClass& c = ClassOf(piece);
-    const double candidates = std::pow(c.size, static_cast<double>(piece.size()));
-    const double core = candidates / coreRate, gpu = candidates / kGpuRate;
-    coreTotal += core;
-    gpuTotal += gpu;
-    if (candidates > longest) longest = candidates, dominant = i + 1;
-    out += Format(Say(l, "  piece %d: %zu units of %s, %.0f^%zu = %.2g candidates: %s on one core, "
-                         "%s on one GPU\n",
-                      "  第 %d 段：%zu 个码元，属于%s，%.0f^%zu = %.2g 种可能：一个核心 %s，"
-                      "一块 GPU %s\n"),
-                  i + 1, piece.size(), Say(l, c.english, c.chinese), c.size, piece.size(),
-                  candidates, Duration(core, l).c_str(), Duration(gpu, l).c_str());
-    if (gpu < kDay) weak.push_back(i + 1);
+    out += Format(Say(l, "  piece %d: %zu units of %s, %.0f^%zu = %s candidates: %s\n",
+                      "  第 %d 段：%zu 个码元，属于%s，%.0f^%zu = %s 种可能：%s\n"),
+                  i + 1, p.units, p.characters.c_str(), p.classSize, p.units,
+                  Grouped(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
   }
-  const bool chinese = language == Language::kChinese;
-  if (!anyText.empty() && anyText.size() < 3) {
-    const bool one = anyText.size() == 1;
-    out += chinese ? Format("第 %s 段接受任何长度相同的非 ASCII 文本：无须搜索。\n",
-                            Pieces(anyText, l).c_str())
-                   : Format("%s %s %s accepted for any non-ASCII text of %s length: there is "
-                            "nothing to search.\n",
-                            one ? "Piece" : "Pieces", Pieces(anyText, l).c_str(),
-                            one ? "is" : "are", one ? "its" : "their");
+  if (!s.anyText.empty() && s.anyText.size() < 3) {
+    const bool one = s.anyText.size() == 1;
+    out += l == Language::kChinese
+               ? Format("第 %s 段接受任何长度相同的非 ASCII 文本：无须搜索。\n",
+                        Pieces(s.anyText, l).c_str())
+               : Format("%s %s %s accepted for any non-ASCII text of %s length: there is "
+                        "nothing to search.\n",
+                        one ? "Piece" : "Pieces", Pieces(s.anyText, l).c_str(), one ? "is" : "are",
+                        one ? "its" : "their");
   }
-  if (dominant != 0) {
-    out += Format(Say(l, "The pieces are searched independently, so the whole answer falls in the "
-                         "sum of the\nthree: %s on one core, %s on one GPU. Piece %d dominates.\n",
-                      "各段分别搜索，所以整个答案所需时间是各段之和：一个核心 %s，一块 GPU %s。"
-                      "第 %d 段耗时最长。\n"),
-                  Duration(coreTotal, l).c_str(), Duration(gpuTotal, l).c_str(), dominant);
-  }
-  if (!weak.empty()) {
-    out += chinese ? Format("警告：第 %s 段用一块 GPU 一天之内就能搜出。\n", Pieces(weak, l).c_str())
-                   : Format("WARNING: %s %s can be found by search within a day on one GPU.\n",
-                            weak.size() == 1 ? "piece" : "pieces", Pieces(weak, l).c_str());
-  }
+  if (s.dominant != 0) out += TotalSentence(s, l) + "\n";
+  if (Weak(s)) out += Verdict(s, l) + "\n";
   return out;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // How long each piece of an answer resists an exhaustive search, for the
 // puzzle author: the pieces are hashed separately, so each is searched alone.
+// One set of figures, which the digest tool prints as text and the author's
+// page draws as rows; every number in words a person reads (no 1e+12).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "basics/Text.h"
 #include "tools/Language.h"
@@ -15,6 +18,44 @@ double MeasureCoreRate();
 // A piece whose every unit is non-ASCII is hashed as that many '?': any text
 // of that many non-ASCII units is accepted in its place.
 bool AcceptsAnyText(TextView piece);
+
+struct PieceStrength {
+  std::size_t units = 0;
+  bool anyText = false;    // nothing to search; the figures below are 0
+  std::string characters;  // the smallest class that holds it: "letters", "digits", ...
+  double classSize = 0;    // characters in that class
+  double candidates = 0;   // classSize to the power units
+  double coreSeconds = 0, gpuSeconds = 0;
+};
+
+struct Strength {
+  double coreRate = 0;  // MD5 per second on one core of this device
+  PieceStrength pieces[3];
+  double coreSeconds = 0, gpuSeconds = 0;  // the whole answer: the pieces' sum
+  int dominant = 0;       // the piece with the most candidates; 0 if none is searched
+  std::vector<int> weak;  // pieces one GPU finds within a day, or that need no search
+  std::vector<int> anyText;
+};
+
+// answer: 15 units.
+Strength MeasureStrength(TextView answer, double coreRate, Language language);
+
+// "under a second", "7 minutes", "1.1 days", "2 years"
+std::string TimeInWords(double seconds, Language language);
+
+// One piece as a row: "Piece 1: 7 units of letters", and its times, "1.5 days
+// on one core, 6.3 seconds on one GPU" (or that there is nothing to search).
+std::string PieceCharacters(const Strength& strength, int piece, Language language);
+std::string PieceTimes(const Strength& strength, int piece, Language language);
+
+// The reference GPU and this device's measured rate, one sentence each.
+std::string RatesNote(const Strength& strength, Language language);
+// The whole answer's time on one core and one GPU, and which piece dominates.
+std::string TotalSentence(const Strength& strength, Language language);
+// Whether a piece falls within a day on one GPU, or needs no search at all.
+inline bool Weak(const Strength& s) { return !s.weak.empty() || !s.anyText.empty(); }
+// Which pieces those are, or that there are none.
+std::string Verdict(const Strength& strength, Language language);
 
 // The report, several lines, each ending in a line break.
 std::string StrengthReport(TextView answer, double coreRate, Language language);

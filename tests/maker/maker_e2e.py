@@ -6,14 +6,16 @@ page. The downloads are the native stamper's files byte for byte (the files
 make-puzzle.sh makes), SHA256SUMS is sha256sum's, the zip is sound. In
 Chromium also: from a local HTTP server, no network request, nothing of the
 answer stored, in the address or on the console, each warning, both
-languages, a damaged template refused, the field masked where the style is
+languages, the strength rows held to the digest tool's figures, a damaged
+template refused, the field masked where the style is
 missing, the zip the same in another time zone,
 a phone's screen, a messaging app's browser, and axe-core. And the solver's
 page, typed key by key, in Firefox and WebKitGTK. In every engine, nothing of
 the answer stays in the program's memory; in Firefox, the browser does not
 offer to save it as a password.
 
-usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --exe DEMO.exe --page DEMO.html
+usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --digests-tool TOLVANE-DIGESTS
+                    --exe DEMO.exe --page DEMO.html
                     --notices NOTICES.txt --axe axe.min.js --out DIR [--engines a,b,c]"""
 import argparse
 import hashlib
@@ -213,6 +215,50 @@ def solver_run(b, label, answer, accepts=True):
     b.send_active("\ue007")
 
 
+def strength_rows(args, b):
+    """The page's rows for a strong answer, one with a weak piece and an all
+    Chinese one, against what the digest tool prints for them: each piece's
+    characters and its time on one GPU, the verdict; bars by the GPU's time;
+    no exponent anywhere."""
+    for answer in ["Zq8#xW!p9&Lm2@K", "Navigation-2024", "请把答案回复到论坛公众号的谜底"]:
+        b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
+                 "f.dispatchEvent(new Event('input'));", answer)
+        page = b.script("""const rows = [...document.querySelectorAll('#strength-rows li')];
+          return {rows: rows.map(r => [r.querySelector('.what').textContent,
+                                       r.querySelector('.times').textContent,
+                                       parseFloat(r.querySelector('.bar span').style.width)]),
+                  verdict: document.getElementById('verdict').textContent,
+                  weak: document.getElementById('verdict').classList.contains('weak'),
+                  text: document.getElementById('strength').textContent}""")
+        tool = subprocess.run([args.digests_tool, "--no-recipe"], input=answer.encode(),
+                              capture_output=True).stdout.decode()
+        pieces = [line[2:] for line in tool.splitlines() if line.startswith("  piece ")]
+        expected = []
+        for line in pieces:
+            what, times = line.split(": ", 1)[0], line.split(": ", 1)[1]
+            if ", none of them ASCII" in times:
+                what, times = what + ": " + times.split(": ")[0], times.split(": ", 1)[1]
+            else:
+                what += ": " + times.split(", ")[0]
+                times = times.split(": ", 1)[1]
+            expected.append((what, times.split(", ")[-1]))
+        got = [(what.lower(), times.split(", ")[-1]) for what, times, _ in page["rows"]]
+        check(f"strength of {answer}: each piece's characters and GPU time are the tool's",
+              got == [(w.lower(), t) for w, t in expected], f"{got} against {expected}")
+        # The verdict is the report's last line when there is one (an all
+        # non-ASCII answer's first line is a warning of its own).
+        verdict = tool.splitlines()[-1] if tool.splitlines()[-1].startswith("WARNING: ") else None
+        check(f"strength of {answer}: the verdict is the tool's, in words, not colour alone",
+              page["weak"] == bool(verdict) and (not verdict or page["verdict"].endswith(verdict)),
+              page["verdict"])
+        widths = [width for _, _, width in page["rows"]]
+        check(f"strength of {answer}: piece 1's bar is the longest, a piece with nothing to "
+              "search has none", widths[0] == max(widths) and
+              all(w == 0 for (_, t, w) in page["rows"] if "nothing to search" in t), widths)
+        check(f"strength of {answer}: no exponent", "e+" not in page["text"] and "e-0" not in page["text"],
+              page["text"])
+
+
 def chromium_only(args, url):
     with open_browser("chromium", tempfile.mkdtemp(prefix="maker-cases-")) as b:
         b.get(url)
@@ -239,11 +285,12 @@ def chromium_only(args, url):
                 ("Tolvane\tDemo-15", "warnings", "position 8 is a tab"),
                 ("请把答案回复到论坛公众号的谜底", "warnings", "positions 1-15 are not ASCII"),
                 ("请把答案回复到论坛公众号的谜底", "any-text-sentence", "Any 15 non-ASCII characters solve"),
-                ("Tolvane-Demo-15", "strength", "piece 1: 7 units of letters")]:
+                ("Tolvane-Demo-15", "strength", "Piece 1: 7 units of letters")]:
             b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
                      "f.dispatchEvent(new Event('input'));", answer)
             shown = wait(lambda: expected in b.script(f"return document.getElementById('{where}').textContent"), 3)
             check(f"shows for {answer!r}: {expected}", shown)
+        strength_rows(args, b)
         result = make(b, "请把答案回复到论坛公众号的谜底")
         check("an answer any Chinese text solves is not made unasked",
               not result["ok"] and any("Any 15 non-ASCII" in f for f in result["faults"]), result)
@@ -256,7 +303,7 @@ def chromium_only(args, url):
         zh = b.script("return [document.documentElement.lang, document.title,"
                       " document.getElementById('count').textContent, document.getElementById('strength').textContent]")
         check("Chinese: the page's language, title and count", zh[:3] == ["zh-CN", "Tolvane 谜题制作", "15 / 15 个 UTF-16 码元"], zh)
-        check("Chinese: the program's report too", "每一段能抵挡穷举搜索多久" in zh[3], zh[3][:80])
+        check("Chinese: the program's report too", "第 1 段：7 个码元，属于字母" in zh[3], zh[3][:80])
         result = make(b, "Tolvane-Demo-1")
         check("Chinese: a refusal in Chinese", any("答案有 14 个 UTF-16 码元" in f for f in result["faults"]), result)
         b.click("language")
@@ -304,7 +351,8 @@ def chromium_only(args, url):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("--maker", "--stamper", "--exe", "--page", "--notices", "--axe", "--out"):
+    for name in ("--maker", "--stamper", "--digests-tool", "--exe", "--page", "--notices", "--axe",
+                 "--out"):
         parser.add_argument(name, required=True)
     parser.add_argument("--engines", default="chromium,firefox,webkit")
     args = parser.parse_args()

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/AnswerReport.h"
+#include "tools/Strength.h"
 
 namespace {
 
@@ -56,6 +58,58 @@ TEST(AnswerReport, RefusesAnyOtherLengthInBothLanguages) {
       EXPECT_NE(report.refusal.find(std::to_string(answer.size())), std::string::npos) << report.refusal;
     }
   }
+}
+
+// Times as a person reads them: words, at most two figures below ten, whole
+// numbers with separators beyond, never 1e+12 or 4.5e-05.
+TEST(Strength, TimesInWords) {
+  constexpr double kMinute = 60, kDay = 86400, kYear = 365.25 * kDay;
+  const struct {
+    double seconds;
+    const char* english;
+    const char* chinese;
+  } cases[] = {{0.0000451, "under a second", "不到一秒"},
+               {1, "1 second", "1 秒"},
+               {59.4, "59 seconds", "59 秒"},
+               {kMinute, "1 minute", "1 分钟"},
+               {7.1 * kMinute, "7.1 minutes", "7.1 分钟"},
+               {1.5 * kDay, "1.5 days", "1.5 天"},
+               {136.2 * kDay, "136 days", "136 天"},
+               {2 * kYear, "2 years", "2 年"},
+               {1234.4 * kYear, "1,234 years", "1,234 年"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimeInWords(c.seconds, Language::kEnglish), c.english) << c.seconds;
+    EXPECT_EQ(TimeInWords(c.seconds, Language::kChinese), c.chinese) << c.seconds;
+  }
+}
+
+TEST(Strength, NoExponentAnywhereAPersonReads) {
+  // From the weakest to the largest searches, on a fast and a slow device.
+  const std::u16string controls = u"\x01\x02\x03\x04\x05\x06\x07\x01\x02\x03\x04\x05\x06\x07\x01";
+  for (const std::u16string& answer : {std::u16string(u"000000000000000"),
+                                       std::u16string(u"Tolvane-Demo-15"),
+                                       std::u16string(u"Zq8#xW!p9&Lm2@K"), controls}) {
+    for (double rate : {2e5, 1e7, 5e8}) {
+      for (Language language : {Language::kEnglish, Language::kChinese}) {
+        const std::string report = StrengthReport(answer, rate, language);
+        EXPECT_EQ(report.find("e+"), std::string::npos) << report;
+        EXPECT_EQ(report.find("e-0"), std::string::npos) << report;
+      }
+    }
+  }
+}
+
+TEST(Strength, FiguresOfThePieces) {
+  const Strength s = MeasureStrength(u"Zq8#xW!p9&Lm2@K", 1e7, Language::kEnglish);
+  EXPECT_EQ(s.pieces[0].characters, "printable ASCII");
+  EXPECT_DOUBLE_EQ(s.pieces[0].candidates, 69833729609375.0);  // 95^7
+  EXPECT_DOUBLE_EQ(s.pieces[0].coreSeconds, 69833729609375.0 / 1e7);
+  EXPECT_DOUBLE_EQ(s.coreSeconds,
+                   s.pieces[0].coreSeconds + s.pieces[1].coreSeconds + s.pieces[2].coreSeconds);
+  EXPECT_EQ(s.dominant, 1);
+  EXPECT_EQ(s.weak, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(PieceCharacters(s, 1, Language::kEnglish), "Piece 1: 7 units of printable ASCII");
+  EXPECT_EQ(PieceTimes(s, 1, Language::kEnglish), "81 days on one core, 7.1 minutes on one GPU");
 }
 
 }  // namespace

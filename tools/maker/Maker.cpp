@@ -78,14 +78,31 @@ struct File {
 };
 std::vector<File> files;  // the last files made
 
+// The strength report as the page draws it: a row a piece (what it is, its
+// times, and the one GPU's seconds for the bar), the whole, the verdict.
+std::string StrengthJson(TextView answer, double rate, Language l) {
+  const Strength s = MeasureStrength(answer, rate, l);
+  std::string rows;
+  for (int piece = 1; piece <= 3; ++piece) {
+    rows += Format("%s{\"what\":%s,\"times\":%s,\"gpuSeconds\":%.17g,\"anyText\":%s}",
+                   piece > 1 ? "," : "", Quoted(PieceCharacters(s, piece, l)).c_str(),
+                   Quoted(PieceTimes(s, piece, l)).c_str(), s.pieces[piece - 1].gpuSeconds,
+                   s.pieces[piece - 1].anyText ? "true" : "false");
+  }
+  return "{\"pieces\":[" + rows + "],\"total\":" + Quoted(TotalSentence(s, l)) +
+         ",\"verdict\":" + Quoted(Verdict(s, l)) + ",\"weak\":" + (Weak(s) ? "true" : "false") +
+         ",\"note\":" + Quoted(RatesNote(s, l)) + "}";
+}
+
 const char* Report(const char16_t* answer, std::size_t length, int language, double rate) {
-  const AnswerReport report = ReportAnswer(TextView(answer, length), rate, LanguageOf(language));
+  const Language l = LanguageOf(language);
+  const AnswerReport report = ReportAnswer(TextView(answer, length), rate, l);
   json = "{\"ok\":" + std::string(report.ok ? "true" : "false") +
          ",\"refusal\":" + Quoted(report.refusal) + ",\"warnings\":" + List(report.warnings) +
          ",\"digests\":" + List({report.digests[0], report.digests[1], report.digests[2]}) +
          ",\"anyText\":" + (report.anyText ? "true" : "false") +
-         ",\"anyTextSentence\":" + Quoted(report.anyTextSentence) +
-         ",\"strength\":" + Quoted(report.strength) + "}";
+         ",\"anyTextSentence\":" + Quoted(report.anyTextSentence) + ",\"strength\":" +
+         (report.ok ? StrengthJson(TextView(answer, length), rate, l) : "null") + "}";
   return json.c_str();
 }
 

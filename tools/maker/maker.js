@@ -101,6 +101,46 @@ var TolvaneMaker = (function () {
     }));
   }
 
+  // The bars' log scale: a millisecond to a century of one GPU's time.
+  const barFrom = Math.log10(1e-3), barTo = Math.log10(100 * 365.25 * 86400);
+  function barWidth(seconds) {
+    if (!(seconds > 0)) return 0;
+    const share = (Math.log10(seconds) - barFrom) / (barTo - barFrom);
+    return Math.round(100 * Math.min(1, Math.max(0.02, share)));
+  }
+
+  // A row a piece, then the whole and the verdict; every word from the program.
+  function showStrength(strength, l) {
+    $('strength-rows').hidden = !strength;
+    $('rates').hidden = !strength;
+    if (!strength) {
+      $('total').textContent = l.measuring;
+      $('verdict').textContent = '';
+      return;
+    }
+    $('strength-rows').replaceChildren(...strength.pieces.map((piece) => {
+      const row = document.createElement('li');
+      const what = document.createElement('span');
+      what.className = 'what';
+      what.textContent = piece.what;
+      const bar = document.createElement('span');
+      bar.className = 'bar';
+      bar.setAttribute('aria-hidden', 'true');  // the times below say it in words
+      const fill = document.createElement('span');
+      fill.style.width = barWidth(piece.gpuSeconds) + '%';
+      bar.append(fill);
+      const times = document.createElement('span');
+      times.className = 'times';
+      times.textContent = piece.times;
+      row.append(what, bar, times);
+      return row;
+    }));
+    $('total').textContent = strength.total;
+    $('verdict').textContent = (strength.weak ? '\u2717 ' : '\u2713 ') + strength.verdict;
+    $('verdict').className = strength.weak ? 'verdict weak' : 'verdict fine';
+    $('rates').textContent = strength.note;
+  }
+
   function showLabels() {
     const l = labels[language];
     document.documentElement.lang = language === 'zh' ? 'zh-CN' : 'en';
@@ -133,7 +173,7 @@ var TolvaneMaker = (function () {
     fill($('warnings'), result.warnings);
     $('digests-part').hidden = !result.ok;
     fill($('digests'), result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
-    $('strength').textContent = rate ? result.strength : l.measuring;
+    showStrength(rate ? result.strength : null, l);
     $('any-text-part').hidden = !result.anyText;
     $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
   }
