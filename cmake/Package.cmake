@@ -7,7 +7,12 @@
 set(TOLVANE_PACKAGE_MAINTAINER "Tolvane developers <tolvane@example.org>" CACHE STRING
   "The package's maintainer, as \"Name <address>\"")
 
-execute_process(COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/resources/changelog"
+# The Debian changelog names the release's version and date, as Debian writes dates.
+execute_process(COMMAND env LC_ALL=C date -u -R -d "${TOLVANE_RELEASE_DATE}"
+                OUTPUT_VARIABLE TOLVANE_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${PROJECT_BINARY_DIR}/changelog" @ONLY)
+execute_process(COMMAND gzip -9nc "${PROJECT_BINARY_DIR}/changelog"
                 OUTPUT_FILE "${PROJECT_BINARY_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
 install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" "${PROJECT_SOURCE_DIR}/resources/copyright"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane COMPONENT program)

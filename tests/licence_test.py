@@ -13,8 +13,10 @@ import sys
 TAG = "SPDX-License-Identifier: MIT"
 CODE = re.compile(r"(\.(cpp|h|in|js|py|sh|cmake|rc|qrc|xml|desktop)|CMakeLists\.txt|\.supp)$")
 # Not ours to tag: others' licence texts and the notices made of them; the
-# manifest is embedded in the exe as it stands, byte for byte.
-EXEMPT = re.compile(r"^resources/(licenses/|NOTICES\.txt\.in$|Tolvane\.manifest$)|^tests/fuzz/seeds/")
+# manifest is embedded in the exe as it stands, byte for byte; the Debian
+# changelog's format has no place for a tag.
+EXEMPT = re.compile(r"^resources/(licenses/|NOTICES\.txt\.in$|Tolvane\.manifest$|changelog\.in$)"
+                    r"|^tests/fuzz/seeds/")
 
 
 def tracked(root):
