@@ -1,0 +1,103 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# make-release.sh: Tolvane's own release, the files the project publishes.
+#
+#   ./make-release.sh [--out DIR] [--trees DIR]
+#
+# Makes, in DIR (build/release/ by default), ready to upload as it is to any
+# static web host:
+#   Tolvane-Maker.html             the author's page
+#   Tolvane.exe, Tolvane.html,     the demo puzzle (answer Tolvane-Demo-15)
+#   tolvane_<version>_amd64.deb
+#   NOTICES.txt                    the licence notices the files owe
+#   tolvane-<version>.tar.gz       the source, from the commit (git archive)
+#   index.html                     the page that lists them, in English and Chinese
+#   SHA256SUMS                     the checksums of all of the above
+# The same commit gives the same bytes on any machine, from any path, in any
+# time zone, locale or umask: the time every file carries is the commit's
+# (SOURCE_DATE_EPOCH). The build trees are DIR's siblings by default (the
+# test command's build/maker is reused), or under --trees DIR.
+set -euo pipefail
+here=$PWD
+cd "$(dirname "$0")"
+root=$PWD
+out=$root/build/release
+trees=$root/build
+
+say() { printf 'make-release: %s\n' "$*" >&2; }
+usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
+    --trees) [ $# -ge 2 ] || { usage >&2; exit 2; }; trees=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { say "no version in CMakeLists.txt's project()"; exit 1; }
+git rev-parse --git-dir >/dev/null 2>&1 ||
+  { say "$root is not a git checkout: the source archive is made from its commit"; exit 1; }
+# Every file's time is the commit's, whatever the clock says.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+export NODE_PATH=/usr/share/nodejs
+
+# A folder this script made, or none: never an author's own.
+if [ -e "$out" ] && [ ! -f "$out/.made-by-make-release" ]; then
+  say "$out exists and was not made by make-release.sh; name another with --out"
+  exit 1
+fi
+
+# step LOG DESCRIPTION COMMAND...: a build step, its output in a log
+mkdir -p "$trees"
+step() {
+  local log=$trees/release-$1.log; shift
+  say "$1..."
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    say "that failed; the whole log is $log"
+    exit 1
+  fi
+}
+rm -f "$trees"/release-*.log
+step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
+# The author's page, with the demo exe and page it carries (the maker tree
+# builds all three).
+[ -f "$trees/maker/CMakeCache.txt" ] ||
+  step maker "configuring the author's page" cmake --preset maker -B "$trees/maker" -DBUILD_TESTING=OFF
+step maker "building the author's page and the demo Tolvane.exe and Tolvane.html" \
+  cmake --build "$trees/maker" --target maker_page -j"$(nproc)"
+# The Linux program, packaged as make-puzzle.sh packages it.
+[ -f "$trees/release-app/CMakeCache.txt" ] ||
+  step app "configuring the Linux program" \
+    cmake --preset app -B "$trees/release-app" -DCMAKE_INSTALL_BINDIR=games
+step app "building the Linux program" cmake --build "$trees/release-app" --target Tolvane -j"$(nproc)"
+step app "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B "$trees/release-app/package"
+
+mkdir -p "$(dirname "$out")"
+stage=$(mktemp -d "$(dirname "$out")/.make-release.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+cp "$trees/maker/Tolvane-Maker.html" "$trees/maker/app/Tolvane.html" "$trees/maker/NOTICES.txt" \
+  "$trees/maker/tools/maker/windows/app/Tolvane.exe" "$trees/release-app/package/tolvane_${version}_amd64.deb" \
+  "$stage/"
+say "the source archive, from commit $(git rev-parse --short HEAD)"
+git archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
+say "the release page"
+python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG.md \
+  --template tools/release/index.html.in --folder "$stage" >"$stage/index.html"
+(cd "$stage" && LC_ALL=C sha256sum -- $(LC_ALL=C ls) >SHA256SUMS)
+chmod 644 "$stage"/*
+: >"$stage/.made-by-make-release"
+chmod 755 "$stage"
+if [ -e "$out" ]; then
+  # Only what this script made: the listed files, its mark, the folder.
+  (cd "$out" && rm -f -- $(awk '{print $2}' SHA256SUMS 2>/dev/null) SHA256SUMS .made-by-make-release)
+  rmdir -- "$out" || { say "$out holds files make-release.sh did not make; left as it is"; exit 1; }
+fi
+mv -T "$stage" "$out"
+trap - EXIT
+echo "Tolvane $version's release in $out:"
+(cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)
