@@ -30,6 +30,9 @@
 set +o xtrace +o allexport
 export -n SHELLOPTS
 set -euo pipefail
+# The release files are for everyone, whatever the author's umask; what must
+# stay private is under build/puzzle/, which is the owner's alone.
+umask 022
 here=$PWD
 cd "$(dirname "$0")"
 root=$PWD

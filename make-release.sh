@@ -18,6 +18,8 @@
 # (SOURCE_DATE_EPOCH). The build trees are DIR's siblings by default (the
 # test command's build/maker is reused), or under --trees DIR.
 set -euo pipefail
+# Whatever the caller's umask: the files are for everyone.
+umask 022
 here=$PWD
 cd "$(dirname "$0")"
 root=$PWD

@@ -17,6 +17,8 @@ execute_process(COMMAND gzip -9nc "${PROJECT_BINARY_DIR}/changelog"
 install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" "${PROJECT_SOURCE_DIR}/resources/copyright"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane COMPONENT program)
 
+# Its folders get the builder's umask (a mode given to mkdir is masked by it):
+# make-puzzle.sh and make-release.sh package under umask 022.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
