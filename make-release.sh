@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # make-release.sh: Tolvane's own release, the files the project publishes.
 #
-#   ./make-release.sh [--out DIR] [--trees DIR]
+#   ./make-release.sh [--out DIR] [--trees DIR] [--source-archive FILE]
 #
 # Makes, in DIR (build/release/ by default), ready to upload as it is to any
 # static web host:
@@ -15,8 +15,11 @@
 #   SHA256SUMS                     the checksums of all of the above
 # The same commit gives the same bytes on any machine, from any path, in any
 # time zone, locale or umask: the time every file carries is the commit's
-# (SOURCE_DATE_EPOCH). The build trees are DIR's siblings by default (the
-# test command's build/maker is reused), or under --trees DIR.
+# (SOURCE_DATE_EPOCH). A release is of a commit: a checkout with changes not
+# yet committed is refused. From the source archive of a release instead of a
+# checkout, give that archive with --source-archive: the rest is rebuilt from
+# it, and compares byte for byte. The build trees are DIR's siblings by
+# default (the test command's build/maker is reused), or under --trees DIR.
 set -euo pipefail
 # Whatever the caller's umask: the files are for everyone.
 umask 022
@@ -25,6 +28,7 @@ cd "$(dirname "$0")"
 root=$PWD
 out=$root/build/release
 trees=$root/build
+archive=
 
 say() { printf 'make-release: %s\n' "$*" >&2; }
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
@@ -32,6 +36,8 @@ while [ $# -gt 0 ]; do
   case $1 in
     --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
     --trees) [ $# -ge 2 ] || { usage >&2; exit 2; }; trees=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
+    --source-archive) [ $# -ge 2 ] || { usage >&2; exit 2; }
+      archive=$(cd "$here" && realpath -e -- "$2") || exit 2; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -39,10 +45,19 @@ done
 
 version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { say "no version in CMakeLists.txt's project()"; exit 1; }
-git rev-parse --git-dir >/dev/null 2>&1 ||
-  { say "$root is not a git checkout: the source archive is made from its commit"; exit 1; }
-# Every file's time is the commit's, whatever the clock says.
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+# Every file's time is the commit's, whatever the clock says: from git, or
+# as git archive wrote it into the source archive.
+if [ -z "$archive" ]; then
+  git rev-parse --git-dir >/dev/null 2>&1 ||
+    { say "$root is no git checkout: from a source archive, give it with --source-archive"; exit 1; }
+  [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+    { say "$root has changes not yet committed: a release is of a commit; commit them first"; exit 1; }
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+else
+  SOURCE_DATE_EPOCH=$(cat resources/source-date-epoch)
+  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
+    { say "$root is not unpacked from a release's source archive (no commit time in it)"; exit 1; }
+fi
 export SOURCE_DATE_EPOCH
 export NODE_PATH=/usr/share/nodejs
 
@@ -85,8 +100,12 @@ trap 'rm -rf "$stage"' EXIT
 cp "$trees/maker/Tolvane-Maker.html" "$trees/maker/app/Tolvane.html" "$trees/maker/NOTICES.txt" \
   "$trees/maker/tools/maker/windows/app/Tolvane.exe" "$trees/release-app/package/tolvane_${version}_amd64.deb" \
   "$stage/"
-say "the source archive, from commit $(git rev-parse --short HEAD)"
-git archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
+if [ -z "$archive" ]; then
+  say "the source archive, from commit $(git rev-parse --short HEAD)"
+  git archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
+else
+  cp "$archive" "$stage/tolvane-$version.tar.gz"
+fi
 say "the release page"
 python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG.md \
   --template tools/release/index.html.in --folder "$stage" >"$stage/index.html"

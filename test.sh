@@ -4,8 +4,8 @@
 # (unit, Qt offscreen and Xvfb end-to-end tests), the Windows build (cross
 # compiled, run under Wine), the web page and the author's page (in Chromium,
 # Firefox and WebKitGTK), the native tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a minute of fuzzing, and the README's commands in
-# order. Prints a summary; fails if anything failed.
+# UndefinedBehaviorSanitizer, a minute of fuzzing, the project's release made
+# twice and compared byte for byte, and the README's commands in order. Prints a summary; fails if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 .ci/deps test || exit 1
@@ -15,6 +15,9 @@ for preset in linux windows web maker asan fuzz; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset" --fresh || failed+=("$preset")
 done
+
+echo "=== the release, made twice ==="
+tests/release/release_test.sh "$PWD" || failed+=(release)
 
 echo "=== the README's commands ==="
 tests/readme/readme_commands.sh || failed+=(readme)

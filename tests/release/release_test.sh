@@ -1,11 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The project's release: made by make-release.sh, checked by its own
-# SHA256SUMS, and made again from a copy of the source at another path, in
-# another time zone and locale, with another umask, one job and the clock
-# moved 400 days on. Every file must come out the same, byte for byte; where
-# one does not, diffoscope says where. Then the release page in three browser
-# engines.
+# SHA256SUMS, and made again from the release alone (its source archive,
+# unpacked at another path), in another time zone and locale, with another
+# umask, one job and the clock moved 400 days on. Every file must come out
+# the same, byte for byte; where one does not, diffoscope says where. Then the
+# release page in three browser engines.
 # usage: release_test.sh SOURCE_DIR
 set -u -o pipefail
 src=$(realpath "$1")
@@ -15,6 +15,10 @@ fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
 
 release=$src/build/release
+if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+  echo "SKIP the release: $src has changes not yet committed, and a release is of a commit"
+  exit 0
+fi
 (umask 022; TZ=UTC LC_ALL=C.UTF-8 "$src/make-release.sh") >"$src/build/release-test.log" 2>&1
 expect "make-release.sh makes the release (exit $?)" test -f "$release/SHA256SUMS"
 expect "sha256sum -c SHA256SUMS in build/release" sh -c "cd '$release' && sha256sum --quiet -c SHA256SUMS"
@@ -22,18 +26,19 @@ listed=$(awk '{print $2}' "$release/SHA256SUMS" | sort | tr '\n' ' ')
 expect "SHA256SUMS lists every file but itself" \
   test "$listed" = "$(cd "$release" && ls | grep -vx SHA256SUMS | sort | tr '\n' ' ')"
 
-# Again, elsewhere and otherwise: a copy of the source as it is (the commit
-# and any change not yet committed), with build trees of its own.
+# Again, from the release alone, elsewhere and otherwise, with build trees of
+# its own.
 other=$(mktemp -d /tmp/tolvane-elsewhere.XXXXXX)
+archive=$(ls "$release"/tolvane-*.tar.gz)
 mkdir -p "$other/some/other/path"
-copy=$other/some/other/path/tolvane
-mkdir "$copy"
-tar -C "$src" --exclude=./build -cf - . | tar -C "$copy" -xf -
+tar -C "$other/some/other/path" -xzf "$archive"
+copy=$(ls -d "$other"/some/other/path/tolvane-*)
 (umask 002; TZ=Asia/Shanghai LC_ALL=C CMAKE_BUILD_PARALLEL_LEVEL=1 \
-  faketime -f '+400d' "$copy/make-release.sh" --out "$other/release" --trees "$other/trees") \
-  >"$other/log" 2>&1
+  faketime -f '+400d' "$copy/make-release.sh" --source-archive "$archive" \
+  --out "$other/release" --trees "$other/trees") >"$other/log" 2>&1
 rc=$?
-expect "made again elsewhere, otherwise, with the clock moved (exit $rc)" test $rc -eq 0
+expect "made again from its source archive, elsewhere, otherwise, the clock moved (exit $rc)" \
+  test $rc -eq 0
 [ $rc -eq 0 ] || tail -30 "$other/log"
 for file in "$release"/*; do
   name=$(basename "$file")
