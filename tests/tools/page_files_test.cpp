@@ -3,10 +3,8 @@
 // NIST example vectors and OpenSSL for SHA-256; unzip and Python's zipfile
 // for the zip, which must read back every file as it went in.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,23 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/OpenSslMd5.h"
 #include "tools/Sha256.h"
 #include "tools/Zip.h"
 
 namespace {
-
-std::string OpenSslSha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-  std::string hex;
-  char two[3];
-  for (unsigned int i = 0; i < size; ++i) {
-    std::snprintf(two, sizeof two, "%02x", digest[i]);
-    hex += two;
-  }
-  return hex;
-}
 
 TEST(Sha256, NistExamples) {
   const std::pair<std::string, const char*> cases[] = {
@@ -50,7 +36,7 @@ TEST(Sha256, NistExamples) {
 TEST(Sha256, AgreesWithOpenSslAtEveryLengthUpTo200) {
   std::string bytes;
   for (int length = 0; length <= 200; ++length) {
-    EXPECT_EQ(Sha256Hex(bytes), OpenSslSha256Hex(bytes)) << length;
+    EXPECT_EQ(Sha256Hex(bytes), OpenSslDigestHex(bytes, EVP_sha256(), "%02x")) << length;
     bytes.push_back(static_cast<char>(length * 37 + 11));
   }
 }
