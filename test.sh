@@ -5,7 +5,8 @@
 # compiled, run under Wine), the web page and the author's page (in Chromium,
 # Firefox and WebKitGTK), the native tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a minute of fuzzing, the project's release made
-# twice and compared byte for byte, and the README's commands in order. Prints a summary; fails if anything failed.
+# twice and compared byte for byte, and the README's commands in order. Prints
+# a summary; fails if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 .ci/deps test || exit 1

@@ -1,18 +1,29 @@
 # SPDX-License-Identifier: MIT
-# tolvane-stamp built for the machine that builds, in a cross build: the
-# Windows build's last step writes Tolvane.exe's PE checksum with it (LLD 14
-# writes none), the same code that writes it when a release file is stamped.
+# Programs built for the machine that builds, in a cross build. tolvane-stamp:
+# the Windows build's last step writes Tolvane.exe's PE checksum with it (LLD
+# 14 writes none), the same code that writes it when a release file is stamped.
 find_program(TOLVANE_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(TOLVANE_HOST_STAMPER "${PROJECT_BINARY_DIR}/host/tolvane-stamp")
-set(sources tools/tolvane-stamp.cpp tools/Stamp.cpp tools/Base64.cpp)
-list(TRANSFORM sources PREPEND "${PROJECT_SOURCE_DIR}/")
-add_custom_command(OUTPUT "${TOLVANE_HOST_STAMPER}"
-  COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/host"
-  COMMAND "${TOLVANE_HOST_CXX}" -std=c++20 -O2 "-I${PROJECT_SOURCE_DIR}" ${sources}
-          -o "${TOLVANE_HOST_STAMPER}"
-  DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/tools/Stamp.h" "${PROJECT_SOURCE_DIR}/tools/Base64.h"
-          "${PROJECT_SOURCE_DIR}/answer/DigestBlock.h"
-  COMMENT "Building tolvane-stamp for this machine")
+
+# tolvane_host_program(VARIABLE NAME SOURCE... [DEPENDS FILE...]): host/NAME
+# in this tree, compiled for this machine from SOURCEs (paths from the source
+# tree's root, or absolute); sets VARIABLE to its path.
+function(tolvane_host_program variable name)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS")
+  set(sources ${arg_UNPARSED_ARGUMENTS})
+  list(TRANSFORM sources PREPEND "${PROJECT_SOURCE_DIR}/" REGEX "^[^/]")
+  set(program "${PROJECT_BINARY_DIR}/host/${name}")
+  add_custom_command(OUTPUT "${program}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/host"
+    COMMAND "${TOLVANE_HOST_CXX}" -std=c++20 -O2 "-I${PROJECT_SOURCE_DIR}" ${sources} -o "${program}"
+    DEPENDS ${sources} ${arg_DEPENDS}
+    COMMENT "Building ${name} for this machine")
+  set(${variable} "${program}" PARENT_SCOPE)
+endfunction()
+
+tolvane_host_program(TOLVANE_HOST_STAMPER tolvane-stamp
+  tools/tolvane-stamp.cpp tools/Stamp.cpp tools/Base64.cpp
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/Stamp.h" "${PROJECT_SOURCE_DIR}/tools/Base64.h"
+          "${PROJECT_SOURCE_DIR}/answer/DigestBlock.h")
 add_custom_target(tolvane_host_stamper DEPENDS "${TOLVANE_HOST_STAMPER}")
 
 # tolvane_stamped_copy(NAME TARGET FILE DIGESTS...): target NAME, built with
@@ -28,4 +39,3 @@ function(tolvane_stamped_copy name target file)
   add_custom_target(${name} ALL DEPENDS "${copy}")
   set(${name}_FILE "${copy}" PARENT_SCOPE)
 endfunction()
-unset(sources)

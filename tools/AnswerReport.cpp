@@ -119,6 +119,7 @@ AnswerReport ReportAnswer(TextView answer, double coreRate, Language l) {
             "任何 15 个非 ASCII 字符都能解开这个谜题：这个答案的每个码元都按“?”计算，"
             "所以任何 15 个字的中文句子都会被接受。");
   }
-  report.strength = StrengthReport(answer, coreRate, l);
+  report.figures = MeasureStrength(answer, coreRate, l);
+  report.strength = StrengthReport(report.figures, l);
   return report;
 }

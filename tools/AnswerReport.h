@@ -11,6 +11,7 @@
 
 #include "basics/Text.h"
 #include "tools/Language.h"
+#include "tools/Strength.h"
 
 struct AnswerReport {
   bool ok = false;        // 15 units: digests can be made
@@ -21,7 +22,8 @@ struct AnswerReport {
   // puzzle. Release files are made of it only when the author confirms.
   bool anyText = false;
   std::string anyTextSentence;  // the plain sentence to confirm, when anyText
-  std::string strength;         // several lines
+  Strength figures;             // how long each piece resists a search, when ok
+  std::string strength;         // the same as several lines of text
 };
 
 // coreRate: one-block MD5 digests per second on one core of this device.

@@ -156,8 +156,9 @@ Strength MeasureStrength(TextView answer, double coreRate, Language language) {
 std::string PieceCharacters(const Strength& s, int piece, Language l) {
   const PieceStrength& p = s.pieces[piece - 1];
   if (p.anyText) {
-    return Format(Say(l, "Piece %d: %zu units, none of them ASCII", "第 %d 段：%zu 个码元，都不是 ASCII"),
-                  piece, p.units);
+    return Format(
+        Say(l, "Piece %d: %zu units, none of them ASCII", "第 %d 段：%zu 个码元，都不是 ASCII"),
+        piece, p.units);
   }
   return Format(Say(l, "Piece %d: %zu units of %s", "第 %d 段：%zu 个码元，属于%s"), piece, p.units,
                 p.characters.c_str());
@@ -215,14 +216,12 @@ std::string Verdict(const Strength& s, Language l) {
   return out + (chinese ? "。" : ".");
 }
 
-std::string StrengthReport(TextView answer, double coreRate, Language language) {
-  const Language l = language;
-  const Strength s = MeasureStrength(answer, coreRate, l);
+std::string StrengthReport(const Strength& s, Language l) {
   std::string out = Say(l, "How long each piece resists an exhaustive search:\n",
                         "每一段能抵挡穷举搜索多久：\n");
   out += Format(Say(l, "  one CPU core: %.1f million MD5/s, measured on this device just now\n",
                     "  一个 CPU 核心：每秒 %.1f 百万次 MD5，刚在本设备上测得\n"),
-                coreRate / 1e6);
+                s.coreRate / 1e6);
   out += Say(l,
              "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
              "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");

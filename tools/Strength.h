@@ -58,4 +58,7 @@ inline bool Weak(const Strength& s) { return !s.weak.empty() || !s.anyText.empty
 std::string Verdict(const Strength& strength, Language language);
 
 // The report, several lines, each ending in a line break.
-std::string StrengthReport(TextView answer, double coreRate, Language language);
+std::string StrengthReport(const Strength& strength, Language language);
+inline std::string StrengthReport(TextView answer, double coreRate, Language language) {
+  return StrengthReport(MeasureStrength(answer, coreRate, language), language);
+}

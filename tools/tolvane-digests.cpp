@@ -50,9 +50,12 @@ constexpr std::string_view kUsage =
 // CR LF. Anything longer is not an answer and is not read to its end.
 constexpr std::size_t kMaxInput = 64;
 
-// The terminal as it was, for the signal handlers to put back; the prompt,
-// for the one that asks again.
-termios savedTerminal{};
+// One prompt for an answer, whether for its digests or for a script.
+constexpr const char* kAnswerPrompt = "Answer (15 characters, not echoed): ";
+
+// The terminal as it was, for the signal handlers to put back, and as it is
+// while the answer is typed; the prompt, for the one that asks again.
+termios savedTerminal{}, quietTerminal{};
 volatile std::sig_atomic_t echoIsOff = 0;
 const char* askedWith = "";
 
@@ -90,9 +93,7 @@ void RestoreTerminalAndStop(int) {
 void QuietAndAskAgain(int) {
   const int savedErrno = errno;
   if (echoIsOff) {
-    termios quiet = savedTerminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quietTerminal);
     const char* again = "\n(echo is off again; type all of it) ";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, again, std::strlen(again));
     written = write(STDERR_FILENO, askedWith, std::strlen(askedWith));
@@ -110,10 +111,10 @@ class NoEcho {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) OnSignal(signal, RestoreTerminalAndDie);
     OnSignal(SIGTSTP, RestoreTerminalAndStop);
     OnSignal(SIGCONT, QuietAndAskAgain);
-    termios quiet = savedTerminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quietTerminal = savedTerminal;
+    quietTerminal.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     echoIsOff = 1;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quietTerminal);
   }
   ~NoEcho() {
     if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
@@ -208,8 +209,7 @@ void PrintRecipe(const std::string (&digests)[3]) {
 }
 
 int PrintDigests(bool recipe, bool warnAboutPipe) {
-  const std::optional<Text> answer =
-      Decode(ReadSecret("Answer (15 characters, not echoed): ", warnAboutPipe));
+  const std::optional<Text> answer = Decode(ReadSecret(kAnswerPrompt, warnAboutPipe));
   if (!answer) return kBadInput;
   const AnswerReport report = ReportAnswer(*answer, MeasureCoreRate(), Language::kEnglish);
   if (!report.ok) {
@@ -237,7 +237,7 @@ int ReadAnswer() {
                  "terminal here; it is for a script that captures it\n";
     return kBadInput;
   }
-  const std::optional<std::string> bytes = ReadSecret("Answer (15 characters, not echoed): ", false);
+  const std::optional<std::string> bytes = ReadSecret(kAnswerPrompt, false);
   if (!Decode(bytes)) return kBadInput;
   std::cout << *bytes;
   return kAccepted;
@@ -282,11 +282,13 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
   }
-  const int code = readAnswer ? ReadAnswer() : check ? Check() : PrintDigests(recipe, warnAboutPipe);
+  const int code =
+      readAnswer ? ReadAnswer() : check ? Check() : PrintDigests(recipe, warnAboutPipe);
   // Output that did not arrive (a full disk, a closed pipe or descriptor) is
   // a failure, not a result.
   if (std::fflush(stdout) != 0 || !std::cout.flush()) {
-    std::cerr << "tolvane-digests: could not write standard output: " << std::strerror(errno) << '\n';
+    std::cerr << "tolvane-digests: could not write standard output: " << std::strerror(errno)
+              << '\n';
     return 1;
   }
   return code;

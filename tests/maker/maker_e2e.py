@@ -20,6 +20,7 @@ usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --digests-tool TOLVANE-
 import argparse
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -232,19 +233,15 @@ def strength_rows(args, b):
                   text: document.getElementById('strength').textContent}""")
         tool = subprocess.run([args.digests_tool, "--no-recipe"], input=answer.encode(),
                               capture_output=True).stdout.decode()
-        pieces = [line[2:] for line in tool.splitlines() if line.startswith("  piece ")]
-        expected = []
-        for line in pieces:
-            what, times = line.split(": ", 1)[0], line.split(": ", 1)[1]
-            if ", none of them ASCII" in times:
-                what, times = what + ": " + times.split(": ")[0], times.split(": ", 1)[1]
-            else:
-                what += ": " + times.split(", ")[0]
-                times = times.split(": ", 1)[1]
-            expected.append((what, times.split(", ")[-1]))
-        got = [(what.lower(), times.split(", ")[-1]) for what, times, _ in page["rows"]]
+        # "  piece 1: 7 units of letters, 52^7 = ... candidates: TIMES", or
+        # "  piece 2: 4 units, none of them ASCII: TIMES"; the GPU's time last.
+        rows = re.findall(r"^  (piece \d: .*?)(?:, \d+\^\d+ = [\d,]+ candidates)?: ([^:\n]*)$",
+                          tool, re.M)
+        expected = [(what, times.split(", ")[-1]) for what, times in rows]
+        # The page's row starts a sentence ("Piece 1: ..."), the tool's line does not.
+        got = [(what[:1].lower() + what[1:], times.split(", ")[-1]) for what, times, _ in page["rows"]]
         check(f"strength of {answer}: each piece's characters and GPU time are the tool's",
-              got == [(w.lower(), t) for w, t in expected], f"{got} against {expected}")
+              got == expected, f"{got} against {expected}")
         # The verdict is the report's last line when there is one (an all
         # non-ASCII answer's first line is a warning of its own).
         verdict = tool.splitlines()[-1] if tool.splitlines()[-1].startswith("WARNING: ") else None

@@ -105,7 +105,8 @@ class MainWindowTest : public QObject {
 
   // A screen reader names the field; nothing on screen shows the name.
   void fieldHasAnAccessibleName() {
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(LineEditOf(form_->edtPwd.Peer()));
+    QAccessibleInterface* field =
+        QAccessible::queryAccessibleInterface(LineEditOf(form_->edtPwd.Peer()));
     QVERIFY(field);
     QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Answer"));
     QCOMPARE(field->role(), QAccessible::EditableText);

@@ -41,7 +41,8 @@ namespace {
 // Word by word through a volatile pointer, so that none of it is left out.
 __attribute__((noinline)) void WipeFreeStack() {
   auto* word = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_end());
-  auto* const inUse = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_current() & ~std::uintptr_t{3});
+  auto* const inUse = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_current() &
+                                                                 ~std::uintptr_t{3});
   while (word < inUse) *word++ = 0;
 }
 
@@ -80,8 +81,7 @@ std::vector<File> files;  // the last files made
 
 // The strength report as the page draws it: a row a piece (what it is, its
 // times, and the one GPU's seconds for the bar), the whole, the verdict.
-std::string StrengthJson(TextView answer, double rate, Language l) {
-  const Strength s = MeasureStrength(answer, rate, l);
+std::string StrengthJson(const Strength& s, Language l) {
   std::string rows;
   for (int piece = 1; piece <= 3; ++piece) {
     rows += Format("%s{\"what\":%s,\"times\":%s,\"gpuSeconds\":%.17g,\"anyText\":%s}",
@@ -102,13 +102,14 @@ const char* Report(const char16_t* answer, std::size_t length, int language, dou
          ",\"digests\":" + List({report.digests[0], report.digests[1], report.digests[2]}) +
          ",\"anyText\":" + (report.anyText ? "true" : "false") +
          ",\"anyTextSentence\":" + Quoted(report.anyTextSentence) + ",\"strength\":" +
-         (report.ok ? StrengthJson(TextView(answer, length), rate, l) : "null") + "}";
+         (report.ok ? StrengthJson(report.figures, l) : "null") + "}";
   return json.c_str();
 }
 
-const char* Make(const char16_t* answer, std::size_t length, const char* exe, std::size_t exeSize,
-                 const char* page, std::size_t pageSize, const char* notices, std::size_t noticesSize,
-                 const char* exeSha256, const char* pageSha256, int language, int allowAnyText) {
+const char* Make(const char16_t* answer, std::size_t length, const char* exe,
+                 std::size_t exeSize, const char* page, std::size_t pageSize, const char* notices,
+                 std::size_t noticesSize, const char* exeSha256, const char* pageSha256,
+                 int language, int allowAnyText) {
   const Language l = LanguageOf(language);
   const TextView text(answer, length);
   const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
