@@ -61,11 +61,18 @@ fi
 export SOURCE_DATE_EPOCH
 export NODE_PATH=/usr/share/nodejs
 
-# A folder this script made, or none: never an author's own.
-if [ -e "$out" ] && [ ! -f "$out/.made-by-make-release" ]; then
-  say "$out exists and was not made by make-release.sh; name another with --out"
+# A folder this script made, or none: never an author's own. Its mark, its
+# SHA256SUMS and the files that lists, and nothing else.
+ours() {
+  [ -e "$out" ] || return 0
+  [ -f "$out/.made-by-make-release" ] && [ -f "$out/SHA256SUMS" ] &&
+    [ "$(cd "$out" && ls -A | LC_ALL=C sort)" = \
+      "$({ awk '{print $2}' "$out/SHA256SUMS"; echo SHA256SUMS; echo .made-by-make-release; } |
+          LC_ALL=C sort)" ] && return 0
+  say "$out exists and holds what make-release.sh did not make; name another with --out"
   exit 1
-fi
+}
+ours
 
 # step LOG DESCRIPTION COMMAND...: a build step, its output in a log
 mkdir -p "$trees"
@@ -113,10 +120,10 @@ python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG
 chmod 644 "$stage"/*
 : >"$stage/.made-by-make-release"
 chmod 755 "$stage"
+ours
 if [ -e "$out" ]; then
-  # Only what this script made: the listed files, its mark, the folder.
-  (cd "$out" && rm -f -- $(awk '{print $2}' SHA256SUMS 2>/dev/null) SHA256SUMS .made-by-make-release)
-  rmdir -- "$out" || { say "$out holds files make-release.sh did not make; left as it is"; exit 1; }
+  (cd "$out" && rm -f -- $(awk '{print $2}' SHA256SUMS) SHA256SUMS .made-by-make-release)
+  rmdir -- "$out" || { say "something appeared in $out meanwhile; left as it is"; exit 1; }
 fi
 mv -T "$stage" "$out"
 trap - EXIT
