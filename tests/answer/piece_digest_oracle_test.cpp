@@ -7,7 +7,7 @@
 #include <string>
 
 #include "answer/PieceDigest.h"
-#include "tests/support/OpenSslMd5.h"
+#include "tests/support/OpenSslDigest.h"
 
 namespace {
 

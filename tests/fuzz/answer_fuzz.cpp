@@ -11,7 +11,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
-#include "tests/support/OpenSslMd5.h"
+#include "tests/support/OpenSslDigest.h"
 
 namespace {
 

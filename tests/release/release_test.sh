@@ -26,6 +26,14 @@ listed=$(awk '{print $2}' "$release/SHA256SUMS" | sort | tr '\n' ' ')
 expect "SHA256SUMS lists every file but itself" \
   test "$listed" = "$(cd "$release" && ls | grep -vx SHA256SUMS | sort | tr '\n' ' ')"
 
+# A file of someone else's in the release folder: refused, nothing deleted.
+echo "the publisher's notes" >"$release/notes.txt"
+"$src/make-release.sh" >/dev/null 2>"$src/build/release-test.err"
+expect "a folder holding another file is refused (exit $?)" \
+  grep -q "holds what make-release.sh did not make" "$src/build/release-test.err"
+expect "and every file in it is kept" sh -c "test -f '$release/notes.txt' && cd '$release' && sha256sum --quiet -c SHA256SUMS"
+rm "$release/notes.txt"
+
 # Again, from the release alone, elsewhere and otherwise, with build trees of
 # its own.
 other=$(mktemp -d /tmp/tolvane-elsewhere.XXXXXX)

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/OpenSslMd5.h"
+#include "tests/support/OpenSslDigest.h"
 #include "tools/Sha256.h"
 #include "tools/Zip.h"
 
