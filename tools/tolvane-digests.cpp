@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -59,37 +60,54 @@ termios savedTerminal{}, quietTerminal{};
 volatile std::sig_atomic_t echoIsOff = 0;
 const char* askedWith = "";
 
-void OnSignal(int signal, void (*handler)(int)) {
+void OnSignal(int signal, void (*handler)(int), std::initializer_list<int> held = {}) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (int other : held) sigaddset(&action.sa_mask, other);
   action.sa_flags = SA_RESTART;  // the read of the answer goes on after a stop
   sigaction(signal, &action, nullptr);
 }
 
+// Only while the terminal is ours: once a job's other process has stopped, the
+// shell may already hold the terminal and have set it up for itself. The
+// handlers calling this hold SIGTTOU, so the shell taking the terminal between
+// the look and the change does not stop this process half-way.
+void RestoreTerminal(int when) {
+  if (echoIsOff && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    tcsetattr(STDIN_FILENO, when, &savedTerminal);
+  }
+}
+
 void RestoreTerminalAndDie(int signal) {
-  if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+  RestoreTerminal(TCSAFLUSH);
   OnSignal(signal, SIG_DFL);
   raise(signal);
 }
 
-// Ctrl+Z: the shell gets its terminal back as it was, echoing, and the half
-// typed answer is dropped with the rest of the line.
+// Ctrl+Z: the shell gets its terminal back as it was, echoing; the half typed
+// answer went with the line when Ctrl+Z was pressed. SIGCONT is held until
+// this returns, so echo goes off again after the stop, never before it.
 void RestoreTerminalAndStop(int) {
   const int savedErrno = errno;
-  if (echoIsOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-  OnSignal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // pending: a handler's own signal is blocked while it runs
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
-  OnSignal(SIGTSTP, RestoreTerminalAndStop);
+  RestoreTerminal(TCSANOW);
+  sigset_t pending;
+  sigpending(&pending);
+  if (!sigismember(&pending, SIGCONT)) {  // not continued already (fg at once)
+    OnSignal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // pending: a handler's own signal is held while it runs
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+    OnSignal(SIGTSTP, RestoreTerminalAndStop, {SIGTTOU, SIGCONT});
+  }
   errno = savedErrno;
 }
 
 // Continued (fg, or after any stop, which a shell may have used to turn echo
 // back on): echo off again, and the answer asked for again from its start.
+// Continued in the background, setting the terminal stops it until fg.
 void QuietAndAskAgain(int) {
   const int savedErrno = errno;
   if (echoIsOff) {
@@ -108,8 +126,9 @@ class NoEcho {
   explicit NoEcho(const char* prompt) {
     if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
     askedWith = prompt;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) OnSignal(signal, RestoreTerminalAndDie);
-    OnSignal(SIGTSTP, RestoreTerminalAndStop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      OnSignal(signal, RestoreTerminalAndDie, {SIGTTOU});
+    OnSignal(SIGTSTP, RestoreTerminalAndStop, {SIGTTOU, SIGCONT});
     OnSignal(SIGCONT, QuietAndAskAgain);
     quietTerminal = savedTerminal;
     quietTerminal.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -205,7 +224,8 @@ void PrintRecipe(const std::string (&digests)[3]) {
   std::cout << "  cmake --build --preset app                       # build/app/app/Tolvane\n"
                "The Windows program:\n";
   PrintConfigure("windows", digests);
-  std::cout << "  cmake --build --preset windows --target Tolvane  # build/windows/app/Tolvane.exe\n";
+  std::cout
+      << "  cmake --build --preset windows --target Tolvane  # build/windows/app/Tolvane.exe\n";
 }
 
 int PrintDigests(bool recipe, bool warnAboutPipe) {
@@ -282,8 +302,9 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
   }
-  const int code =
-      readAnswer ? ReadAnswer() : check ? Check() : PrintDigests(recipe, warnAboutPipe);
+  const int code = readAnswer ? ReadAnswer()
+                   : check    ? Check()
+                              : PrintDigests(recipe, warnAboutPipe);
   // Output that did not arrive (a full disk, a closed pipe or descriptor) is
   // a failure, not a result.
   if (std::fflush(stdout) != 0 || !std::cout.flush()) {

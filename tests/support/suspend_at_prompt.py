@@ -10,6 +10,7 @@ echo once the command is done.
 prints PASS/FAIL lines and exits 1 if any failed."""
 import os
 import pty
+import re
 import select
 import shlex
 import sys
@@ -35,6 +36,25 @@ class Terminal:
                     break
         return text in self.seen[after:]
 
+    def until_job_stopped(self, timeout=30):
+        """Whether every process the shell started is stopped: a person types
+        fg only once the job is still, and a loaded machine may stop the
+        command a while after the shell has said so."""
+        end = time.time() + timeout
+        while time.time() < end:
+            states = [state for pid, state in session_states(self.pid) if pid != self.pid]
+            if states and all(state == "T" for state in states):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def until_match(self, pattern, timeout=600, after=0):
+        """Whether PATTERN (a regular expression) matches past AFTER in time."""
+        end = time.time() + timeout
+        while not re.search(pattern, self.seen[after:]) and time.time() < end:
+            self.until(b"\0", 0.1)
+        return re.search(pattern, self.seen[after:]) is not None
+
     def type(self, text):
         os.write(self.fd, text)
 
@@ -48,6 +68,22 @@ class Terminal:
         os.waitpid(self.pid, 0)
 
 
+def session_states(session):
+    """(pid, state) of each process in SESSION."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == session:
+            found.append((int(name), fields[0]))
+    return found
+
+
 def run(prompt, answer, command, then=None):
     """[(what, ok)] for one command."""
     t = Terminal()
@@ -57,8 +93,7 @@ def run(prompt, answer, command, then=None):
     t.type(half)
     time.sleep(0.3)
     t.type(b"\x1a")
-    stopped = t.until(b"Stopped", 30)
-    time.sleep(0.3)
+    stopped = t.until(b"Stopped", 30) and t.until_job_stopped()
     mark = len(t.seen)
     # The shell runs the rest of the line once the job stops: the end of the
     # command counts only after fg.
@@ -69,7 +104,7 @@ def run(prompt, answer, command, then=None):
     if then:
         t.until(then[0].encode(), 600, after=mark)
         t.type(then[1].encode() + b"\n")
-    finished = t.until(b"done: ", 600, after=mark)
+    finished = t.until_match(rb"done: [0-9]", 600, after=mark)
     t.close()
     screen = t.seen
     return [

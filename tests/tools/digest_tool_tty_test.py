@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """The digest tool on a terminal: it prompts, and what is typed is not echoed;
 Ctrl+C at the prompt leaves the terminal echoing again; Ctrl+Z and fg at the
-prompt show nothing of the answer; a line longer than an answer is refused and
+prompt show nothing of the answer, also when the shell has taken the terminal
+back before the tool stopped; a line longer than an answer is refused and
 does not reach the shell after it.
 usage: digest_tool_tty_test.py PATH-TO-tolvane-digests"""
 import os
@@ -32,6 +33,50 @@ def read_all(fd, seconds):
                 break
             out += chunk
     return out
+
+
+def shell_took_the_terminal_first(tool):
+    """Ctrl+Z in a job whose other process stopped first: the shell holds the
+    terminal again, set up for itself, before the tool's handler runs. The
+    session leader here plays that shell; after fg, echo must be off."""
+    go, go_now = os.pipe()  # the test to the shell
+    start, start_now = os.pipe()  # the shell to the tool, once it holds the terminal
+    pid, fd = pty.fork()
+    if pid == 0:
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # as a job-control shell
+        tool_pid = os.fork()
+        if tool_pid == 0:
+            os.setpgid(0, 0)
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            os.read(start, 1)
+            os.execv(tool, [tool, "--no-recipe"])
+        os.setpgid(tool_pid, tool_pid)
+        os.tcsetpgrp(0, tool_pid)
+        os.write(start_now, b"x")
+        os.read(go, 1)  # the prompt is up
+        os.tcsetpgrp(0, os.getpgrp())
+        os.kill(tool_pid, signal.SIGTSTP)
+        _, status = os.waitpid(tool_pid, os.WUNTRACED)
+        os.tcsetpgrp(0, tool_pid)
+        os.kill(tool_pid, signal.SIGCONT)
+        _, status = os.waitpid(tool_pid, os.WUNTRACED)
+        if os.WIFSTOPPED(status):  # the terminal stays, to show what is typed
+            os.read(go, 1)
+            os.kill(tool_pid, signal.SIGKILL)
+        os._exit(0)
+    screen = read_all(fd, 2)
+    os.write(go_now, b"x")
+    screen += read_all(fd, 3)
+    os.write(fd, ANSWER + b"\n")
+    screen += read_all(fd, 3)
+    os.write(go_now, b"x")
+    os.waitpid(pid, 0)
+    return [
+        ("shell took the terminal first: fg asks again", b"echo is off again" in screen),
+        ("shell took the terminal first: the answer is not echoed", ANSWER not in screen),
+        ("shell took the terminal first: the answer is read",
+         b"349CC83A8280FFCAAB4ADC0CF19BBAF1" in screen),
+    ]
 
 
 def main(tool):
@@ -80,6 +125,7 @@ def main(tool):
     # Ctrl+Z and fg at the prompt, from an interactive shell.
     suspended, _ = suspend_at_prompt.run("not echoed): ", ANSWER.decode(), [tool, "--no-recipe"])
     checks += [("Ctrl+Z at the prompt: " + what, ok) for what, ok in suspended]
+    checks += shell_took_the_terminal_first(tool)
     for what, ok in checks:
         print(("PASS " if ok else "FAIL ") + what)
     failed = sum(not ok for _, ok in checks)
