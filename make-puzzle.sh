@@ -160,9 +160,10 @@ step() {
 
 rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
-step tool "building the digest tool and the stamper" \
+step tool "building the digest tool, the stamper and the release check" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step tool "" cmake --build "$work/tool" --target tolvane-digests tolvane-stamp -j"$(nproc)"
+step tool "" cmake --build "$work/tool" --target tolvane-digests tolvane-stamp tolvane-check \
+  -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp
 
 declare +x answer
@@ -230,7 +231,7 @@ cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
 if [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
   step linux-demo "" cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
 fi
-cp "$work/linux-demo/package"/tolvane_*.deb "$templates/"
+cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
 for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
   [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
     fail "$template is not the demo build"
@@ -258,9 +259,8 @@ others=()
 [ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
 say "verifying the release files..."
 (cd "$stage" && printf '%s' "$answer" |
-  python3 "$root/tools/verify-release.py" --stamper "$stamper" --digests "${digests[@]}" \
-    "${others[@]}" --template "$templates" --source "$root/resources" \
-    --source "$work/linux/NOTICES.txt" -- *) >&2 ||
+  "$work/tool/tools/check/tolvane-check" --digests "${digests[@]}" "${others[@]}" \
+    --template "$templates" --source "$root/resources" -- *) >&2 ||
   fail "a release file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
 chmod 644 "$stage"/*

@@ -4,17 +4,19 @@
 # 14 writes none), the same code that writes it when a release file is stamped.
 find_program(TOLVANE_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
-# tolvane_host_program(VARIABLE NAME SOURCE... [DEPENDS FILE...]): host/NAME
-# in this tree, compiled for this machine from SOURCEs (paths from the source
-# tree's root, or absolute); sets VARIABLE to its path.
+# tolvane_host_program(VARIABLE NAME SOURCE... [DEPENDS FILE...] [LIBS LIB...]):
+# host/NAME in this tree, compiled for this machine from SOURCEs (paths from
+# the source tree's root, or absolute) and linked with LIBs; sets VARIABLE to
+# its path.
 function(tolvane_host_program variable name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS;LIBS")
   set(sources ${arg_UNPARSED_ARGUMENTS})
   list(TRANSFORM sources PREPEND "${PROJECT_SOURCE_DIR}/" REGEX "^[^/]")
   set(program "${PROJECT_BINARY_DIR}/host/${name}")
   add_custom_command(OUTPUT "${program}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/host"
     COMMAND "${TOLVANE_HOST_CXX}" -std=c++20 -O2 "-I${PROJECT_SOURCE_DIR}" ${sources} -o "${program}"
+            ${arg_LIBS}
     DEPENDS ${sources} ${arg_DEPENDS}
     COMMENT "Building ${name} for this machine")
   set(${variable} "${program}" PARENT_SCOPE)

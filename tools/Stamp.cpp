@@ -52,7 +52,7 @@ bool IsBase64Char(char c) {
 
 // Where a page's embedded program is, as base64 text: the one data URL of
 // that type with contents (the runtime also names the prefix on its own).
-StampFault FindPageProgram(std::string_view page, std::size_t& start, std::size_t& length) {
+StampFault FindProgram(std::string_view page, std::size_t& start, std::size_t& length) {
   std::size_t found = 0;
   for (std::size_t at = page.find(kPageProgram); at != std::string_view::npos;
        at = page.find(kPageProgram, at + 1)) {
@@ -146,7 +146,7 @@ StampFault ReadDigests(std::string_view file, std::string& digits) {
   if (kind == Kind::kPe && ChecksumOffset(file) == 0) return StampFault::kNotPe;
   if (kind != Kind::kPage) return ReadProgram(file, digits);
   std::size_t start = 0, length = 0;
-  if (StampFault fault = FindPageProgram(file, start, length); fault != StampFault::kNone) {
+  if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
     return fault;
   }
   const std::optional<std::string> program = DecodeBase64(file.substr(start, length));
@@ -166,7 +166,7 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
       return StampFault::kNone;
     case Kind::kPage: {
       std::size_t start = 0, length = 0;
-      if (StampFault fault = FindPageProgram(file, start, length); fault != StampFault::kNone) {
+      if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
         return fault;
       }
       std::optional<std::string> program = DecodeBase64(std::string_view(file).substr(start, length));
@@ -181,8 +181,16 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
 
 std::optional<std::string> PageProgram(std::string_view page) {
   std::size_t start = 0, length = 0;
-  if (FindPageProgram(page, start, length) != StampFault::kNone) return std::nullopt;
+  if (FindProgram(page, start, length) != StampFault::kNone) return std::nullopt;
   return DecodeBase64(page.substr(start, length));
+}
+
+std::size_t PeChecksumOffset(std::string_view file) { return IsPe(file) ? ChecksumOffset(file) : 0; }
+
+PageProgramPlace FindPageProgram(std::string_view page) {
+  PageProgramPlace place;
+  place.fault = FindProgram(page, place.start, place.length);
+  return place;
 }
 
 std::uint32_t PeChecksum(std::string_view pe) {

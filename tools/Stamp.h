@@ -52,6 +52,17 @@ StampFault StampDigests(std::string& file, std::string_view digits);
 // as zero, plus the file's length.
 std::uint32_t PeChecksum(std::string_view pe);
 
+// Where a PE file keeps its header checksum, or 0 if it is no PE file with
+// whole headers.
+std::size_t PeChecksumOffset(std::string_view file);
+
+// Where a page's embedded program lies, as base64 text.
+struct PageProgramPlace {
+  std::size_t start = 0, length = 0;
+  StampFault fault = StampFault::kNone;
+};
+PageProgramPlace FindPageProgram(std::string_view page);
+
 // A page's embedded program, decoded; nothing if the file is no such page.
 std::optional<std::string> PageProgram(std::string_view page);
 

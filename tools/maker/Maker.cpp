@@ -23,7 +23,7 @@
 
 #include "basics/Text.h"
 #include "tools/AnswerReport.h"
-#include "tools/ReleaseCheck.h"
+#include "tools/check/ReleaseCheck.h"
 #include "tools/Sha256.h"
 #include "tools/Stamp.h"
 #include "tools/Strength.h"
@@ -142,7 +142,8 @@ const char* Make(const char16_t* answer, std::size_t length, const char* exe,
         faults.push_back(std::string(name) + ": " + std::string(Describe(fault)));
         continue;
       }
-      ReleaseCheck check = CheckStampedFile(name, stamped, source, digits, text, others, l);
+      const Puzzle puzzle{digits, Text(text), others};
+      ReleaseCheck check = CheckReleaseFile(puzzle, name, stamped, source, {}, {}, l);
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
       notes.insert(notes.end(), check.notes.begin(), check.notes.end());
       files.push_back({name, std::move(stamped)});

@@ -1,10 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The release-file check make-puzzle.sh relies on, each fault on a small
-# fixture: it must name the file and the fault, and pass a sound file.
-# usage: verify_release_test.sh SOURCE_DIR WORK_DIR TOLVANE-STAMP
+# The release check (tolvane-check), each fault on a small fixture: it must
+# name the file and the fault, and pass a sound file.
+# usage: release_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK
 set -u -o pipefail
-src=$1 work=$2 stamp=$3
+work=$1 stamp=$2 check=$3
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"
 fails=0
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
@@ -31,6 +31,8 @@ program >"$work/sound.bin"
 { printf 'head'; block "${D[0]}" "${D[1]}" 4444444444444444444444444444444d; printf 'tail'; } >"$work/other-digests.bin"
 { program; u16 5555555555555555555555555555555e; } >"$work/extra-digest.bin"
 { program; u16 "$DEMO"; } >"$work/demo.bin"
+{ program; printf %s "$DEMO" | tr A-F a-f; } >"$work/demo-lower.bin"
+{ program; printf 'Tolvane'; } >"$work/name.bin"
 printf 'no block here' >"$work/no-block.bin"
 { program; program; } >"$work/two-blocks.bin"
 { program; u16 "$ANSWER"; } | page >"$work/page.html"
@@ -47,6 +49,41 @@ cp "$work/source/notes.txt" "$work/static.txt"
 cp "$work/template/stamped.bin" "$work/template/tampered.bin"
 { printf 'head t-42 '; block "${D[@]}"; printf 'tail Nach'; } >"$work/tampered.bin"
 
+# A Windows program: a stand-in stamper that also changes a byte at 0x400
+# and makes the checksum fit, and one that leaves the checksum as it was.
+block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 >"$work/block"
+python3 - "$work/block" "$work/template/pe.exe" <<'PY'
+import struct, sys
+pe = bytearray(0x600)
+pe[0:2] = b"MZ"; struct.pack_into("<I", pe, 0x3C, 0x80)
+pe[0x80:0x84] = b"PE\0\0"; struct.pack_into("<HH", pe, 0x84, 0x14C, 1)
+struct.pack_into("<H", pe, 0x94, 0xE0); struct.pack_into("<H", pe, 0x98, 0x10B)
+pe[0x178:0x180] = b".text\0\0\0"; struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x200)
+block = open(sys.argv[1], "rb").read()
+pe[0x300:0x300 + len(block)] = block
+open(sys.argv[2], "wb").write(bytes(pe))
+PY
+"$stamp" --set-checksum "$work/template/pe.exe"
+for name in stamped.exe flipped.exe stale-checksum.exe; do cp "$work/template/pe.exe" "$work/template/$name"; done
+"$stamp" "${D[@]}" "$work/template/pe.exe" "$work/stamped.exe"
+cp "$work/stamped.exe" "$work/flipped.exe"
+printf '\x01' | dd of="$work/flipped.exe" bs=1 seek=1024 conv=notrunc status=none
+"$stamp" --set-checksum "$work/flipped.exe"
+cp "$work/stamped.exe" "$work/stale-checksum.exe"
+printf '\x01\x02' | dd of="$work/stale-checksum.exe" bs=1 seek=$((0x80 + 24 + 64)) conv=notrunc status=none
+
+# A page whose program differs from the demo page's outside the block.
+{ printf 'head'; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; printf 'tail'; } | page >"$work/template/stamped.html"
+cp "$work/template/stamped.html" "$work/template/program-changed.html"
+"$stamp" "${D[@]}" "$work/template/stamped.html" "$work/stamped.html"
+{ printf 'head'; block "${D[@]}"; printf 'tale'; } | page >"$work/program-changed.html"
+
+# NOTICES.txt is the demo build's copy: a piece in it is chance only there.
+printf 'licence text, t-42\n' >"$work/template/notices.txt"
+cp "$work/template/notices.txt" "$work/notices.txt"
+cp "$work/template/notices.txt" "$work/template/notices-changed.txt"
+printf 'licence text, t-42 Nach\n' >"$work/notices-changed.txt"
+
 # Packages: a gzip member, a member's name, a link target, a control file.
 package() {
   local name=$1 root=$work/pkg-$1; shift
@@ -62,10 +99,15 @@ package member-name sh -c 'touch "$1/usr/games/Nach"' _
 package link-target sh -c 'ln -s Nacht "$1/usr/games/l"' _
 package control-file sh -c 'printf "#!/bin/sh\n# R?tsel-\n" >"$1/DEBIAN/postinst" && chmod 755 "$1/DEBIAN/postinst"' _
 printf 'not a package' >"$work/broken.deb"
+for kind in bz2:BZh91AY zst:'\050\265\057\375' zip:'PK\003\004'; do
+  package "${kind%%:*}-member" sh -c 'printf "$1" >"$3/usr/games/notes.$2"' _ "${kind#*:}" "${kind%%:*}"
+done
+package extra-member true
+printf 'x' >"$work/extra" && (cd "$work" && ar q extra-member.deb extra 2>/dev/null)
 
 verify() {
-  printf %s "$2" | python3 "$src/tools/verify-release.py" --stamper "$stamp" --digests "${D[@]}" \
-    --not "$DEMO" --source "$work/source" --template "$work/template" "$1" 2>&1
+  printf %s "$2" | "$check" --digests "${D[@]}" --not "$DEMO" --source "$work/source" \
+    --template "$work/template" "$1" 2>&1
 }
 while IFS='|' read -r file ok message answer; do
   answer=${answer:-$ANSWER}
@@ -92,6 +134,8 @@ piece2.bin|yes|ok   |😀Sternchen-424
 other-digests.bin|no|holds the digests 1111111111111111111111111111111A 2222222222222222222222222222222b 4444444444444444444444444444444d, not this puzzle's
 extra-digest.bin|no|holds digest-like hex digits outside its digest block
 demo.bin|no|holds another puzzle's digest 349CC83A8280FFCAAB4ADC0CF19BBAF1
+demo-lower.bin|no|holds another puzzle's digest 349CC83A8280FFCAAB4ADC0CF19BBAF1 (UTF-8)
+name.bin|yes|ok   |TolvaneNacht-42
 no-block.bin|no|holds no digest block
 two-blocks.bin|no|more than one digest block
 page.html|no|page.html (base64 at byte 52) holds the answer (UTF-16LE)
@@ -101,12 +145,23 @@ charset.html|no|) holds piece 2 of the answer (UTF-8)
 static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the demo build or the source file
 stamped.bin|yes|stamped.bin holds piece 3 of the answer (UTF-8), as the demo build
 tampered.bin|no|differs from the demo build's file outside its digest block
+stamped.exe|yes|ok   
+flipped.exe|no|outside its digest block: byte 1024 (0x400), in the section .text
+stale-checksum.exe|no|its PE header checksum is not the file's own
+stamped.html|yes|ok   
+program-changed.html|no|outside its digest block: byte 378 (0x17A), in the page's program
+notices.txt|yes|notices.txt holds piece 3 of the answer (UTF-8), as the demo build
+notices-changed.txt|no|notices-changed.txt holds piece 2 of the answer (UTF-8)
 sound-package.deb|yes|ok   
 gzip-member.deb|no|./usr/games/notes.gz (gunzipped) holds piece 3 of the answer (UTF-8)
 member-name.deb|no|name of ./usr/games/Nach holds piece 2 of the answer (UTF-8)
 link-target.deb|no|link ./usr/games/l holds piece 2 of the answer (UTF-8)
 control-file.deb|no|control: ./postinst holds piece 1 of the answer, folded (UTF-8)
 broken.deb|no|cannot be looked into
+bz2-member.deb|no|./usr/games/notes.bz2: cannot be looked into: it is bzip2 data
+zst-member.deb|no|./usr/games/notes.zst: cannot be looked into: it is zstd data
+zip-member.deb|no|./usr/games/notes.zip: cannot be looked into: it is zip data
+extra-member.deb|no|it has a member a Debian package does not have: extra
 ROWS
 
 # The emoji answer: its piece 2 is "chen" by UTF-16 units, which a cut by

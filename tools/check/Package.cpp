@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: MIT
+#include "tools/check/Package.h"
+
+#include <lzma.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "answer/DigestBlock.h"
+#include "answer/Md5.h"
+#include "tools/Stamp.h"
+
+namespace {
+
+constexpr std::size_t kMostUnpacked = std::size_t{1} << 30;
+
+Unpacked TooLarge() { return {std::nullopt, "it unpacks to more than 1 GiB"}; }
+
+Unpacked Gunzip(std::string_view data) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {std::nullopt, "zlib cannot start"};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  std::string out;
+  char buffer[1 << 16];
+  int rc = Z_OK;
+  while (rc == Z_OK && out.size() <= kMostUnpacked) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - z.avail_out);
+    if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  if (out.size() > kMostUnpacked) return TooLarge();
+  if (!whole) return {std::nullopt, "gzip data that is damaged, cut short or followed by more"};
+  return {std::move(out), {}};
+}
+
+Unpacked Unxz(std::string_view data) {
+  lzma_stream z = LZMA_STREAM_INIT;
+  if (lzma_stream_decoder(&z, UINT64_MAX, 0) != LZMA_OK)
+    return {std::nullopt, "liblzma cannot start"};
+  z.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
+  z.avail_in = data.size();
+  std::string out;
+  std::uint8_t buffer[1 << 16];
+  lzma_ret rc = LZMA_OK;
+  while (rc == LZMA_OK && out.size() <= kMostUnpacked) {
+    z.next_out = buffer;
+    z.avail_out = sizeof buffer;
+    rc = lzma_code(&z, LZMA_FINISH);
+    out.append(reinterpret_cast<char*>(buffer), sizeof buffer - z.avail_out);
+  }
+  const bool whole = rc == LZMA_STREAM_END && z.avail_in == 0;
+  lzma_end(&z);
+  if (out.size() > kMostUnpacked) return TooLarge();
+  if (!whole) return {std::nullopt, "xz data that is damaged, cut short or followed by more"};
+  return {std::move(out), {}};
+}
+
+struct ArMember {
+  std::string name;
+  std::string_view data;
+};
+
+std::optional<std::vector<ArMember>> ArMembers(std::string_view file) {
+  if (file.substr(0, 8) != "!<arch>\n") return std::nullopt;
+  std::vector<ArMember> members;
+  for (std::size_t at = 8; at < file.size();) {
+    if (file.size() - at < 60 || file.substr(at + 58, 2) != "`\n") return std::nullopt;
+    std::string name(file.substr(at, 16));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.ends_with('/') && name != "/") name.pop_back();  // GNU ar's form
+    std::size_t size = 0;
+    for (char c : file.substr(at + 48, 10)) {
+      if (c == ' ') break;
+      if (c < '0' || c > '9') return std::nullopt;
+      size = size * 10 + static_cast<std::size_t>(c - '0');
+    }
+    at += 60;
+    if (size > file.size() - at) return std::nullopt;
+    members.push_back({name, file.substr(at, size)});
+    at += size + (size & 1);
+  }
+  return members;
+}
+
+struct TarEntry {
+  std::string name;
+  char type;  // '0' a file, '2' a symbolic link, '1' a hard link, '5' a folder
+  std::string link;
+  std::string_view data;
+};
+
+std::string Field(std::string_view header, std::size_t at, std::size_t length) {
+  const std::string_view field = header.substr(at, length);
+  return std::string(field.substr(0, field.find('\0')));
+}
+
+std::optional<std::size_t> Octal(std::string_view field) {
+  std::size_t value = 0;
+  bool any = false;
+  for (char c : field) {
+    if (c == '\0' || c == ' ') {
+      if (any) break;
+      continue;
+    }
+    if (c < '0' || c > '7') return std::nullopt;
+    value = value * 8 + static_cast<std::size_t>(c - '0'), any = true;
+  }
+  return value;
+}
+
+// A pax header's path and linkpath.
+void ReadPax(std::string_view records, std::string& name, std::string& link) {
+  while (!records.empty()) {
+    const std::size_t space = records.find(' ');
+    std::size_t length = 0;
+    for (char c : records.substr(0, space))
+      length = length * 10 + static_cast<std::size_t>(c - '0');
+    if (space == std::string_view::npos || length <= space || length > records.size()) return;
+    const std::string_view record = records.substr(space + 1, length - space - 2);
+    const std::size_t equals = record.find('=');
+    if (record.substr(0, equals) == "path") name = record.substr(equals + 1);
+    if (record.substr(0, equals) == "linkpath") link = record.substr(equals + 1);
+    records.remove_prefix(length);
+  }
+}
+
+// Every entry, or why the archive cannot be read.
+std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::string& fault) {
+  std::vector<TarEntry> entries;
+  std::string longName, longLink;
+  for (std::size_t at = 0;;) {
+    if (tar.size() - at < 512) {
+      fault = "the tar archive is cut short";
+      return std::nullopt;
+    }
+    const std::string_view header = tar.substr(at, 512);
+    if (header.find_first_not_of('\0') == std::string_view::npos) return entries;
+    const std::optional<std::size_t> size = Octal(header.substr(124, 12));
+    at += 512;
+    if (!size || *size > tar.size() - at) {
+      fault = "a tar header is damaged";
+      return std::nullopt;
+    }
+    const std::string_view data = tar.substr(at, *size);
+    at += (*size + 511) / 512 * 512;
+    const char type = header[156] == '\0' || header[156] == '7' ? '0' : header[156];
+    if (type == 'L' || type == 'K') {
+      (type == 'L' ? longName : longLink) = std::string(data.substr(0, data.find('\0')));
+      continue;
+    }
+    if (type == 'x') {
+      ReadPax(data, longName, longLink);
+      continue;
+    }
+    std::string name = Field(header, 0, 100);
+    if (header.substr(257, 5) == "ustar" && header[345] != '\0')
+      name = Field(header, 345, 155) + "/" + name;
+    TarEntry entry{longName.empty() ? name : longName, type,
+                   longLink.empty() ? Field(header, 157, 100) : longLink, data};
+    longName.clear(), longLink.clear();
+    if (type != '0' && type != '1' && type != '2' && type != '5') {
+      fault = entry.name + " is neither a file, a folder nor a link";
+      return std::nullopt;
+    }
+    entries.push_back(std::move(entry));
+  }
+}
+
+std::string Md5Hex(std::string_view bytes) {
+  const Md5Digest digest =
+      Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::uint8_t b : digest) hex += kDigits[b >> 4], hex += kDigits[b & 15];
+  return hex;
+}
+
+// A package read whole: its ar members' names, and its control and data
+// entries, keyed "control: ./name" and "./name".
+struct Package {
+  std::vector<std::string> members;
+  std::map<std::string, TarEntry> entries;
+  std::vector<std::string> unpacked;  // the archives, kept for the entries' views
+};
+
+std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
+  const std::optional<std::vector<ArMember>> members = ArMembers(file);
+  if (!members) {
+    fault = "it is not an ar archive";
+    return std::nullopt;
+  }
+  Package package;
+  package.unpacked.reserve(members->size());
+  for (std::size_t i = 0; i < members->size(); ++i) {
+    const ArMember& member = (*members)[i];
+    package.members.push_back(member.name);
+    if (i == 0) {
+      if (member.name != "debian-binary" || member.data != "2.0\n") {
+        fault = "it does not begin as a Debian package (debian-binary 2.0)";
+        return std::nullopt;
+      }
+      continue;
+    }
+    const std::string_view kind = i == 1 ? "control.tar" : "data.tar";
+    if (i > 2 || member.name.substr(0, kind.size()) != kind) {
+      fault = "it has a member a Debian package does not have: " + member.name;
+      return std::nullopt;
+    }
+    const std::string suffix = member.name.substr(kind.size());
+    Unpacked unpacked{std::string(member.data), {}};
+    if (suffix == ".gz") {
+      unpacked = Gunzip(member.data);
+    } else if (suffix == ".xz") {
+      unpacked = Unxz(member.data);
+    } else if (!suffix.empty()) {
+      fault = member.name + " is compressed in a way this check does not read";
+      return std::nullopt;
+    }
+    if (!unpacked.bytes) {
+      fault = member.name + ": " + unpacked.fault;
+      return std::nullopt;
+    }
+    package.unpacked.push_back(std::move(*unpacked.bytes));
+    const std::optional<std::vector<TarEntry>> entries = TarEntries(package.unpacked.back(), fault);
+    if (!entries) {
+      fault = member.name + ": " + fault;
+      return std::nullopt;
+    }
+    for (const TarEntry& entry : *entries) {
+      package.entries[(i == 1 ? "control: " : "") + entry.name] = entry;
+    }
+  }
+  if (package.members.size() != 3) {
+    fault = "it lacks its control or data archive";
+    return std::nullopt;
+  }
+  return package;
+}
+
+bool IsProgram(const TarEntry& entry) {
+  return entry.type == '0' && FindDigestBlock(entry.data).fault != StampFault::kNoBlock;
+}
+
+// md5sums as (path, sum) pairs.
+std::map<std::string, std::string> Sums(std::string_view list) {
+  std::map<std::string, std::string> sums;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find('\n'), list.size());
+    const std::string_view line = list.substr(0, end);
+    if (line.size() > 34) sums["./" + std::string(line.substr(34))] = line.substr(0, 32);
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return sums;
+}
+
+// Whether the package is its template but for its programs' digests: the
+// same members and entries, programs differing only where digests make them,
+// and md5sums differing only in the programs' own sums.
+bool SameButDigests(const Package& ours, const Package& theirs) {
+  if (ours.members != theirs.members || ours.entries.size() != theirs.entries.size()) return false;
+  for (const auto& [key, entry] : ours.entries) {
+    const auto other = theirs.entries.find(key);
+    if (other == theirs.entries.end() || other->second.type != entry.type ||
+        other->second.link != entry.link) {
+      return false;
+    }
+    const TarEntry& model = other->second;
+    if (IsProgram(entry)) {
+      if (ForeignDifference(entry.data, model.data, Language::kEnglish)) return false;
+    } else if (key == "control: ./md5sums") {
+      const auto mine = Sums(entry.data), demo = Sums(model.data);
+      for (const auto& [path, sum] : mine) {
+        const auto program = ours.entries.find(path);
+        const bool isProgram = program != ours.entries.end() && IsProgram(program->second);
+        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum)) return false;
+      }
+      if (mine.size() != demo.size()) return false;
+    } else if (entry.data != model.data) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Unpackers NativeUnpackers() { return {Gunzip, Unxz}; }
+
+ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
+                          std::optional<std::string_view> templatePackage,
+                          const SourceHashes& sources) {
+  using release_check::LookInto;
+  ReleaseCheck check;
+  const std::string who(name);
+  const Language l = Language::kEnglish;
+  std::string fault;
+  const std::optional<Package> package = ReadPackage(file, fault);
+  if (!package) {
+    check.faults.push_back(who + ": cannot be looked into: " + fault);
+    return check;
+  }
+  bool chance = release_check::FromSource(file, sources);
+  if (templatePackage && !chance) {
+    std::string templateFault;
+    const std::optional<Package> model = ReadPackage(*templatePackage, templateFault);
+    chance = model && SameButDigests(*package, *model);
+    if (!chance)
+      check.faults.push_back(who +
+                             ": differs from the demo build's package outside its digest blocks");
+  }
+
+  bool anyProgram = false;
+  for (const auto& [key, entry] : package->entries) {
+    if (!IsProgram(entry) || key.starts_with("control: ")) continue;
+    anyProgram = true;
+    if (const auto blockFault = release_check::BlockFault(puzzle, entry.data, l)) {
+      check.faults.push_back(who + ": " + key + ": " + *blockFault);
+    }
+  }
+  if (!anyProgram) check.faults.push_back(who + ": holds no program with a digest block");
+
+  const auto sums = package->entries.find("control: ./md5sums");
+  if (sums != package->entries.end()) {
+    for (const auto& [path, sum] : Sums(sums->second.data)) {
+      const auto member = package->entries.find(path);
+      if (member == package->entries.end() || Md5Hex(member->second.data) != sum) {
+        check.faults.push_back(who +
+                               ": its md5sums has a line that is not the sum of a member: " + path);
+      }
+    }
+  }
+
+  const Unpackers unpackers = NativeUnpackers();
+  for (const std::string& member : package->members) {
+    LookInto(puzzle, who + ": package member name " + member, member, chance, false, unpackers, l,
+             check);
+  }
+  for (const auto& [key, entry] : package->entries) {
+    const std::string label = who + ": " + key;
+    LookInto(puzzle, who + ": name of " + key, entry.name, chance, false, unpackers, l, check);
+    if (entry.type == '1' || entry.type == '2') {
+      LookInto(puzzle, who + ": link " + key, entry.link, chance, false, unpackers, l, check);
+    }
+    const bool fromSource = chance || release_check::FromSource(entry.data, sources);
+    LookInto(puzzle, label, entry.data, fromSource, key == "control: ./md5sums", unpackers, l,
+             check);
+  }
+  return check;
+}

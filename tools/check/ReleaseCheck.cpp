@@ -1,0 +1,449 @@
+// SPDX-License-Identifier: MIT
+#include "tools/check/ReleaseCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "answer/AnswerCheck.h"
+#include "answer/DigestBlock.h"
+#include "answer/PieceDigest.h"
+#include "tools/Base64.h"
+#include "tools/Sha256.h"
+#include "tools/Stamp.h"
+
+namespace release_check {
+namespace {
+
+constexpr std::string_view kProgramName = "Tolvane";
+constexpr std::size_t kShortestBase64Run = 12;  // three groups: shorter runs are words
+
+bool IsHigh(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool IsLow(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+void PutUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18), out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+struct Encoding {
+  const char* name;
+  std::string bytes;
+};
+
+// The text in each encoding; with a lone surrogate, UTF-8 and UTF-32 twice:
+// with U+FFFD in its place, and with the surrogate's own value.
+std::vector<Encoding> Encoded(TextView text) {
+  std::string utf16le, utf16be;
+  for (char16_t unit : text) {
+    utf16le += static_cast<char>(unit & 0xFF), utf16le += static_cast<char>(unit >> 8);
+    utf16be += static_cast<char>(unit >> 8), utf16be += static_cast<char>(unit & 0xFF);
+  }
+  std::vector<Encoding> all{{"UTF-16LE", utf16le}, {"UTF-16BE", utf16be}};
+  bool lone = false;
+  for (bool keepLone : {false, true}) {
+    std::string utf8, utf32le;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      char32_t c = text[i];
+      if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+      } else if (IsHigh(text[i]) || IsLow(text[i])) {
+        lone = true;
+        if (!keepLone) c = 0xFFFD;
+      }
+      PutUtf8(utf8, c);
+      for (int k = 0; k < 4; ++k) utf32le += static_cast<char>(c >> (8 * k) & 0xFF);
+    }
+    if (keepLone && !lone) break;
+    all.push_back({keepLone ? "UTF-8, lone surrogate as such" : "UTF-8", utf8});
+    all.push_back({keepLone ? "UTF-32LE, lone surrogate as such" : "UTF-32LE", utf32le});
+  }
+  return all;
+}
+
+struct Secret {
+  std::string what;
+  bool whole;
+  std::vector<Encoding> forms;
+};
+
+std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
+  std::vector<Secret> secrets;
+  const auto add = [&](const std::string& what, TextView text, bool whole) {
+    const auto push = [&](const std::string& form, const Text& value) {
+      if (std::equal(value.begin(), value.end(), kProgramName.begin(), kProgramName.end())) return;
+      secrets.push_back({form, whole, Encoded(value)});
+    };
+    Text folded(text);
+    for (char16_t& unit : folded) unit = FoldUnit(unit);
+    push(what, Text(text));
+    if (folded != text) push(what + Say(l, ", folded", "（折算后）"), folded);
+  };
+  add(Say(l, "the answer", "答案"), puzzle.answer, true);
+  for (int i = 0; i < 3; ++i) {
+    add(Format(Say(l, "piece %d of the answer", "答案第 %d 段"), i + 1),
+        TextView(puzzle.answer).substr(kPieceStart[i], kPieceLength[i]), false);
+  }
+  return secrets;
+}
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsBase64Char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
+}
+
+// Where runs of 32, 64 or 96 hex digits stand alone, as bytes (step 1) or as
+// UTF-16LE (step 2): a digest's worth. Longer runs are tables, such as a
+// program's digit pairs.
+std::vector<std::size_t> LoneHexRuns(std::string_view blob, std::size_t step) {
+  const auto digit = [&](std::size_t i) {
+    return IsHex(blob[i]) && (step == 1 || (i + 1 < blob.size() && blob[i + 1] == 0));
+  };
+  std::vector<std::size_t> runs;
+  for (std::size_t phase = 0; phase < step; ++phase) {
+    std::size_t run = 0;
+    for (std::size_t i = phase; i <= blob.size(); i += step) {
+      if (i + step <= blob.size() && digit(i)) {
+        ++run;
+        continue;
+      }
+      if (run == 32 || run == 64 || run == 96) runs.push_back(i - run * step);
+      run = 0;
+    }
+  }
+  return runs;
+}
+
+// Every base64 run, decoded: line breaks inside a run are dropped, and a run
+// is cut to whole groups of four.
+std::vector<std::pair<std::size_t, std::string>> Base64Runs(std::string_view blob) {
+  std::vector<std::pair<std::size_t, std::string>> runs;
+  std::size_t i = 0;
+  while (i < blob.size()) {
+    if (!IsBase64Char(blob[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::string text;
+    while (i < blob.size()) {
+      if (IsBase64Char(blob[i])) {
+        text += blob[i++];
+      } else if (blob[i] == '\n' && i + 1 < blob.size() && IsBase64Char(blob[i + 1])) {
+        ++i;
+      } else if (blob.substr(i, 2) == "\r\n" && i + 2 < blob.size() && IsBase64Char(blob[i + 2])) {
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    std::size_t padding = 0;
+    while (padding < 2 && i < blob.size() && blob[i] == '=') ++padding, ++i;
+    if (text.size() < kShortestBase64Run) continue;
+    if ((text.size() + padding) % 4 == 0) {
+      text.append(padding, '=');
+    } else {
+      text.resize(text.size() - text.size() % 4);
+    }
+    std::optional<std::string> bytes = DecodeBase64(text);
+    if (!bytes && text.size() >= 4) bytes = DecodeBase64(text.substr(0, text.size() - 4));
+    if (bytes) runs.emplace_back(start, std::move(*bytes));
+  }
+  return runs;
+}
+
+// Data that begins as a compression or archive the check does not read.
+const char* UnreadableData(std::string_view blob) {
+  const auto starts = [&](std::string_view magic) { return blob.substr(0, magic.size()) == magic; };
+  if (starts("BZh") && blob.size() > 3 && blob[3] >= '1' && blob[3] <= '9') return "bzip2";
+  if (starts("\x28\xB5\x2F\xFD")) return "zstd";
+  if (starts("PK\x03\x04") || starts("PK\x05\x06")) return "zip";
+  if (starts("7z\xBC\xAF\x27\x1C")) return "7z";
+  if (starts("!<arch>\n")) return "ar";
+  if (blob.size() > 262 && blob.substr(257, 5) == "ustar") return "tar";
+  if (blob.size() > 1 && blob[0] == '\x78' &&
+      (blob[1] == '\x01' || blob[1] == '\x5E' || blob[1] == '\x9C' || blob[1] == '\xDA')) {
+    return "zlib";
+  }
+  return nullptr;
+}
+
+void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const std::string& label,
+                std::string_view blob, bool chance, bool sumList, int depth,
+                const Unpackers& unpackers, Language l, ReleaseCheck& check) {
+  const auto unpack = [&](Unpacker unpacker, const char* kind, const char* suffix) {
+    if (unpacker == nullptr) {
+      check.faults.push_back(Format(Say(l,
+                                        "%s: cannot be looked into: %s data, which this check "
+                                        "cannot unpack here",
+                                        "%s：无法检查：此处无法解开的 %s 数据"),
+                                    label.c_str(), kind));
+      return;
+    }
+    Unpacked unpacked = unpacker(blob);
+    if (!unpacked.bytes) {
+      check.faults.push_back(Format(Say(l, "%s: cannot be looked into: %s", "%s：无法检查：%s"),
+                                    label.c_str(), unpacked.fault.c_str()));
+      return;
+    }
+    LookIntoAt(puzzle, secrets, label + suffix, *unpacked.bytes, chance, sumList, depth, unpackers,
+               l, check);
+  };
+  if (blob.substr(0, 2) == "\x1F\x8B") {
+    unpack(unpackers.gzip, "gzip", Say(l, " (gunzipped)", "（gzip 解压后）"));
+  } else if (blob.substr(0, 6) == std::string_view("\xFD"
+                                                   "7zXZ\0",
+                                                   6)) {
+    unpack(unpackers.xz, "xz", Say(l, " (unxzed)", "（xz 解压后）"));
+  } else if (const char* kind = UnreadableData(blob)) {
+    check.faults.push_back(
+        Format(Say(l, "%s: cannot be looked into: it is %s data", "%s：无法检查：这是 %s 数据"),
+               label.c_str(), kind));
+  }
+
+  for (const Secret& secret : secrets) {
+    for (const Encoding& form : secret.forms) {
+      if (form.bytes.empty() || blob.find(form.bytes) == std::string_view::npos) continue;
+      if (secret.whole || !chance) {
+        check.faults.push_back(Format(Say(l, "%s holds %s (%s)", "%s 含有%s（%s）"), label.c_str(),
+                                      secret.what.c_str(), form.name));
+      } else {
+        check.notes.push_back(
+            Format(Say(l,
+                       "%s holds %s (%s), as the demo build or the source "
+                       "file it is made from does: chance, not the answer",
+                       "%s 含有%s（%s），演示版本或其来源文件中本来就有：这是巧合，"
+                       "不是答案"),
+                   label.c_str(), secret.what.c_str(), form.name));
+      }
+    }
+  }
+  for (const std::string& other : puzzle.others) {
+    std::string upper(other), lower(other);
+    for (char& c : upper) c = (c >= 'a' && c <= 'f') ? static_cast<char>(c - 32) : c;
+    for (char& c : lower) c = (c >= 'A' && c <= 'F') ? static_cast<char>(c + 32) : c;
+    for (const std::string& text : {upper, lower}) {
+      for (const Encoding& form : Encoded(Text(text.begin(), text.end()))) {
+        if (blob.find(form.bytes) == std::string_view::npos) continue;
+        check.faults.push_back(Format(
+            Say(l, "%s holds another puzzle's digest %s (%s)", "%s 含有另一个谜题的摘要 %s（%s）"),
+            label.c_str(), other.c_str(), form.name));
+      }
+    }
+  }
+  if (!chance && !sumList) {
+    const BlockPlace block = FindDigestBlock(blob);
+    std::vector<std::size_t> runs = LoneHexRuns(blob, 1), wide = LoneHexRuns(blob, 2);
+    runs.insert(runs.end(), wide.begin(), wide.end());
+    std::erase_if(runs, [&](std::size_t at) {
+      return block.fault == StampFault::kNone && at == block.digits;
+    });
+    if (!runs.empty()) {
+      check.faults.push_back(Format(Say(l,
+                                        "%s holds digest-like hex digits outside its digest "
+                                        "block, at byte %zu",
+                                        "%s 在摘要块以外含有类似摘要的十六进制数字（第 %zu 字节）"),
+                                    label.c_str(), *std::min_element(runs.begin(), runs.end())));
+    }
+  }
+  if (depth > 0) return;
+  for (const auto& [at, bytes] : Base64Runs(blob)) {
+    const std::string where =
+        Format(Say(l, " (base64 at byte %zu)", "（第 %zu 字节处的 base64）"), at);
+    LookIntoAt(puzzle, secrets, label + where, bytes, chance, false, depth + 1, unpackers, l,
+               check);
+  }
+}
+
+}  // namespace
+
+void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, bool chance,
+              bool sumList, const Unpackers& unpackers, Language l, ReleaseCheck& check) {
+  LookIntoAt(puzzle, Secrets(puzzle, l), label, blob, chance, sumList, 0, unpackers, l, check);
+}
+
+std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program, Language l) {
+  std::string found;
+  if (StampFault fault = ReadDigests(program, found); fault != StampFault::kNone) {
+    return std::string(Describe(fault));
+  }
+  if (found == puzzle.digits) return std::nullopt;
+  return Format(Say(l, "it holds the digests %s %s %s, not this puzzle's",
+                    "其中是摘要 %s %s %s，不是这个谜题的"),
+                found.substr(0, 32).c_str(), found.substr(32, 32).c_str(),
+                found.substr(64).c_str());
+}
+
+bool FromSource(std::string_view blob, const SourceHashes& sources) {
+  return !sources.empty() &&
+         std::find(sources.begin(), sources.end(), Sha256Hex(blob)) != sources.end();
+}
+
+}  // namespace release_check
+
+namespace {
+
+struct Range {
+  std::size_t begin = 0, end = 0;
+  bool Holds(std::size_t at) const { return at >= begin && at < end; }
+};
+
+std::uint64_t Le(std::string_view bytes, std::size_t at, std::size_t width) {
+  std::uint64_t value = 0;
+  if (at > bytes.size() || width > bytes.size() - at) return 0;
+  for (std::size_t i = width; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The block's digits, as the template holds them.
+Range DigitsOf(std::string_view program) {
+  const BlockPlace place = FindDigestBlock(program);
+  if (place.fault != StampFault::kNone) return {};
+  return {place.digits, place.digits + 2 * kDigestBlockDigits};
+}
+
+// A 64-bit ELF file's GNU build ID: a hash of the file, so it changes with
+// the digests.
+Range ElfBuildId(std::string_view elf) {
+  if (elf.substr(0, 5) !=
+      "\x7F"
+      "ELF\x02")
+    return {};
+  const std::uint64_t table = Le(elf, 0x28, 8), size = Le(elf, 0x3A, 2), count = Le(elf, 0x3C, 2);
+  const std::uint64_t names = Le(elf, table + size * Le(elf, 0x3E, 2) + 0x18, 8);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t header = table + i * size;
+    const std::uint64_t name = names + Le(elf, header, 4);
+    if (name < elf.size() && elf.substr(name, 19) == std::string_view(".note.gnu.build-id\0", 19)) {
+      const std::uint64_t at = Le(elf, header + 0x18, 8), length = Le(elf, header + 0x20, 8);
+      if (at + 16 <= at + length && at + length <= elf.size()) return {at + 16, at + length};
+    }
+  }
+  return {};
+}
+
+// Where in a PE file a byte lies: the section's name, or the headers.
+std::string PeWhere(std::string_view pe, std::size_t at, Language l) {
+  const std::size_t header = Le(pe, 0x3C, 4);
+  const std::size_t sections = header + 24 + Le(pe, header + 20, 2);
+  for (std::size_t i = 0; i < Le(pe, header + 6, 2); ++i) {
+    const std::size_t entry = sections + 40 * i;
+    if (entry + 40 > pe.size()) break;
+    const std::size_t raw = Le(pe, entry + 20, 4), size = Le(pe, entry + 16, 4);
+    if (at >= raw && at < raw + size) {
+      const std::string_view name = pe.substr(entry, 8);
+      return Format(Say(l, ", in the section %s", "，位于节 %s"),
+                    std::string(name.substr(0, name.find('\0'))).c_str());
+    }
+  }
+  return Say(l, ", in the headers", "，位于文件头");
+}
+
+// The first byte at which `file` and `model` differ outside `allowed`.
+std::optional<std::size_t> FirstDifference(std::string_view file, std::string_view model,
+                                           std::initializer_list<Range> allowed) {
+  const std::size_t common = std::min(file.size(), model.size());
+  for (std::size_t at = 0; at < common;) {
+    const auto [ours, theirs] =
+        std::mismatch(file.begin() + at, file.begin() + common, model.begin() + at);
+    const auto differs = static_cast<std::size_t>(ours - file.begin());
+    if (differs == common) break;
+    if (std::none_of(allowed.begin(), allowed.end(), [&](Range r) { return r.Holds(differs); })) {
+      return differs;
+    }
+    at = differs + 1;
+  }
+  if (file.size() != model.size()) return common;
+  return std::nullopt;
+}
+
+std::string ByteAt(std::size_t at, Language l) {
+  return Format(Say(l, "byte %zu (0x%zX)", "第 %zu 字节（0x%zX）"), at, at);
+}
+
+}  // namespace
+
+std::optional<std::string> ForeignDifference(std::string_view file, std::string_view model,
+                                             Language l) {
+  if (file.size() != model.size()) {
+    const std::optional<std::size_t> at = FirstDifference(file, model, {});
+    return Format(Say(l, "it has %zu bytes, the demo build's file %zu; the first to differ is %s",
+                      "它有 %zu 字节，演示版本的文件有 %zu 字节；第一处不同在%s"),
+                  file.size(), model.size(), ByteAt(at.value_or(0), l).c_str());
+  }
+  if (const std::size_t checksum = PeChecksumOffset(model); checksum != 0) {
+    const Range digits = DigitsOf(model), field{checksum, checksum + 4};
+    if (const auto at = FirstDifference(file, model, {digits, field})) {
+      return ByteAt(*at, l) + PeWhere(model, *at, l);
+    }
+    if (Le(file, checksum, 4) != PeChecksum(file)) {
+      return std::string(Say(l, "its PE header checksum is not the file's own",
+                             "其 PE 文件头校验和与文件本身不符"));
+    }
+    return std::nullopt;
+  }
+  if (const PageProgramPlace place = FindPageProgram(model); place.fault == StampFault::kNone) {
+    const std::optional<std::string> ours = PageProgram(file), theirs = PageProgram(model);
+    const Range digits = theirs ? DigitsOf(*theirs) : Range{};
+    // The base64 characters that encode the block's digits, whole groups.
+    const Range text{place.start + digits.begin / 3 * 4, place.start + (digits.end + 2) / 3 * 4};
+    if (const auto at = FirstDifference(file, model, {text})) {
+      const bool inProgram = *at >= place.start && *at < place.start + place.length;
+      return ByteAt(*at, l) + (inProgram ? Say(l, ", in the page's program", "，位于页面中的程序")
+                                         : Say(l, ", in the page's markup", "，位于页面的标记"));
+    }
+    if (!ours || !theirs)
+      return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
+    if (const auto at = FirstDifference(*ours, *theirs, {digits})) {
+      return Format(Say(l, "byte %zu of the page's program", "页面中程序的第 %zu 字节"), *at);
+    }
+    return std::nullopt;
+  }
+  if (const auto at = FirstDifference(file, model, {DigitsOf(model), ElfBuildId(model)})) {
+    return ByteAt(*at, l);
+  }
+  return std::nullopt;
+}
+
+ReleaseCheck CheckReleaseFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
+                              std::optional<std::string_view> templateFile,
+                              const SourceHashes& sources, const Unpackers& unpackers, Language l) {
+  ReleaseCheck check;
+  const std::string who(name);
+  bool chance = release_check::FromSource(file, sources);
+  const bool program = FindDigestBlock(file).fault != StampFault::kNoBlock || PageProgram(file) ||
+                       PeChecksumOffset(file) != 0;
+  if (templateFile) {
+    const std::optional<std::string> difference = ForeignDifference(file, *templateFile, l);
+    if (difference) {
+      check.faults.push_back(who +
+                             Say(l,
+                                 " differs from the demo build's file outside its digest "
+                                 "block: ",
+                                 " 在摘要块以外与演示版本的文件不同：") +
+                             *difference);
+    }
+    chance = chance || !difference;
+  }
+  if (program || !chance) {
+    if (const auto fault = release_check::BlockFault(puzzle, file, l)) {
+      check.faults.push_back(who + ": " + *fault);
+    }
+  }
+  release_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
+  return check;
+}

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+// tolvane-check: the release check (ReleaseCheck.h) on files, for
+// make-puzzle.sh and anyone with the source.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "answer/AnswerCheck.h"
+#include "basics/Utf8.h"
+#include "tools/Sha256.h"
+#include "tools/Stamp.h"
+#include "tools/check/Package.h"
+#include "tools/check/ReleaseCheck.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
+    "                     [--template DIR] [--] FILE...\n"
+    "The answer comes on standard input (UTF-8, one trailing line break dropped),\n"
+    "never on the command line. Prints a line per file; exits 1 if any fails,\n"
+    "2 on bad usage.\n"
+    "  --digests   this puzzle's three digests, as tolvane-digests gives them\n"
+    "  --not       another puzzle's digest, which no file may hold (either case)\n"
+    "  --source    a file or folder of the source tree: a file that is a copy of one\n"
+    "              is known to be made without the answer\n"
+    "  --template  the demo build's files: each FILE is compared with its namesake\n";
+
+namespace fs = std::filesystem;
+
+int Usage(const std::string& why) {
+  std::cerr << "tolvane-check: " << why << "\n" << kUsage;
+  return 2;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(bytes).str();
+}
+
+void AddSourceHashes(const fs::path& path, SourceHashes& hashes) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path, error)) {
+      if (entry.is_regular_file()) AddSourceHashes(entry.path(), hashes);
+    }
+  } else if (std::optional<std::string> bytes = ReadFile(path)) {
+    hashes.push_back(Sha256Hex(*bytes));
+  }
+}
+
+bool IsDigest(const std::string& text) {
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+// One file's faults and notes, each fault once, in the order found.
+ReleaseCheck Check(const Puzzle& puzzle, const fs::path& path,
+                   const std::optional<fs::path>& templates, const SourceHashes& sources) {
+  const std::string name = path.filename().string();
+  const std::optional<std::string> file = ReadFile(path);
+  if (!file) return {{name + ": cannot be read"}, {}};
+  std::optional<std::string> model;
+  if (templates && fs::exists(*templates / name)) {
+    model = ReadFile(*templates / name);
+    if (!model) return {{name + ": its template cannot be read"}, {}};
+  }
+  std::optional<std::string_view> templateFile;
+  if (model) templateFile = *model;
+  ReleaseCheck check = path.extension() == ".deb"
+                           ? CheckPackage(puzzle, name, *file, templateFile, sources)
+                           : CheckReleaseFile(puzzle, name, *file, templateFile, sources,
+                                              NativeUnpackers(), Language::kEnglish);
+  for (std::vector<std::string>* lines : {&check.faults, &check.notes}) {
+    std::vector<std::string> once;
+    for (std::string& line : *lines) {
+      if (std::find(once.begin(), once.end(), line) == once.end()) once.push_back(std::move(line));
+    }
+    *lines = std::move(once);
+  }
+  return check;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Puzzle puzzle;
+  SourceHashes sources;
+  std::optional<fs::path> templates;
+  std::vector<fs::path> files;
+  std::vector<std::string> digests;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&](const std::string& option) -> std::optional<std::string> {
+      if (arg.starts_with(option + "=")) return arg.substr(option.size() + 1);
+      if (arg == option && i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    if (arg == "--digests") {
+      for (int k = 0; k < 3 && i + 1 < args.size(); ++k) digests.push_back(args[++i]);
+    } else if (arg.starts_with("--not")) {
+      const std::optional<std::string> other = value("--not");
+      if (!other || !IsDigest(*other)) return Usage("--not takes a digest: 32 hex digits");
+      puzzle.others.push_back(*other);
+    } else if (arg.starts_with("--source")) {
+      const std::optional<std::string> source = value("--source");
+      if (!source || !fs::exists(*source))
+        return Usage("--source takes a file or folder that exists");
+      AddSourceHashes(*source, sources);
+    } else if (arg.starts_with("--template")) {
+      const std::optional<std::string> folder = value("--template");
+      if (!folder || !fs::is_directory(*folder)) return Usage("--template takes a folder");
+      templates = *folder;
+    } else if (arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--") {
+      files.insert(files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    } else if (arg.starts_with("-")) {
+      return Usage("unknown option " + arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  for (const std::string& digest : digests) puzzle.digits += digest;
+  if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
+    return Usage(
+        "--digests takes this puzzle's three digests (the first in upper case, the others "
+        "in lower case)");
+  }
+  if (files.empty()) return Usage("no file to check");
+  if (isatty(STDIN_FILENO)) return Usage("the answer comes on standard input, through a pipe");
+
+  std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  if (bytes.ends_with('\n')) bytes.pop_back();
+  if (bytes.ends_with('\r')) bytes.pop_back();
+  std::optional<Text> answer = DecodeUtf8(bytes);
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  if (!answer || answer->size() != AnswerLength) {
+    return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
+  }
+  puzzle.answer = std::move(*answer);
+
+  int failed = 0;
+  for (const fs::path& path : files) {
+    const ReleaseCheck check = Check(puzzle, path, templates, sources);
+    for (const std::string& note : check.notes) {
+      std::cout << "note " << path.filename().string() << ": " << note << "\n";
+    }
+    for (const std::string& fault : check.faults)
+      std::cout << "FAIL " << path.string() << ": " << fault << "\n";
+    if (check.faults.empty()) {
+      std::cout << "ok   " << path.string()
+                << ": this puzzle's digests, no other's, no answer or piece\n";
+    }
+    failed += !check.faults.empty();
+  }
+  std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+  std::cout << std::flush;
+  if (!std::cout) return Usage("the verdict could not be written");
+  return failed != 0 ? 1 : 0;
+}
