@@ -301,11 +301,18 @@ struct Range {
   bool Holds(std::size_t at) const { return at >= begin && at < end; }
 };
 
-std::uint64_t Le(std::string_view bytes, std::size_t at, std::size_t width) {
+// Whether LENGTH bytes from AT lie inside BYTES.
+bool Fits(std::string_view bytes, std::uint64_t at, std::uint64_t length) {
+  return at <= bytes.size() && length <= bytes.size() - at;
+}
+
+// A little-endian number of WIDTH bytes at AT; 0 where there is no such.
+std::uint64_t Le(std::string_view bytes, std::uint64_t at, std::size_t width) {
   std::uint64_t value = 0;
-  if (at > bytes.size() || width > bytes.size() - at) return 0;
-  for (std::size_t i = width; i-- > 0;)
-    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  if (!Fits(bytes, at, width)) return 0;
+  for (std::size_t i = width; i-- > 0;) {
+    value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(at) + i]);
+  }
   return value;
 }
 
@@ -319,18 +326,19 @@ Range DigitsOf(std::string_view program) {
 // A 64-bit ELF file's GNU build ID: a hash of the file, so it changes with
 // the digests.
 Range ElfBuildId(std::string_view elf) {
-  if (elf.substr(0, 5) !=
-      "\x7F"
-      "ELF\x02")
-    return {};
+  if (elf.substr(0, 5) != "\x7F" "ELF\x02") return {};
   const std::uint64_t table = Le(elf, 0x28, 8), size = Le(elf, 0x3A, 2), count = Le(elf, 0x3C, 2);
-  const std::uint64_t names = Le(elf, table + size * Le(elf, 0x3E, 2) + 0x18, 8);
+  const std::uint64_t strings = table + size * Le(elf, 0x3E, 2);
+  if (size < 0x28 || !Fits(elf, table, size * count) || !Fits(elf, strings, size)) return {};
+  const std::uint64_t names = Le(elf, strings + 0x18, 8);
+  constexpr std::string_view kBuildId(".note.gnu.build-id\0", 19);
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t header = table + i * size;
-    const std::uint64_t name = names + Le(elf, header, 4);
-    if (name < elf.size() && elf.substr(name, 19) == std::string_view(".note.gnu.build-id\0", 19)) {
-      const std::uint64_t at = Le(elf, header + 0x18, 8), length = Le(elf, header + 0x20, 8);
-      if (at + 16 <= at + length && at + length <= elf.size()) return {at + 16, at + length};
+    const std::uint64_t header = table + i * size, name = names + Le(elf, header, 4);
+    if (!Fits(elf, name, kBuildId.size())) continue;
+    if (elf.substr(static_cast<std::size_t>(name), kBuildId.size()) != kBuildId) continue;
+    const std::uint64_t at = Le(elf, header + 0x18, 8), length = Le(elf, header + 0x20, 8);
+    if (length >= 16 && Fits(elf, at, length)) {
+      return {static_cast<std::size_t>(at + 16), static_cast<std::size_t>(at + length)};
     }
   }
   return {};
@@ -338,14 +346,14 @@ Range ElfBuildId(std::string_view elf) {
 
 // Where in a PE file a byte lies: the section's name, or the headers.
 std::string PeWhere(std::string_view pe, std::size_t at, Language l) {
-  const std::size_t header = Le(pe, 0x3C, 4);
-  const std::size_t sections = header + 24 + Le(pe, header + 20, 2);
-  for (std::size_t i = 0; i < Le(pe, header + 6, 2); ++i) {
-    const std::size_t entry = sections + 40 * i;
-    if (entry + 40 > pe.size()) break;
-    const std::size_t raw = Le(pe, entry + 20, 4), size = Le(pe, entry + 16, 4);
+  const std::uint64_t header = Le(pe, 0x3C, 4);
+  const std::uint64_t sections = header + 24 + Le(pe, header + 20, 2);
+  for (std::uint64_t i = 0; i < Le(pe, header + 6, 2); ++i) {
+    const std::uint64_t entry = sections + 40 * i;
+    if (!Fits(pe, entry, 40)) break;
+    const std::uint64_t raw = Le(pe, entry + 20, 4), size = Le(pe, entry + 16, 4);
     if (at >= raw && at < raw + size) {
-      const std::string_view name = pe.substr(entry, 8);
+      const std::string_view name = pe.substr(static_cast<std::size_t>(entry), 8);
       return Format(Say(l, ", in the section %s", "，位于节 %s"),
                     std::string(name.substr(0, name.find('\0'))).c_str());
     }
