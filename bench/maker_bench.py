@@ -20,14 +20,17 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
              "setTimeout(t, 20); t(); })")
     b.script("const f = document.getElementById('answer'); f.value = 'Navigation-2024';"
              "f.dispatchEvent(new Event('input'));")
-    times = b.script("""const times = [];
+    times = b.script("""return (async () => {
+      const times = [], button = document.getElementById('make');
       for (let i = 0; i < 22; ++i) {
-        const start = performance.now();
-        document.getElementById('make').click();
+        const start = performance.now(), made = button.dataset.made;
+        button.click();
+        while (button.dataset.made === made) await new Promise((r) => setTimeout(r, 0));
         if (document.querySelectorAll('#files a').length !== 5) throw new Error('no links');
         times.push(performance.now() - start);
       }
-      return times.slice(1);""")
+      return times.slice(1);
+    })();""")
 print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 400,000)")
 print(f"Make to links ready, median of {len(times)}: {statistics.median(times):.1f} ms "
       f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 100 ms)")

@@ -75,7 +75,9 @@ def make(b, answer, allow_any_text=False):
     b.send_keys("answer", answer)
     if allow_any_text:
         b.click("any-text")
+    made = b.script("return document.getElementById('make').dataset.made || '0'")
     b.click("make")
+    wait(lambda: b.script("return document.getElementById('make').dataset.made || '0'") != made)
     return b.script("""return {ok: !document.getElementById('files-part').hidden,
       faults: [...document.querySelectorAll('#faults li')].map(li => li.textContent),
       notes: [...document.querySelectorAll('#notes li')].map(li => li.textContent),

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
 # cmake -DSHELL=... -DEXE=... -DPAGE=... -DNOTICES=... -DOUT=... -P assemble.cmake
-# Puts the templates, base64, with their SHA-256, into the maker page.
+# Puts the templates, gzip (no name, no time: the same bytes on any machine)
+# then base64, with their SHA-256, into the maker page. gzip takes the page to
+# half its size; browsers unpack it themselves (DecompressionStream).
 file(READ "${SHELL}" page)
 foreach(part EXE PAGE NOTICES)
-  execute_process(COMMAND base64 -w0 "${${part}}" OUTPUT_VARIABLE encoded COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND gzip -9nc "${${part}}" COMMAND base64 -w0
+                  OUTPUT_VARIABLE encoded COMMAND_ERROR_IS_FATAL ANY)
   file(SHA256 "${${part}}" sha256)
   string(REPLACE "%%${part}_BASE64%%" "${encoded}" page "${page}")
   string(REPLACE "%%${part}_SHA256%%" "${sha256}" page "${page}")

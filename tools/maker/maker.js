@@ -178,18 +178,28 @@ var TolvaneMaker = (function () {
     $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
   }
 
-  function template(id) {
+  // A template as the page carries it: gzip, then base64. One that does not
+  // unpack is empty, and the program refuses it by its SHA-256.
+  async function template(id) {
     const element = $(id);
-    const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(element.textContent.trim())
-      : Uint8Array.from(atob(element.textContent.trim()), (c) => c.charCodeAt(0));
+    let bytes = new Uint8Array(0);
+    try {
+      const packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(element.textContent.trim())
+        : Uint8Array.from(atob(element.textContent.trim()), (c) => c.charCodeAt(0));
+      const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
+    } catch (e) {
+      // damaged: stays empty
+    }
     return {bytes: bytes, sha256: element.dataset.sha256 || ''};
   }
 
-  function make() {
+  // Each Make counts itself on the button once its links are up.
+  async function make() {
+    const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
     for (const url of urls) URL.revokeObjectURL(url);
     urls = [];
     const answer = $('answer').value;
-    const exe = template('template-exe'), page = template('template-page'), notices = template('notices');
     const copy = putAnswer(answer);
     const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
                       putString(exe.sha256), putString(page.sha256)];
@@ -225,6 +235,7 @@ var TolvaneMaker = (function () {
     $('notes-part').hidden = !result.notes.length;
     fill($('notes'), result.notes);
     (result.ok ? $('files') : $('faults')).scrollIntoView({block: 'nearest'});
+    $('make').dataset.made = String(Number($('make').dataset.made || 0) + 1);
   }
 
   function start() {
