@@ -39,7 +39,10 @@ root=$PWD
 out=$root/dist
 work=$root/build/puzzle
 mark=.made-by-make-puzzle
-demo_digests=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14)
+# The demo build's digests, from where the build itself takes them.
+read -r -a demo_digests <<<"$(awk '/^set\(TOLVANE_DEMO_DIGESTS/ { on = 1 }
+  on { for (i = 1; i <= NF; ++i) { d = $i; sub(/\)$/, "", d); if (d ~ /^[0-9A-Fa-f]+$/ && length(d) == 32) printf "%s ", d } }
+  on && /\)/ { exit }' "$root/cmake/ExpectedDigests.cmake")"
 
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
@@ -54,6 +57,7 @@ fail() {
   say "no release files were made"
   exit 1
 }
+[ ${#demo_digests[@]} -eq 3 ] || fail "cmake/ExpectedDigests.cmake names no three demo digests"
 
 # Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
