@@ -3,6 +3,7 @@
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
 #   ./make-puzzle.sh [--out DIR] [--allow-any-text]
+#   ./make-puzzle.sh --check FILE...   is each FILE Tolvane? (no answer is asked)
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
 # echo), never from the command line. Installs what the build needs, checks
@@ -44,9 +45,10 @@ read -r -a demo_digests <<<"$(awk '/^set\(TOLVANE_DEMO_DIGESTS/ { on = 1 }
   on { for (i = 1; i <= NF; ++i) { d = $i; sub(/\)$/, "", d); if (d ~ /^[0-9A-Fa-f]+$/ && length(d) == 32) printf "%s ", d } }
   on && /\)/ { exit }' "$root/cmake/ExpectedDigests.cmake")"
 
-usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '3,6p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
 stage= allow_any_text= out_given=
+check_files=()
 # Whatever way the run ends, it leaves no half-made release behind.
 trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
 trap 'exit 130' INT
@@ -65,6 +67,10 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out_given=$2; shift 2 ;;
     --out=*) out_given=${1#--out=}; shift ;;
     --allow-any-text) allow_any_text=1; shift ;;
+    --check)
+      shift
+      [ $# -gt 0 ] || { usage >&2; exit 2; }
+      while [ $# -gt 0 ]; do check_files+=("$(cd "$here" && realpath -m -- "$1")"); shift; done ;;
     -h | --help) usage; exit 0 ;;
     *)
       say "unexpected argument (not repeated here); the answer is read from standard input, never from the command line"
@@ -170,6 +176,31 @@ step tool "" cmake --build "$work/tool" --target tolvane-digests tolvane-stamp t
   -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp
 
+# The demo builds, which are the templates: configured once, built again
+# only when the sources change.
+# demo TREE PRESET TARGET [ARG...]: a demo build of TARGET in build/puzzle/TREE
+demo() {
+  local tree=$1 preset=$2 target=$3; shift 3
+  # A tree is configured afresh until once it configured in full: a run cut
+  # short, or a failed compiler, leaves a cache that is not to be trusted.
+  if [ ! -f "$work/$tree/.configured" ]; then
+    step "$tree" "configuring the demo build ($tree)" \
+      cmake --preset "$preset" -B "$work/$tree" --fresh -DBUILD_TESTING=OFF "$@"
+    touch "$work/$tree/.configured"
+  fi
+  step "$tree" "building the demo $tree program, if its sources changed" \
+    env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
+}
+
+# --check: whether each file is Tolvane, against the demo's exe and page; no
+# answer is asked for.
+if [ ${#check_files[@]} -gt 0 ]; then
+  demo windows windows Tolvane
+  demo web web Tolvane
+  mkdir -p "$work/demo" && cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$work/demo/"
+  exec "$work/tool/tools/check/tolvane-check" --identify --template "$work/demo" -- "${check_files[@]}"
+fi
+
 declare +x answer
 if [ -t 0 ]; then
   # The tool asks: echo stays off there through Ctrl+Z and fg.
@@ -211,21 +242,6 @@ elif [ -t 0 ]; then
   [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
 fi
 
-# The demo builds, which are the templates: configured once, built again
-# only when the sources change.
-# demo TREE PRESET TARGET [ARG...]: a demo build of TARGET in build/puzzle/TREE
-demo() {
-  local tree=$1 preset=$2 target=$3; shift 3
-  # A tree is configured afresh until once it configured in full: a run cut
-  # short, or a failed compiler, leaves a cache that is not to be trusted.
-  if [ ! -f "$work/$tree/.configured" ]; then
-    step "$tree" "configuring the demo build ($tree)" \
-      cmake --preset "$preset" -B "$work/$tree" --fresh -DBUILD_TESTING=OFF "$@"
-    touch "$work/$tree/.configured"
-  fi
-  step "$tree" "building the demo $tree program, if its sources changed" \
-    env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
-}
 demo windows windows Tolvane
 demo web web Tolvane
 demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games

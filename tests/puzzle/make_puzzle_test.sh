@@ -101,6 +101,16 @@ done
   --rejects Tolvane-Demo-15 --rejects "R?tsel-Nacht-41"
 expect "the page in Chromium: this answer, not the demo's" test $? -eq 0
 
+# --check: the files made are Tolvane with this puzzle's digests; a copy
+# with one byte changed is not, and says where.
+cp "$dist/Tolvane.exe" "$work/changed.exe"
+printf '\001' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
+"$src/make-puzzle.sh" --check "$dist/Tolvane.exe" "$dist/Tolvane.html" >"$work/check.log" 2>&1
+expect "--check: the files made are genuine (exit $?)" \
+  test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 2
+"$src/make-puzzle.sh" --check "$work/changed.exe" >"$work/check.log" 2>&1
+expect "--check: a changed byte is found (exit $?)" grep -q "^not .*byte 4,096 (0x1000)" "$work/check.log"
+
 # Chance is not a leak: an ordinary answer whose piece "2024" is in the demo
 # exe by chance is made, the piece noted.
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/navigation" >"$work/out.log" 2>"$work/err.log"

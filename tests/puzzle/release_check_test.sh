@@ -52,7 +52,10 @@ cp "$work/template/stamped.bin" "$work/template/tampered.bin"
 # A Windows program: a stand-in stamper that also changes a byte at 0x400
 # and makes the checksum fit, and one that leaves the checksum as it was.
 block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 >"$work/block"
-python3 - "$work/block" "$work/template/pe.exe" <<'PY'
+# pe BLOCK OUT [VERSION]: a small PE file with a .text section holding BLOCK
+# and Tolvane's version record (1.0.0.0 unless VERSION, "a.b.c.d").
+pe() {
+python3 - "$@" <<'PY'
 import struct, sys
 pe = bytearray(0x600)
 pe[0:2] = b"MZ"; struct.pack_into("<I", pe, 0x3C, 0x80)
@@ -61,9 +64,14 @@ struct.pack_into("<H", pe, 0x94, 0xE0); struct.pack_into("<H", pe, 0x98, 0x10B)
 pe[0x178:0x180] = b".text\0\0\0"; struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x200)
 block = open(sys.argv[1], "rb").read()
 pe[0x300:0x300 + len(block)] = block
+v = [int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1.0.0.0").split(".")]
+struct.pack_into("<IIHHHH", pe, 0x500, 0xFEEF04BD, 0x10000, v[1], v[0], v[3], v[2])
+pe[0x540:0x54E] = "Tolvane".encode("utf-16-le")
 open(sys.argv[2], "wb").write(bytes(pe))
 PY
-"$stamp" --set-checksum "$work/template/pe.exe"
+"$stamp" --set-checksum "$2"
+}
+pe "$work/block" "$work/template/pe.exe"
 for name in stamped.exe flipped.exe stale-checksum.exe; do cp "$work/template/pe.exe" "$work/template/$name"; done
 "$stamp" "${D[@]}" "$work/template/pe.exe" "$work/stamped.exe"
 cp "$work/stamped.exe" "$work/flipped.exe"
@@ -146,7 +154,7 @@ static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the demo build
 stamped.bin|yes|stamped.bin holds piece 3 of the answer (UTF-8), as the demo build
 tampered.bin|no|differs from the demo build's file outside its digest block
 stamped.exe|yes|ok   
-flipped.exe|no|outside its digest block: byte 1024 (0x400), in the section .text
+flipped.exe|no|outside its digest block: byte 1,024 (0x400), in the section .text
 stale-checksum.exe|no|its PE header checksum is not the file's own
 stamped.html|yes|ok   
 program-changed.html|no|outside its digest block: byte 378 (0x17A), in the page's program
@@ -169,6 +177,35 @@ ROWS
 { program; printf 'chen'; } >"$work/emoji-piece.bin"
 out=$(verify "$work/emoji-piece.bin" "$EMOJI_ANSWER")
 expect "pieces are cut by UTF-16 units" grep -qF "holds piece 2 of the answer (UTF-8)" <<<"$out"
+
+# Is it Tolvane at all? Against the demo's exe and page alone, no answer.
+mkdir -p "$work/demo"
+cp "$work/template/pe.exe" "$work/demo/Tolvane.exe"
+cp "$work/template/stamped.html" "$work/demo/Tolvane.html"
+head -c 700 "$work/stamped.exe" >"$work/cut.exe"
+pe "$work/block" "$work/other-version.exe" 1.1.0.0
+printf '\211PNG\r\n\032\n' >"$work/picture.png"
+: >"$work/empty.exe"
+while IFS='|' read -r file word message; do
+  out=$("$check" --identify --template "$work/demo" "$file" 2>&1); rc=$?
+  expect "identify $(basename "$file"): exit $([ "$word" = genuine ] && echo 0 || echo 1)" \
+    test $rc -eq "$([ "$word" = genuine ] && echo 0 || echo 1)"
+  expect "identify $(basename "$file"): says '$word ... $message'" \
+    grep -qF -- "$message" <<<"$out" || echo "$out" | sed 's/^/  | /'
+  expect "identify $(basename "$file"): $word" grep -q "^$word " <<<"$out"
+done <<ROWS
+$work/demo/Tolvane.exe|genuine|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
+$work/stamped.exe|genuine|digests: ${D[*]}; renamed, which is harmless: the program's box takes its title
+$work/stamped.html|genuine|Tolvane 1.0.0.0, web page: the demo build byte for byte
+$work/flipped.exe|not|not a file Tolvane makes (compared with Tolvane 1.0.0.0's Windows program: byte 1,024 (0x400), in the section .text)
+$work/stale-checksum.exe|not|its PE header checksum is not the file's own
+$work/program-changed.html|not|in the page's program
+$work/cut.exe|not|it is cut short: it has the first 700 of 1,536 bytes
+$work/other-version.exe|other|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
+$work/picture.png|not|it is a PNG image, neither a Windows program nor a web page
+$work/empty.exe|not|the file is empty
+$work/sound.bin|not|neither a Windows program nor a web page
+ROWS
 
 [ $fails -eq 0 ] && rm -rf "$work"
 exit $fails

@@ -379,50 +379,67 @@ std::optional<std::size_t> FirstDifference(std::string_view file, std::string_vi
   return std::nullopt;
 }
 
+// 130560 as "130,560".
+std::string Count(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 std::string ByteAt(std::size_t at, Language l) {
-  return Format(Say(l, "byte %zu (0x%zX)", "第 %zu 字节（0x%zX）"), at, at);
+  return Format(Say(l, "byte %s (0x%zX)", "第 %s 字节（0x%zX）"), Count(at).c_str(), at);
 }
 
 }  // namespace
 
 std::optional<std::string> ForeignDifference(std::string_view file, std::string_view model,
                                              Language l) {
-  if (file.size() != model.size()) {
-    const std::optional<std::size_t> at = FirstDifference(file, model, {});
-    return Format(Say(l, "it has %zu bytes, the demo build's file %zu; the first to differ is %s",
-                      "它有 %zu 字节，演示版本的文件有 %zu 字节；第一处不同在%s"),
-                  file.size(), model.size(), ByteAt(at.value_or(0), l).c_str());
-  }
-  if (const std::size_t checksum = PeChecksumOffset(model); checksum != 0) {
-    const Range digits = DigitsOf(model), field{checksum, checksum + 4};
-    if (const auto at = FirstDifference(file, model, {digits, field})) {
-      return ByteAt(*at, l) + PeWhere(model, *at, l);
-    }
-    if (Le(file, checksum, 4) != PeChecksum(file)) {
-      return std::string(Say(l, "its PE header checksum is not the file's own",
-                             "其 PE 文件头校验和与文件本身不符"));
-    }
-    return std::nullopt;
-  }
-  if (const PageProgramPlace place = FindPageProgram(model); place.fault == StampFault::kNone) {
-    const std::optional<std::string> ours = PageProgram(file), theirs = PageProgram(model);
-    const Range digits = theirs ? DigitsOf(*theirs) : Range{};
+  // What a change of digests may change, by kind of file.
+  const std::size_t checksum = PeChecksumOffset(model);
+  const PageProgramPlace place = checksum == 0 ? FindPageProgram(model) : PageProgramPlace{};
+  const bool isPage = checksum == 0 && place.fault == StampFault::kNone && place.length != 0;
+  const std::optional<std::string> theirs = isPage ? PageProgram(model) : std::nullopt;
+  const Range programDigits = theirs ? DigitsOf(*theirs) : Range{};
+  Range first = DigitsOf(model), second = ElfBuildId(model);
+  if (checksum != 0) second = {checksum, checksum + 4};
+  if (isPage) {
     // The base64 characters that encode the block's digits, whole groups.
-    const Range text{place.start + digits.begin / 3 * 4, place.start + (digits.end + 2) / 3 * 4};
-    if (const auto at = FirstDifference(file, model, {text})) {
-      const bool inProgram = *at >= place.start && *at < place.start + place.length;
-      return ByteAt(*at, l) + (inProgram ? Say(l, ", in the page's program", "，位于页面中的程序")
-                                         : Say(l, ", in the page's markup", "，位于页面的标记"));
-    }
-    if (!ours || !theirs)
-      return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
-    if (const auto at = FirstDifference(*ours, *theirs, {digits})) {
-      return Format(Say(l, "byte %zu of the page's program", "页面中程序的第 %zu 字节"), *at);
-    }
-    return std::nullopt;
+    first = {place.start + programDigits.begin / 3 * 4,
+             place.start + (programDigits.end + 2) / 3 * 4};
+    second = {};
   }
-  if (const auto at = FirstDifference(file, model, {DigitsOf(model), ElfBuildId(model)})) {
-    return ByteAt(*at, l);
+  const auto where = [&](std::size_t at) {
+    if (checksum != 0) return ByteAt(at, l) + PeWhere(model, at, l);
+    if (!isPage) return ByteAt(at, l);
+    const bool inProgram = at >= place.start && at < place.start + place.length;
+    return ByteAt(at, l) + (inProgram ? Say(l, ", in the page's program", "，位于页面中的程序")
+                                      : Say(l, ", in the page's markup", "，位于页面的标记"));
+  };
+
+  const std::optional<std::size_t> at = FirstDifference(file, model, {first, second});
+  if (file.size() != model.size()) {
+    if (file.size() < model.size() && at == file.size()) {
+      return Format(Say(l, "it is cut short: it has the first %s of %s bytes",
+                        "它被截断了：只有 %s 字节，应有 %s 字节"),
+                    Count(file.size()).c_str(), Count(model.size()).c_str());
+    }
+    return Format(Say(l, "it has %s bytes, the demo build's file %s; the first to differ is %s",
+                      "它有 %s 字节，演示版本的文件有 %s 字节；第一处不同在%s"),
+                  Count(file.size()).c_str(), Count(model.size()).c_str(),
+                  where(at.value_or(0)).c_str());
+  }
+  if (at) return where(*at);
+  if (checksum != 0 && Le(file, checksum, 4) != PeChecksum(file)) {
+    return std::string(Say(l, "its PE header checksum is not the file's own",
+                           "其 PE 文件头校验和与文件本身不符"));
+  }
+  if (isPage) {
+    const std::optional<std::string> ours = PageProgram(file);
+    if (!ours || !theirs) return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
+    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits})) {
+      return Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
+                    Count(*inProgram).c_str());
+    }
   }
   return std::nullopt;
 }

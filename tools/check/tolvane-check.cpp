@@ -17,6 +17,7 @@
 #include "basics/Utf8.h"
 #include "tools/Sha256.h"
 #include "tools/Stamp.h"
+#include "tools/check/Identify.h"
 #include "tools/check/Package.h"
 #include "tools/check/ReleaseCheck.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
     "                     [--template DIR] [--] FILE...\n"
+    "       tolvane-check --identify --template DIR [--] FILE...\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped),\n"
     "never on the command line. Prints a line per file; exits 1 if any fails,\n"
     "2 on bad usage.\n"
@@ -32,7 +34,10 @@ constexpr const char* kUsage =
     "  --not       another puzzle's digest, which no file may hold (either case)\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
     "              is known to be made without the answer\n"
-    "  --template  the demo build's files: each FILE is compared with its namesake\n";
+    "  --template  the demo build's files: each FILE is compared with its namesake\n"
+    "  --identify  whether each FILE is Tolvane at all, and with which digests: the\n"
+    "              demo build's Tolvane.exe or Tolvane.html (in DIR) byte for byte but\n"
+    "              for its digest block; no answer is needed\n";
 
 namespace fs = std::filesystem;
 
@@ -94,6 +99,35 @@ ReleaseCheck Check(const Puzzle& puzzle, const fs::path& path,
   return check;
 }
 
+// Says for each file whether it is Tolvane; 0 if every one is.
+int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
+  const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
+  const std::optional<std::string> page = ReadFile(templates / "Tolvane.html");
+  if (!exe || !page) return Usage("--template's folder must hold Tolvane.exe and Tolvane.html");
+  int failed = 0;
+  for (const fs::path& path : files) {
+    const std::optional<std::string> file = ReadFile(path);
+    const Identity id = file ? IdentifyFile(*file, *exe, *page, Language::kEnglish)
+                             : Identity{Verdict::kNotTolvane, "it cannot be read", {}, false};
+    static constexpr const char* kWords[] = {"genuine ", "other   ", "not     "};
+    std::cout << kWords[static_cast<int>(id.verdict)] << path.string() << ": " << id.what;
+    if (id.verdict == Verdict::kGenuine) {
+      std::cout << "; its puzzle's digests: " << id.digits.substr(0, 32) << " "
+                << id.digits.substr(32, 32) << " " << id.digits.substr(64)
+                << (id.demo ? " (the demo's, unchanged)" : "");
+      const std::string name = path.filename().string();
+      if (name != "Tolvane.exe" && name != "Tolvane.html") {
+        std::cout << "; renamed, which is harmless: the program's box takes its title from the "
+                     "file's name";
+      }
+    }
+    std::cout << "\n";
+    failed += id.verdict != Verdict::kGenuine;
+  }
+  std::cout << std::flush;
+  return failed != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +136,7 @@ int main(int argc, char** argv) {
   std::optional<fs::path> templates;
   std::vector<fs::path> files;
   std::vector<std::string> digests;
+  bool identify = false;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -125,6 +160,8 @@ int main(int argc, char** argv) {
       const std::optional<std::string> folder = value("--template");
       if (!folder || !fs::is_directory(*folder)) return Usage("--template takes a folder");
       templates = *folder;
+    } else if (arg == "--identify") {
+      identify = true;
     } else if (arg == "--help") {
       std::cout << kUsage;
       return 0;
@@ -136,6 +173,11 @@ int main(int argc, char** argv) {
     } else {
       files.push_back(arg);
     }
+  }
+  if (identify) {
+    if (!templates) return Usage("--identify needs --template");
+    if (files.empty()) return Usage("no file to check");
+    return Identify(*templates, files);
   }
   for (const std::string& digest : digests) puzzle.digits += digest;
   if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
