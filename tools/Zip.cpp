@@ -81,3 +81,27 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& fi
   Put16(zip, 0);  // comment
   return zip;
 }
+
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(std::string_view zip) {
+  const auto get = [&](std::size_t at, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(zip[at + i]);
+    return value;
+  };
+  std::vector<std::pair<std::string, std::string>> files;
+  std::size_t at = 0;
+  while (zip.size() - at >= 30 && get(at, 4) == 0x04034B50) {
+    const std::uint32_t flags = get(at + 6, 2), method = get(at + 8, 2), crc = get(at + 14, 4);
+    const std::size_t size = get(at + 18, 4), nameLength = get(at + 26, 2), extra = get(at + 28, 2);
+    const std::size_t data = at + 30 + nameLength + extra;
+    if ((flags & 8) != 0 || method != kStored || size != get(at + 22, 4) || data > zip.size() ||
+        size > zip.size() - data) {
+      return std::nullopt;
+    }
+    files.emplace_back(std::string(zip.substr(at + 30, nameLength)), std::string(zip.substr(data, size)));
+    if (Crc32(files.back().second) != crc) return std::nullopt;
+    at = data + size;
+  }
+  if (files.empty() || zip.size() - at < 4 || get(at, 4) != 0x02014B50) return std::nullopt;
+  return files;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,3 +15,8 @@ std::uint32_t Crc32(std::string_view bytes);
 
 // (name, contents) pairs; names in ASCII.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files);
+
+// The files of a zip of stored files, such as StoredZip makes, each checked
+// against its CRC-32; nothing if it is no such zip (compressed files, sizes
+// given only after the data, a damaged entry).
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(std::string_view zip);

@@ -348,6 +348,69 @@ def chromium_only(args, url):
               b.script("return !document.getElementById('in-app').hidden"))
 
 
+def check_files_fixtures(args, folder):
+    """(file name, [(verdict, words in its row)...]) for the check of a file,
+    with the files made in FOLDER."""
+    exe = stamped(args, args.exe, ANSWER, folder)
+    page = stamped(args, args.page, ANSWER, folder)
+    header = int.from_bytes(exe[0x3C:0x40], "little")
+    sections = header + 24 + int.from_bytes(exe[header + 20:header + 22], "little")
+    text = next(sections + 40 * i for i in range(int.from_bytes(exe[header + 6:header + 8], "little"))
+                if exe[sections + 40 * i:sections + 40 * i + 5] == b".text")
+    text_at = int.from_bytes(exe[text + 20:text + 24], "little") + 0x200
+    version = exe.index(bytes.fromhex("BD04EFFE"))
+    files = {
+        "Puzzle-7.exe": exe,
+        "text-changed.exe": exe[:text_at] + bytes([exe[text_at] ^ 1]) + exe[text_at + 1:],
+        "Tolvane-cut.exe": exe[:60000],
+        "other-version.exe": exe[:version + 8] + (0x10001).to_bytes(4, "little") + exe[version + 12:],
+        "picture.png": b"\x89PNG\r\n\x1a\n" + bytes(64),
+        "empty.exe": b"",
+    }
+    with zipfile.ZipFile(os.path.join(folder, "Tolvane-puzzle.zip"), "w", zipfile.ZIP_STORED) as z:
+        for name, data in (("NOTICES.txt", open(args.notices, "rb").read()), ("Tolvane.exe", exe),
+                           ("Tolvane.html", page)):
+            z.writestr(name, data)
+    for name, data in files.items():
+        open(os.path.join(folder, name), "wb").write(data)
+    with open(os.path.join(folder, "huge.exe"), "wb") as f:
+        f.truncate(200 * 1024 * 1024)
+    d = digests(ANSWER)
+    return [
+        ("Tolvane.exe", [("genuine", ["Tolvane 1.0.0.0, Windows program", d[0], d[1], d[2]])]),
+        ("Tolvane.html", [("genuine", ["Tolvane 1.0.0.0, web page", d[0]])]),
+        ("Puzzle-7.exe", [("genuine", [d[0], "takes its title from the file's name"])]),
+        ("text-changed.exe", [("not", [f"byte {text_at:,} (0x{text_at:X}), in the section .text"])]),
+        ("Tolvane-cut.exe", [("not", ["it is cut short: it has the first 60,000 of"])]),
+        ("other-version.exe", [("other", ["Tolvane 1.1.0.0's Windows program"])]),
+        ("picture.png", [("not", ["it is a PNG image"])]),
+        ("empty.exe", [("not", ["the file is empty"])]),
+        ("huge.exe", [("not", ["209,715,200 bytes: far too large"])]),
+        ("Tolvane-puzzle.zip", [("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.exe", d[0]]),
+                                ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.html", d[0]])]),
+    ]
+
+
+def check_a_file_run(args, engine, url):
+    """A solver checks files handed on: one at a time, as chosen in the page."""
+    folder = tempfile.mkdtemp(prefix=f"maker-check-{engine}-")
+    rows = check_files_fixtures(args, folder)
+    with open_browser(engine, tempfile.mkdtemp()) as b:
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_identify === 'function'"))
+        for name, expected in rows:
+            count = b.script("return document.getElementById('checked').dataset.count || '0'")
+            b.script("document.getElementById('check-files').value = '';")
+            b.send_keys("check-files", os.path.join(folder, name), one_by_one=False)
+            wait(lambda: b.script("return document.getElementById('checked').dataset.count || '0'") != count)
+            got = b.script("return [...document.querySelectorAll('#checked li')]"
+                           ".map(li => [li.dataset.verdict, li.textContent])")
+            good = len(got) == len(expected) and all(
+                verdict == want and all(word in text for word in words)
+                for (verdict, text), (want, words) in zip(got, expected))
+            check(f"{engine}: check a file: {name} is {'/'.join(v for v, _ in expected)}", good, got)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("--maker", "--stamper", "--digests-tool", "--exe", "--page", "--notices", "--axe",
@@ -359,6 +422,7 @@ def main():
     url = "file://" + os.path.abspath(args.maker)
     for engine in args.engines.split(","):
         author_run(args, engine, url, engine)
+        check_a_file_run(args, engine, url)
         if engine != "chromium":
             with open_browser(engine, tempfile.mkdtemp()) as b:
                 b.get("file://" + os.path.abspath(args.page))

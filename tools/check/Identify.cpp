@@ -64,7 +64,7 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
   if (const std::optional<std::string> difference = ForeignDifference(file, model, l)) {
     const std::optional<std::string> theirs = isExe ? TolvaneVersion(file) : std::nullopt;
     if (theirs && *theirs != ours) {
-      id.verdict = Verdict::kOtherVersion;
+      id.verdict = FileVerdict::kOtherVersion;
       id.what = Format(Say(l, "Tolvane %s's %s, another version than this check's (%s): check it "
                               "against that version's demo build",
                            "Tolvane %s 的%s，与本检查的版本（%s）不同：请用那个版本的演示版本检查"),
@@ -82,7 +82,7 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
                   "不是 Tolvane 生成的文件：其摘要块中不是三个摘要");
     return id;
   }
-  id.verdict = Verdict::kGenuine;
+  id.verdict = FileVerdict::kGenuine;
   id.digits = digits;
   id.demo = ReadDigests(model, demo) == StampFault::kNone && demo == digits;
   id.what = Format(Say(l, "%s, %s: the demo build byte for byte but for its digest block",

@@ -10,10 +10,10 @@
 
 #include "tools/Language.h"
 
-enum class Verdict { kGenuine, kOtherVersion, kNotTolvane };
+enum class FileVerdict { kGenuine, kOtherVersion, kNotTolvane };
 
 struct Identity {
-  Verdict verdict = Verdict::kNotTolvane;
+  FileVerdict verdict = FileVerdict::kNotTolvane;
   std::string what;    // genuine: which program; otherwise why not, in a sentence
   std::string digits;  // genuine: its puzzle's 96 digits
   bool demo = false;   // genuine: the demo's digests, unchanged

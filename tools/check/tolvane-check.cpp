@@ -108,10 +108,10 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
   for (const fs::path& path : files) {
     const std::optional<std::string> file = ReadFile(path);
     const Identity id = file ? IdentifyFile(*file, *exe, *page, Language::kEnglish)
-                             : Identity{Verdict::kNotTolvane, "it cannot be read", {}, false};
+                             : Identity{FileVerdict::kNotTolvane, "it cannot be read", {}, false};
     static constexpr const char* kWords[] = {"genuine ", "other   ", "not     "};
     std::cout << kWords[static_cast<int>(id.verdict)] << path.string() << ": " << id.what;
-    if (id.verdict == Verdict::kGenuine) {
+    if (id.verdict == FileVerdict::kGenuine) {
       std::cout << "; its puzzle's digests: " << id.digits.substr(0, 32) << " "
                 << id.digits.substr(32, 32) << " " << id.digits.substr(64)
                 << (id.demo ? " (the demo's, unchanged)" : "");
@@ -122,7 +122,7 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
       }
     }
     std::cout << "\n";
-    failed += id.verdict != Verdict::kGenuine;
+    failed += id.verdict != FileVerdict::kGenuine;
   }
   std::cout << std::flush;
   return failed != 0 ? 1 : 0;

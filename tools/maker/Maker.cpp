@@ -23,6 +23,7 @@
 
 #include "basics/Text.h"
 #include "tools/AnswerReport.h"
+#include "tools/check/Identify.h"
 #include "tools/check/ReleaseCheck.h"
 #include "tools/Sha256.h"
 #include "tools/Stamp.h"
@@ -177,9 +178,53 @@ const char* Make(const char16_t* answer, std::size_t length, const char* exe,
   return json.c_str();
 }
 
+// Is a file someone was handed Tolvane? For the page's own zip, each file in
+// it. The templates are held to the SHA-256 the page was built with first.
+const char* IdentifyFiles(const char* file, std::size_t size, const char* exe, std::size_t exeSize,
+                          const char* page, std::size_t pageSize, const char* exeSha256,
+                          const char* pageSha256, int language) {
+  const Language l = LanguageOf(language);
+  const std::string_view bytes(file, size), exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
+  std::vector<std::pair<std::string, std::string>> members;
+  if (auto zip = ReadStoredZip(bytes)) members = std::move(*zip);
+  json = "{\"items\":[";
+  const auto item = [&](std::string_view member, std::string_view contents) {
+    Identity id;
+    if (Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256) {
+      id.what = Say(l, "this page's templates are damaged; take the page again",
+                    "本页面中的模板已损坏；请重新获取本页面");
+    } else {
+      id = IdentifyFile(contents, exeTemplate, pageTemplate, l);
+    }
+    static constexpr const char* kWords[] = {"genuine", "other", "not"};
+    json += Format("%s{\"member\":%s,\"verdict\":\"%s\",\"what\":%s,\"digests\":%s,\"demo\":%s}",
+                   json.back() == '[' ? "" : ",", Quoted(member).c_str(),
+                   kWords[static_cast<int>(id.verdict)], Quoted(id.what).c_str(),
+                   id.digits.empty() ? "[]"
+                                     : List({id.digits.substr(0, 32), id.digits.substr(32, 32),
+                                             id.digits.substr(64)})
+                                           .c_str(),
+                   id.demo ? "true" : "false");
+  };
+  for (const auto& [name, contents] : members) {
+    if (name.ends_with(".exe") || name.ends_with(".html")) item(name, contents);
+  }
+  if (json.back() == '[') item("", bytes);  // no zip, or none with a program in it
+  json += "]}";
+  return json.c_str();
+}
+
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* maker_identify(const char* file, std::size_t size,
+                                                const char* exe, std::size_t exeSize,
+                                                const char* page, std::size_t pageSize,
+                                                const char* exeSha256, const char* pageSha256,
+                                                int language) {
+  return IdentifyFiles(file, size, exe, exeSize, page, pageSize, exeSha256, pageSha256, language);
+}
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
 

@@ -30,6 +30,19 @@ var TolvaneMaker = (function () {
       inApp: 'This app\'s built-in browser cannot save files. Open this page in your ' +
         'system browser (Chrome, Safari, Firefox or Edge) and make the files there.',
       confirm: ' Make it all the same.',
+      checkTitle: 'Check a file',
+      checkIntro: 'Were you handed a Tolvane.exe or Tolvane.html, or a zip this page made? ' +
+        'Open or drop it here to learn whether it is Tolvane, with nothing changed but its ' +
+        'puzzle\'s digests. The file is only read, here: nothing is uploaded, stored or run.',
+      checkPick: 'Choose or drop files',
+      verdicts: {genuine: 'Genuine', other: 'Another version of Tolvane', not: 'Not a file Tolvane makes'},
+      digestsAre: 'Its puzzle\'s digests: ',
+      demo: 'These are the demo puzzle\'s own digests.',
+      renamed: 'Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that ' +
+        'says the answer is right takes its title from the file\'s name.',
+      tooLarge: (n) => 'It has ' + n.toLocaleString('en') + ' bytes: far too large to be a ' +
+        'Tolvane file (they are under 200 KB); it was not read.',
+      unreadable: 'It cannot be read.',
     },
     zh: {
       title: 'Tolvane 谜题制作',
@@ -54,6 +67,18 @@ var TolvaneMaker = (function () {
       inApp: '这个应用的内置浏览器无法保存文件。请在系统浏览器（Chrome、Safari、Firefox 或 Edge）' +
         '中打开本页面，再制作文件。',
       confirm: '仍然制作。',
+      checkTitle: '检查文件',
+      checkIntro: '别人给了你 Tolvane.exe、Tolvane.html 或本页面做的 zip？在这里打开或拖入，' +
+        '看看它是不是 Tolvane，除了谜题的摘要之外有没有被改动。文件只在这里读取：' +
+        '不上传、不保存，也不运行。',
+      checkPick: '选择或拖入文件',
+      verdicts: {genuine: '真品', other: 'Tolvane 的另一个版本', not: '不是 Tolvane 生成的文件'},
+      digestsAre: '其谜题的摘要：',
+      demo: '这是演示谜题本身的摘要。',
+      renamed: '它的名字不是 Tolvane.exe 或 Tolvane.html。这无妨，但提示答案正确的对话框以文件名为标题。',
+      tooLarge: (n) => '它有 ' + n.toLocaleString('en') + ' 字节：太大了，不可能是 Tolvane 的文件' +
+        '（它们都小于 200 KB）；没有读取。',
+      unreadable: '无法读取。',
     },
   };
   // Messaging apps' built-in browsers name themselves so; most cannot save a
@@ -76,7 +101,11 @@ var TolvaneMaker = (function () {
     const address = _malloc(Math.max(1, units.length * bytes));
     const view = bytes === 2 ? new Uint16Array(HEAPU8.buffer, address, units.length)
                              : HEAPU8.subarray(address, address + units.length);
-    for (let i = 0; i < units.length; ++i) view[i] = typeof units === 'string' ? units.charCodeAt(i) : units[i];
+    if (units instanceof Uint8Array && bytes === 1) {
+      view.set(units);
+    } else {
+      for (let i = 0; i < units.length; ++i) view[i] = typeof units === 'string' ? units.charCodeAt(i) : units[i];
+    }
     return address;
   }
   function putString(s) {
@@ -238,6 +267,53 @@ var TolvaneMaker = (function () {
     $('make').dataset.made = String(Number($('make').dataset.made || 0) + 1);
   }
 
+  // Is each file Tolvane? The program compares it with the templates; a zip
+  // the page made is looked into. Each check counts itself on the list.
+  const largest = 16 * 1024 * 1024;
+  async function checkFiles(list) {
+    const [exe, page] = await Promise.all(['template-exe', 'template-page'].map(template));
+    const l = labels[language], rows = [];
+    for (const file of list) {
+      const named = (item) => Object.assign(item, {name: item.member ? file.name + ' \u203a ' + item.member : file.name});
+      if (file.size > largest) {
+        rows.push(named({verdict: 'not', what: l.tooLarge(file.size), digests: []}));
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (e) {
+        rows.push(named({verdict: 'not', what: l.unreadable, digests: []}));
+        continue;
+      }
+      const pointers = [put(bytes, 1), put(exe.bytes, 1), put(page.bytes, 1),
+                        putString(exe.sha256), putString(page.sha256)];
+      const result = JSON.parse(text(_maker_identify(pointers[0], bytes.length, pointers[1], exe.bytes.length,
+        pointers[2], page.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0)));
+      pointers.forEach(_free);
+      rows.push(...result.items.map(named));
+    }
+    $('checked').replaceChildren(...rows.map((row) => {
+      const li = document.createElement('li');
+      li.dataset.verdict = row.verdict;
+      const word = document.createElement('strong');
+      word.className = row.verdict;
+      word.textContent = l.verdicts[row.verdict];
+      const lines = [row.name, row.what];
+      if (row.digests.length) lines.push(l.digestsAre + row.digests.join(' '));
+      if (row.demo) lines.push(l.demo);
+      const base = row.name.split(' \u203a ').pop();
+      if (row.verdict === 'genuine' && base !== 'Tolvane.exe' && base !== 'Tolvane.html') lines.push(l.renamed);
+      li.append(word, ...lines.map((line) => {
+        const p = document.createElement('div');
+        p.textContent = line;
+        return p;
+      }));
+      return li;
+    }));
+    $('checked').dataset.count = String(Number($('checked').dataset.count || 0) + 1);
+  }
+
   function start() {
     $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);
     $('answer').addEventListener('input', report);
@@ -251,6 +327,14 @@ var TolvaneMaker = (function () {
     }
     $('language').addEventListener('click', () => { language = language === 'zh' ? 'en' : 'zh'; showLabels(); });
     $('make').addEventListener('click', make);
+    $('check-files').addEventListener('change', () => checkFiles([...$('check-files').files]));
+    $('drop').addEventListener('dragover', (e) => { e.preventDefault(); $('drop').classList.add('over'); });
+    $('drop').addEventListener('dragleave', () => $('drop').classList.remove('over'));
+    $('drop').addEventListener('drop', (e) => {
+      e.preventDefault();
+      $('drop').classList.remove('over');
+      checkFiles([...e.dataTransfer.files]);
+    });
     showLabels();
     $('answer').focus();
     // A fifth of a second of MD5, after the page is drawn.
