@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Tolvane-Maker.html's figures: its size, and the time from the Make action
-to the links being ready (stamping, checking, SHA-256 and the zip), median of
-21 makes in headless Chromium, after one to warm up.
+"""Tolvane-Maker.html's figures: its size; the time from the Make action to
+the links being ready (stamping, checking, SHA-256 and the zip), median of
+21 makes in headless Chromium, after one to warm up; and the time from a
+file chosen in "Check a file" to its verdict, for the demo Tolvane.exe.
 
 usage: bench/maker_bench.py [build/maker/Tolvane-Maker.html]"""
 import os
@@ -31,6 +32,29 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
+    # The demo exe as a solver would choose it: unpacked from the page itself.
+    verdicts = b.script("""return (async () => {
+      const packed = Uint8Array.from(atob(document.getElementById('template-exe').textContent.trim()),
+                                     (c) => c.charCodeAt(0));
+      const exe = new Uint8Array(await new Response(new Blob([packed]).stream()
+        .pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+      const input = document.getElementById('check-files'), list = document.getElementById('checked');
+      const times = [];
+      for (let i = 0; i < 22; ++i) {
+        const files = new DataTransfer();
+        files.items.add(new File([exe], 'Tolvane.exe'));
+        input.files = files.files;
+        const start = performance.now(), count = list.dataset.count;
+        input.dispatchEvent(new Event('change'));
+        while (list.dataset.count === count) await new Promise((r) => setTimeout(r, 0));
+        if (list.querySelector('li').dataset.verdict !== 'genuine') throw new Error('not genuine');
+        times.push(performance.now() - start);
+      }
+      return times.slice(1);
+    })();""")
 print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 400,000)")
 print(f"Make to links ready, median of {len(times)}: {statistics.median(times):.1f} ms "
       f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 100 ms)")
+print(f"Check a file, Tolvane.exe to its verdict, median of {len(verdicts)}: "
+      f"{statistics.median(verdicts):.1f} ms (min {min(verdicts):.1f}, max {max(verdicts):.1f}; "
+      f"goal: median at most 50 ms)")
