@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The release check (tolvane-check), each fault on a small fixture: it must
 # name the file and the fault, and pass a sound file.
-# usage: release_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK
+# The same table holds the author's page's check to the native one: with
+# --no-packages, TOLVANE-CHECK is the page's code compiled for Node, which
+# reads no package (the page makes none) and skips those rows.
+# usage: release_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK [--no-packages]
 set -u -o pipefail
-work=$1 stamp=$2 check=$3
+work=$1 stamp=$2 check=$3 no_packages=${4:-}
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"
 fails=0
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
@@ -118,6 +121,7 @@ verify() {
     --template "$work/template" "$1" 2>&1
 }
 while IFS='|' read -r file ok message answer; do
+  [ -n "$no_packages" ] && [[ $file == *.deb ]] && continue
   answer=${answer:-$ANSWER}
   out=$(verify "$work/$file" "$answer"); rc=$?
   if [ "$ok" = yes ]; then

@@ -186,7 +186,9 @@ int main(int argc, char** argv) {
         "in lower case)");
   }
   if (files.empty()) return Usage("no file to check");
+#ifndef __EMSCRIPTEN__  // compiled for Node, where standard input always looks like a terminal
   if (isatty(STDIN_FILENO)) return Usage("the answer comes on standard input, through a pipe");
+#endif
 
   std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   if (bytes.ends_with('\n')) bytes.pop_back();
