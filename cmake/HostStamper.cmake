@@ -22,9 +22,10 @@ function(tolvane_host_program variable name)
   set(${variable} "${program}" PARENT_SCOPE)
 endfunction()
 
+tolvane_sources(host_stamper_sources STAMP PAGE_FILES)
 tolvane_host_program(TOLVANE_HOST_STAMPER tolvane-stamp
-  tools/tolvane-stamp.cpp tools/Stamp.cpp tools/Base64.cpp
-  DEPENDS "${PROJECT_SOURCE_DIR}/tools/Stamp.h" "${PROJECT_SOURCE_DIR}/tools/Base64.h"
+  tools/stamp/tolvane-stamp.cpp ${host_stamper_sources}
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/stamp/Stamp.h" "${PROJECT_SOURCE_DIR}/tools/maker/Base64.h"
           "${PROJECT_SOURCE_DIR}/answer/DigestBlock.h")
 add_custom_target(tolvane_host_stamper DEPENDS "${TOLVANE_HOST_STAMPER}")
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/AnswerReport.h"
-#include "tools/Strength.h"
+#include "tools/digests/AnswerReport.h"
+#include "tools/digests/Strength.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/OpenSslDigest.h"
-#include "tools/Sha256.h"
-#include "tools/Zip.h"
+#include "tools/maker/Sha256.h"
+#include "tools/maker/Zip.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "answer/DigestBlock.h"
-#include "tools/Base64.h"
-#include "tools/Stamp.h"
+#include "tools/maker/Base64.h"
+#include "tools/stamp/Stamp.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tools/Stamp.h"
+#include "tools/stamp/Stamp.h"
 #include "tools/check/ReleaseCheck.h"
 
 namespace {

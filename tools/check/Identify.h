@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/Language.h"
+#include "tools/digests/Language.h"
 
 enum class FileVerdict { kGenuine, kOtherVersion, kNotTolvane };
 

@@ -14,7 +14,7 @@
 
 #include "answer/DigestBlock.h"
 #include "answer/Md5.h"
-#include "tools/Stamp.h"
+#include "tools/stamp/Stamp.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "answer/AnswerCheck.h"
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
-#include "tools/Base64.h"
-#include "tools/Sha256.h"
-#include "tools/Stamp.h"
+#include "tools/maker/Base64.h"
+#include "tools/maker/Sha256.h"
+#include "tools/stamp/Stamp.h"
 
 namespace release_check {
 namespace {

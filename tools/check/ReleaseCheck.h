@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/Language.h"
+#include "tools/digests/Language.h"
 
 struct ReleaseCheck {
   std::vector<std::string> faults;

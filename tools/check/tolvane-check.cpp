@@ -15,8 +15,8 @@
 
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
-#include "tools/Sha256.h"
-#include "tools/Stamp.h"
+#include "tools/maker/Sha256.h"
+#include "tools/stamp/Stamp.h"
 #include "tools/check/Identify.h"
 #include "tools/check/Package.h"
 #include "tools/check/ReleaseCheck.h"

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/AnswerReport.h"
+#include "tools/digests/AnswerReport.h"
 #include "tools/check/Identify.h"
 #include "tools/check/ReleaseCheck.h"
-#include "tools/Sha256.h"
-#include "tools/Stamp.h"
-#include "tools/Strength.h"
-#include "tools/Zip.h"
+#include "tools/maker/Sha256.h"
+#include "tools/stamp/Stamp.h"
+#include "tools/digests/Strength.h"
+#include "tools/maker/Zip.h"
 
 // Every std::string, vector and node the work made goes through here.
 void operator delete(void* block) noexcept {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/Language.h"
-#include "tools/Strength.h"
+#include "tools/digests/Language.h"
+#include "tools/digests/Strength.h"
 
 struct AnswerReport {
   bool ok = false;        // 15 units: digests can be made

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "tools/Stamp.h"
+#include "tools/stamp/Stamp.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "answer/DigestBlock.h"
-#include "tools/Base64.h"
+#include "tools/maker/Base64.h"
 
 namespace {
 

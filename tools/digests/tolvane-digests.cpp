@@ -22,8 +22,8 @@
 
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
-#include "tools/AnswerReport.h"
-#include "tools/Strength.h"
+#include "tools/digests/AnswerReport.h"
+#include "tools/digests/Strength.h"
 
 namespace {
 

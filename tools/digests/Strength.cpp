@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/Strength.h"
+#include "tools/digests/Strength.h"
 
 #include <chrono>
 #include <cmath>

@@ -17,7 +17,7 @@
 
 #include <sys/stat.h>
 
-#include "tools/Stamp.h"
+#include "tools/stamp/Stamp.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/Language.h"
+#include "tools/digests/Language.h"
 
 #include <cstdarg>
 #include <cstdio>

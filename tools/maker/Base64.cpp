@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/Base64.h"
+#include "tools/maker/Base64.h"
 
 #include <array>
 #include <cstdint>

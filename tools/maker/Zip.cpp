@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/Zip.h"
+#include "tools/maker/Zip.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "tools/AnswerReport.h"
+#include "tools/digests/AnswerReport.h"
 
 #include "answer/AnswerCheck.h"
 #include "answer/CaseMapping.h"
 #include "answer/PieceDigest.h"
 #include "basics/Utf8.h"
-#include "tools/Strength.h"
+#include "tools/digests/Strength.h"
 
 namespace {
 
