@@ -269,7 +269,8 @@ step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolva
 owner_only() { (umask 077 && "$@"); }
 step linux "building the Linux package" \
   owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
-    -DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
+    -DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" \
+    -DTOLVANE_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
 step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 step linux "" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
 cp "$work/linux/package"/tolvane_*.deb "$stage/"
