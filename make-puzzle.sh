@@ -172,8 +172,7 @@ rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
 step tool "building the digest tool, the stamper and the release check" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step tool "" cmake --build "$work/tool" --target tolvane-digests tolvane-stamp tolvane-check \
-  -j"$(nproc)"
+step tool "" cmake --build "$work/tool" -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp
 
 # The demo builds, which are the templates: configured once, built again
@@ -242,9 +241,27 @@ elif [ -t 0 ]; then
   [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
 fi
 
-demo windows windows Tolvane
-demo web web Tolvane
-demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games
+# This answer's Linux program, and the demo builds one after another (they
+# mostly find nothing to do), side by side; a build that fails has said why. The Linux trees package only their program, so their
+# packaging does not wait for a build of everything else in them.
+# The Linux tree is made from the digests: its files are its owner's only.
+owner_only() { (umask 077 && "$@"); }
+linux_program() {
+  step linux "building this answer's Linux program" \
+    owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
+      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
+      -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
+  step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
+}
+demos() {
+  demo windows windows Tolvane
+  demo web web Tolvane
+  demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+}
+builds=()
+linux_program & builds+=($!)
+demos & builds+=($!)
+for build in "${builds[@]}"; do wait "$build" || exit 1; done
 templates=$work/templates
 rm -rf "$templates" && mkdir -p "$templates"
 cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
@@ -265,14 +282,13 @@ step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
   "$stamper" "${digests[@]}" "$templates/Tolvane.exe" "$stage/Tolvane.exe"
 step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolvane.html"
 
-# The Linux tree is made from the digests: its files are its owner's only.
-owner_only() { (umask 077 && "$@"); }
+# The package's Depends are those dpkg-shlibdeps found for the demo build,
+# which links the same libraries (the release check holds the package's
+# control file to the demo's).
 step linux "building the Linux package" \
-  owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
-    -DTOLVANE_DIGEST1="${digests[0]}" -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" \
-    -DTOLVANE_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
-step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
-step linux "" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
+  cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
+    -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
+    -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
 cp "$work/linux/package"/tolvane_*.deb "$stage/"
 cp "$work/linux/NOTICES.txt" "$stage/"
 

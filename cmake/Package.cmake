@@ -29,16 +29,7 @@ a wrong one gets no reply. The program holds only digests of the answer's
 pieces, never the answer.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLVANE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the program needs, found by dpkg-shlibdeps; or given, by
-# make-puzzle.sh, as that found them for the demo build, which links the same
-# libraries (its release check holds the package to the demo's control file).
-set(TOLVANE_PACKAGE_DEPENDS "" CACHE STRING "the package's Depends, instead of dpkg-shlibdeps'")
-if(TOLVANE_PACKAGE_DEPENDS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TOLVANE_PACKAGE_DEPENDS}")
-else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The success message is Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
