@@ -381,9 +381,13 @@ std::optional<std::size_t> FirstDifference(std::string_view file, std::string_vi
 
 // 130560 as "130,560".
 std::string Count(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 std::string ByteAt(std::size_t at, Language l) {
