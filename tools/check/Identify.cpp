@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "tools/stamp/Stamp.h"
 #include "tools/check/ReleaseCheck.h"
+#include "tools/stamp/Stamp.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ std::optional<std::string> TolvaneVersion(std::string_view pe) {
   static constexpr std::string_view kSignature("\xBD\x04\xEF\xFE", 4);
   static const std::string kName("T\0o\0l\0v\0a\0n\0e\0", 14);
   const std::size_t at = pe.find(kSignature);
-  if (at == std::string_view::npos || pe.size() - at < 16 || pe.find(kName) == std::string_view::npos) {
+  if (at == std::string_view::npos || pe.size() - at < 16 ||
+      pe.find(kName) == std::string_view::npos) {
     return std::nullopt;
   }
   const auto word = [&](std::size_t offset) {
-    return static_cast<unsigned>(static_cast<unsigned char>(pe[at + offset]) |
-                                 static_cast<unsigned char>(pe[at + offset + 1]) << 8);
+    return static_cast<unsigned>(LittleEndian(pe, at + offset, 2));
   };
   return Format("%u.%u.%u.%u", word(10), word(8), word(14), word(12));
 }
@@ -31,7 +31,9 @@ const char* KindOfOther(std::string_view file, Language l) {
   if (file.starts_with("\xFF\xD8\xFF")) return Say(l, "a JPEG image", "JPEG 图片");
   if (file.starts_with("PK\x03\x04")) return Say(l, "a zip archive", "zip 压缩包");
   if (file.starts_with("%PDF")) return Say(l, "a PDF document", "PDF 文档");
-  if (file.starts_with("\x7F" "ELF")) return Say(l, "a Linux program", "Linux 程序");
+  if (file.starts_with("\x7F"
+                       "ELF"))
+    return Say(l, "a Linux program", "Linux 程序");
   return nullptr;
 }
 
@@ -57,16 +59,17 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     return id;
   }
   const std::string_view model = isExe ? exe : page;
-  const std::string program = isExe ? Say(l, "Windows program", "Windows 程序")
-                                    : Say(l, "web page", "网页");
+  const std::string program =
+      isExe ? Say(l, "Windows program", "Windows 程序") : Say(l, "web page", "网页");
   const std::string ours = TolvaneVersion(exe).value_or("?");
   const std::string name = "Tolvane " + ours;
   if (const std::optional<std::string> difference = ForeignDifference(file, model, l)) {
     const std::optional<std::string> theirs = isExe ? TolvaneVersion(file) : std::nullopt;
     if (theirs && *theirs != ours) {
       id.verdict = FileVerdict::kOtherVersion;
-      id.what = Format(Say(l, "Tolvane %s's %s, another version than this check's (%s): check it "
-                              "against that version's demo build",
+      id.what = Format(Say(l,
+                           "Tolvane %s's %s, another version than this check's (%s): check it "
+                           "against that version's demo build",
                            "Tolvane %s 的%s，与本检查的版本（%s）不同：请用那个版本的演示版本检查"),
                        theirs->c_str(), program.c_str(), ours.c_str());
       return id;

@@ -306,16 +306,6 @@ bool Fits(std::string_view bytes, std::uint64_t at, std::uint64_t length) {
   return at <= bytes.size() && length <= bytes.size() - at;
 }
 
-// A little-endian number of WIDTH bytes at AT; 0 where there is no such.
-std::uint64_t Le(std::string_view bytes, std::uint64_t at, std::size_t width) {
-  std::uint64_t value = 0;
-  if (!Fits(bytes, at, width)) return 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(at) + i]);
-  }
-  return value;
-}
-
 // The block's digits, as the template holds them.
 Range DigitsOf(std::string_view program) {
   const BlockPlace place = FindDigestBlock(program);
@@ -326,17 +316,20 @@ Range DigitsOf(std::string_view program) {
 // A 64-bit ELF file's GNU build ID: a hash of the file, so it changes with
 // the digests.
 Range ElfBuildId(std::string_view elf) {
-  if (elf.substr(0, 5) != "\x7F" "ELF\x02") return {};
-  const std::uint64_t table = Le(elf, 0x28, 8), size = Le(elf, 0x3A, 2), count = Le(elf, 0x3C, 2);
-  const std::uint64_t strings = table + size * Le(elf, 0x3E, 2);
+  static constexpr std::string_view kElf64("\x7F" "ELF\x02", 5);
+  if (!elf.starts_with(kElf64)) return {};
+  const std::uint64_t table = LittleEndian(elf, 0x28, 8), size = LittleEndian(elf, 0x3A, 2),
+                      count = LittleEndian(elf, 0x3C, 2);
+  const std::uint64_t strings = table + size * LittleEndian(elf, 0x3E, 2);
   if (size < 0x28 || !Fits(elf, table, size * count) || !Fits(elf, strings, size)) return {};
-  const std::uint64_t names = Le(elf, strings + 0x18, 8);
+  const std::uint64_t names = LittleEndian(elf, strings + 0x18, 8);
   constexpr std::string_view kBuildId(".note.gnu.build-id\0", 19);
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t header = table + i * size, name = names + Le(elf, header, 4);
+    const std::uint64_t header = table + i * size, name = names + LittleEndian(elf, header, 4);
     if (!Fits(elf, name, kBuildId.size())) continue;
     if (elf.substr(static_cast<std::size_t>(name), kBuildId.size()) != kBuildId) continue;
-    const std::uint64_t at = Le(elf, header + 0x18, 8), length = Le(elf, header + 0x20, 8);
+    const std::uint64_t at = LittleEndian(elf, header + 0x18, 8),
+                        length = LittleEndian(elf, header + 0x20, 8);
     if (length >= 16 && Fits(elf, at, length)) {
       return {static_cast<std::size_t>(at + 16), static_cast<std::size_t>(at + length)};
     }
@@ -346,12 +339,13 @@ Range ElfBuildId(std::string_view elf) {
 
 // Where in a PE file a byte lies: the section's name, or the headers.
 std::string PeWhere(std::string_view pe, std::size_t at, Language l) {
-  const std::uint64_t header = Le(pe, 0x3C, 4);
-  const std::uint64_t sections = header + 24 + Le(pe, header + 20, 2);
-  for (std::uint64_t i = 0; i < Le(pe, header + 6, 2); ++i) {
+  const std::uint64_t header = LittleEndian(pe, 0x3C, 4);
+  const std::uint64_t sections = header + 24 + LittleEndian(pe, header + 20, 2);
+  for (std::uint64_t i = 0; i < LittleEndian(pe, header + 6, 2); ++i) {
     const std::uint64_t entry = sections + 40 * i;
     if (!Fits(pe, entry, 40)) break;
-    const std::uint64_t raw = Le(pe, entry + 20, 4), size = Le(pe, entry + 16, 4);
+    const std::uint64_t raw = LittleEndian(pe, entry + 20, 4),
+                        size = LittleEndian(pe, entry + 16, 4);
     if (at >= raw && at < raw + size) {
       const std::string_view name = pe.substr(static_cast<std::size_t>(entry), 8);
       return Format(Say(l, ", in the section %s", "，位于节 %s"),
@@ -433,13 +427,14 @@ std::optional<std::string> ForeignDifference(std::string_view file, std::string_
                   where(at.value_or(0)).c_str());
   }
   if (at) return where(*at);
-  if (checksum != 0 && Le(file, checksum, 4) != PeChecksum(file)) {
-    return std::string(Say(l, "its PE header checksum is not the file's own",
-                           "其 PE 文件头校验和与文件本身不符"));
+  if (checksum != 0 && LittleEndian(file, checksum, 4) != PeChecksum(file)) {
+    return std::string(
+        Say(l, "its PE header checksum is not the file's own", "其 PE 文件头校验和与文件本身不符"));
   }
   if (isPage) {
     const std::optional<std::string> ours = PageProgram(file);
-    if (!ours || !theirs) return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
+    if (!ours || !theirs)
+      return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
     if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits})) {
       return Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
                     Count(*inProgram).c_str());

@@ -187,10 +187,11 @@ const char* IdentifyFiles(const char* file, std::size_t size, const char* exe, s
   const std::string_view bytes(file, size), exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::pair<std::string, std::string>> members;
   if (auto zip = ReadStoredZip(bytes)) members = std::move(*zip);
+  const bool damaged = Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256;
   json = "{\"items\":[";
   const auto item = [&](std::string_view member, std::string_view contents) {
     Identity id;
-    if (Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256) {
+    if (damaged) {
       id.what = Say(l, "this page's templates are damaged; take the page again",
                     "本页面中的模板已损坏；请重新获取本页面");
     } else {

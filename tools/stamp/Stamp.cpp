@@ -29,16 +29,10 @@ bool IsDigit(char c, bool upper) {
 
 bool IsPe(std::string_view file) { return file.size() >= 2 && file.substr(0, 2) == "MZ"; }
 
-std::uint32_t Le32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
 // Where a PE file keeps its checksum, or 0 if the headers are cut short.
 std::size_t ChecksumOffset(std::string_view pe) {
   if (pe.size() < 0x40) return 0;
-  const std::size_t header = Le32(pe, 0x3C);
+  const auto header = static_cast<std::size_t>(LittleEndian(pe, 0x3C, 4));
   const std::size_t offset = header + 4 + 20 + 64;  // signature, file header, up to CheckSum
   if (header > pe.size() || offset + 4 > pe.size() || pe.substr(header, 4) != std::string_view("PE\0\0", 4)) {
     return 0;
@@ -183,6 +177,15 @@ std::optional<std::string> PageProgram(std::string_view page) {
   std::size_t start = 0, length = 0;
   if (FindProgram(page, start, length) != StampFault::kNone) return std::nullopt;
   return DecodeBase64(page.substr(start, length));
+}
+
+std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t width) {
+  if (at > bytes.size() || width > bytes.size() - at) return 0;
+  std::uint64_t value = 0;
+  for (std::size_t i = width; i-- > 0;) {
+    value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(at) + i]);
+  }
+  return value;
 }
 
 std::size_t PeChecksumOffset(std::string_view file) { return IsPe(file) ? ChecksumOffset(file) : 0; }

@@ -52,6 +52,10 @@ StampFault StampDigests(std::string& file, std::string_view digits);
 // as zero, plus the file's length.
 std::uint32_t PeChecksum(std::string_view pe);
 
+// A little-endian number of `width` bytes at `at`; 0 where the bytes do not
+// reach (the PE and ELF headers a file claims are read through this).
+std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t width);
+
 // Where a PE file keeps its header checksum, or 0 if it is no PE file with
 // whole headers.
 std::size_t PeChecksumOffset(std::string_view file);
