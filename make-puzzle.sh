@@ -31,6 +31,8 @@
 set +o xtrace +o allexport
 export -n SHELLOPTS
 set -euo pipefail
+stops_script=make-puzzle
+. "$(dirname "$0")/.ci/stops.sh"
 # The release files are for everyone, whatever the author's umask; what must
 # stay private is under build/puzzle/, which is the owner's alone.
 umask 022
@@ -157,14 +159,15 @@ case $root/ in "$out"/*) fail "--out $out is the source tree or a folder that ho
 ours "$out" || fail "name a new folder with --out, or move those files away"
 ours "$out.previous" || fail "the earlier release could not go aside to $out.previous"
 
-# step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a log
+# step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a
+# log; an empty DESCRIPTION goes on with the step before.
 step() {
   local log=$work/$1.log; shift
-  [ -z "$1" ] || say "$1..."
+  [ -z "$1" ] || { say "$1..."; doing "$1"; }
   shift
   if ! "$@" >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
-    fail "that failed; the whole log is $log"
+    fail "$stops_step failed; the whole log is $log"
   fi
 }
 
@@ -201,6 +204,7 @@ if [ ${#check_files[@]} -gt 0 ]; then
 fi
 
 declare +x answer
+doing "reading the answer"
 if [ -t 0 ]; then
   # The tool asks: echo stays off there through Ctrl+Z and fg.
   answer=$("$work/tool/tools/tolvane-digests" --read-answer) || fail "the answer was refused (see above)"
@@ -227,6 +231,7 @@ read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
 
 # rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
+doing "asking whether to go on"
 if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
   if [ -t 0 ]; then
     read -r -p "Type yes to make release files of it all the same: " reply
@@ -274,6 +279,7 @@ for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
     fail "$template is not the demo build"
 done
 
+doing "making the release files"
 # Nothing that looks complete until everything is verified: the files are
 # made in a staging folder and moved into place at the end.
 mkdir -p "$(dirname "$out")"

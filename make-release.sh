@@ -21,6 +21,8 @@
 # it, and compares byte for byte. The build trees are DIR's siblings by
 # default (the test command's build/maker is reused), or under --trees DIR.
 set -euo pipefail
+stops_script=make-release
+. "$(dirname "$0")/.ci/stops.sh"
 # Whatever the caller's umask: the files are for everyone.
 umask 022
 here=$PWD
@@ -79,10 +81,11 @@ mkdir -p "$trees"
 step() {
   local log=$trees/release-$1.log; shift
   say "$1..."
+  doing "$1"
   shift
   if ! "$@" >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
-    say "that failed; the whole log is $log"
+    say "$stops_step failed; the whole log is $log"
     exit 1
   fi
 }

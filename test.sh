@@ -9,7 +9,7 @@
 # a summary; fails if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
-.ci/deps test || exit 1
+.ci/deps test || { echo "test.sh: stopped: installing what the tests need (.ci/deps test) failed" >&2; exit 1; }
 
 failed=()
 for preset in linux windows web maker asan fuzz; do
