@@ -33,7 +33,7 @@ export -n SHELLOPTS
 set -euo pipefail
 stops_script=make-puzzle
 . "$(dirname "$0")/.ci/stops.sh"
-# The release files are for everyone, whatever the author's umask; what must
+# The puzzle files are for everyone, whatever the author's umask; what must
 # stay private is under build/puzzle/, which is the owner's alone.
 umask 022
 here=$PWD
@@ -51,14 +51,14 @@ usage() { sed -n '3,6p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
 stage= allow_any_text= out_given=
 check_files=()
-# Whatever way the run ends, it leaves no half-made release behind.
+# Whatever way the run ends, it leaves no half-made puzzle behind.
 trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 fail() {
   say "$*"
-  say "no release files were made"
+  say "no puzzle files were made"
   exit 1
 }
 [ ${#demo_digests[@]} -eq 3 ] || fail "cmake/ExpectedDigests.cmake names no three demo digests"
@@ -82,13 +82,13 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -n "$out_given" ]; then
-  # Written through, a symbolic link would put the release wherever it points.
+  # Written through, a symbolic link would put the puzzle files wherever it points.
   (cd "$here" && [ ! -L "${out_given%/}" ]) ||
     fail "--out $out_given is a symbolic link; name the folder itself"
   out=$(cd "$here" && realpath -m -- "$out_given")
 fi
 
-# The output folder, and the one the earlier release goes aside to, are
+# The output folder, and the one the earlier puzzle goes aside to, are
 # replaced only if this script made them there, and then only the files it
 # made are deleted. Its mark in the folder lists them with their SHA-256,
 # under a tag that only this checkout can write for that folder and list (a
@@ -157,7 +157,7 @@ case $root/ in "$out"/*) fail "--out $out is the source tree or a folder that ho
 [ "$out" != / ] && [ "$out" != "$(realpath -m -- "${HOME:-/}")" ] ||
   fail "--out $out is the root or the home folder; name a folder of its own"
 ours "$out" || fail "name a new folder with --out, or move those files away"
-ours "$out.previous" || fail "the earlier release could not go aside to $out.previous"
+ours "$out.previous" || fail "the earlier puzzle could not go aside to $out.previous"
 
 # step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a
 # log; an empty DESCRIPTION goes on with the step before.
@@ -173,7 +173,7 @@ step() {
 
 rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
-step tool "building the digest tool, the stamper and the release check" \
+step tool "building the digest tool, the stamper and the puzzle check" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
 step tool "" cmake --build "$work/tool" -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp
@@ -234,7 +234,7 @@ read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"
 doing "asking whether to go on"
 if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
   if [ -t 0 ]; then
-    read -r -p "Type yes to make release files of it all the same: " reply
+    read -r -p "Type yes to make its files all the same: " reply
     [ "$reply" = yes ] || { say "not made: any 15 non-ASCII characters would solve it"; exit 2; }
   else
     say "refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the"
@@ -242,7 +242,7 @@ if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
     exit 2
   fi
 elif [ -t 0 ]; then
-  read -r -p "Make the release files of this puzzle in $out? [y/N] " reply
+  read -r -p "Make this puzzle's files in $out? [y/N] " reply
   [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
 fi
 
@@ -279,7 +279,7 @@ for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
     fail "$template is not the demo build"
 done
 
-doing "making the release files"
+doing "making the puzzle files"
 # Nothing that looks complete until everything is verified: the files are
 # made in a staging folder and moved into place at the end.
 mkdir -p "$(dirname "$out")"
@@ -289,7 +289,7 @@ step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
 step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolvane.html"
 
 # The package's Depends are those dpkg-shlibdeps found for the demo build,
-# which links the same libraries (the release check holds the package's
+# which links the same libraries (the puzzle check holds the package's
 # control file to the demo's).
 step linux "building the Linux package" \
   cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
@@ -300,11 +300,11 @@ cp "$work/linux/NOTICES.txt" "$stage/"
 
 others=()
 [ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
-say "verifying the release files..."
+say "verifying the puzzle files..."
 (cd "$stage" && printf '%s' "$answer" |
   "$work/tool/tools/check/tolvane-check" --digests "${digests[@]}" "${others[@]}" \
     --template "$templates" --source "$root/resources" -- *) >&2 ||
-  fail "a release file is not the puzzle it should be (see above)"
+  fail "a puzzle file is not the puzzle it should be (see above)"
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
 chmod 644 "$stage"/*
 
@@ -312,7 +312,7 @@ chmod 644 "$stage"/*
 # right before anything is deleted or moved.
 exec {lock}>>"$work/out.lock"
 flock -w 600 "$lock" || fail "another make-puzzle.sh kept $work/out.lock for ten minutes"
-ours "$out.previous" || fail "the earlier release could not go aside to $out.previous"
+ours "$out.previous" || fail "the earlier puzzle could not go aside to $out.previous"
 ours "$out" || fail "name a new folder with --out, or move those files away"
 if [ -e "$out" ]; then
   remove "$out.previous"
@@ -325,7 +325,7 @@ chmod 755 "$stage"
 mv -T "$stage" "$out" || fail "$out appeared while the files were made; left as it is"
 stage=
 
-echo "Release files in $out:"
+echo "Puzzle files in $out:"
 (cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)
 echo "Digests built in:"
 printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"

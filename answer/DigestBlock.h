@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The three expected digests as they lie in a built program: one block of
 // UTF-16 units, piece 1's digest, then piece 2's, then piece 3's, framed by
-// markers that occur nowhere else. A release file gets another puzzle's
+// markers that occur nowhere else. A puzzle file gets another puzzle's
 // digests by rewriting this block alone, so the block is one object of a
 // fixed layout, and the check reads it through a volatile pointer: no
 // optimiser may fold the digests into code, or the rewritten block would not

@@ -7,13 +7,13 @@
 #   page_files    SHA-256, base64 and the zip of the author's page (the
 #                 stamper's base64 too)
 #   stamp         the stamper
-#   release_check the release check, and whether a file is Tolvane at all
+#   puzzle_check the puzzle check, and whether a file is Tolvane at all
 #   answer_core   the answer check, for programs built outside this tree
 set(TOLVANE_REPORT_SOURCES
   tools/digests/AnswerReport.cpp tools/digests/Strength.cpp tools/digests/Language.cpp)
 set(TOLVANE_PAGE_FILES_SOURCES tools/maker/Sha256.cpp tools/maker/Zip.cpp tools/maker/Base64.cpp)
 set(TOLVANE_STAMP_SOURCES tools/stamp/Stamp.cpp)
-set(TOLVANE_RELEASE_CHECK_SOURCES tools/check/ReleaseCheck.cpp tools/check/Identify.cpp)
+set(TOLVANE_PUZZLE_CHECK_SOURCES tools/check/PuzzleCheck.cpp tools/check/Identify.cpp)
 set(TOLVANE_ANSWER_CORE_SOURCES
   answer/AnswerCheck.cpp answer/CaseMapping.cpp answer/CaseMappingAscii.cpp answer/Md5.cpp
   answer/OsError.cpp answer/PieceDigest.cpp basics/Utf8.cpp

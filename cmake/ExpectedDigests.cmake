@@ -7,7 +7,7 @@
 set(TOLVANE_DEMO_DIGESTS
   349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14)
 
-set(how "Get the three values from ./make-puzzle.sh, which builds the release files, or from \
+set(how "Get the three values from ./make-puzzle.sh, which builds the puzzle files, or from \
 tolvane-digests (build/app/tools/tolvane-digests once ./run.sh has run), with the answer on \
 standard input. To build the demo puzzle again, remove all three: cmake -U 'TOLVANE_DIGEST*' \
 <build tree>.")

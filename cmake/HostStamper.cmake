@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Programs built for the machine that builds, in a cross build. tolvane-stamp:
 # the Windows build's last step writes Tolvane.exe's PE checksum with it (LLD
-# 14 writes none), the same code that writes it when a release file is stamped.
+# 14 writes none), the same code that writes it when a puzzle file is stamped.
 find_program(TOLVANE_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 # tolvane_host_program(VARIABLE NAME SOURCE... [DEPENDS FILE...] [LIBS LIB...]):

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The licence notices the release files owe, from resources/licenses and our
+# The licence notices the puzzle files owe, from resources/licenses and our
 # own LICENSE: NOTICES.txt, handed out beside the files, and the comment the
 # page carries in itself (TOLVANE_PAGE_NOTICES). Which code each file really
 # holds is checked against the link by the notices tests.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Every library the linker built into a release file is one whose licence we
+"""Every library the linker built into a puzzle file is one whose licence we
 know, and the file carries (or comes with) every notice those licences ask for.
 
   notices_test.py exe MAP CXX NOTICES     Tolvane.exe: LLD's link map, the

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # make-puzzle.sh end to end: a custom answer with a non-ASCII character gives
-# verified release files; its failures leave no dist/ that looks complete.
+# verified puzzle files; its failures leave no dist/ that looks complete.
 # Checks the files with tools of their own (md5sum, dpkg, lintian, the
 # desktop and AppStream validators), not with the script's verifier.
 # usage: make_puzzle_test.sh SOURCE_DIR WORK_DIR
@@ -202,7 +202,7 @@ a made folder, a file changed since|navigation|navigation/NOTICES.txt|NOTICES.tx
 a dangling symbolic link|dangling|dangling|is a symbolic link
 ROWS
 expect "a dangling symbolic link: nothing made where it points" test ! -e "$work/nowhere"
-# Run after run into one folder: the earlier release goes aside. A file made
+# Run after run into one folder: the earlier puzzle goes aside. A file made
 # in <out>.previous while the build runs is found by the second look, right
 # before anything is deleted, and kept.
 race=$work/race
@@ -283,7 +283,7 @@ if until(b"not echoed): "):
             os.write(fd, b"y\n")
             until(b"building the Linux package")
             os.write(fd, b"\x03")
-until(b"no release files were made" if how == "no" else b"\0", 60)
+until(b"no puzzle files were made" if how == "no" else b"\0", 60)
 _, status = os.waitpid(pid, 0)
 print("exit", os.waitstatus_to_exitcode(status))
 print("echoed" if answer.encode() in seen else "not echoed")

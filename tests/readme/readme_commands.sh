@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs the README's commands in order, as written, as a person on a fresh
 # machine would: every line of its ```sh blocks, then those of each page in
-# docs/, from the repository's root. ./test.sh is left out (it is what runs this), and
+# docs/, then HACKING.md's, from the repository's root. ./test.sh is left out (it is what runs this), and
 # ./run.sh starts in a virtual X server, where the window must come up and
 # close with alt+F4. Puzzle authors' commands get an example answer on
 # standard input, as typed at the prompt.
@@ -23,7 +23,7 @@ if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then
   PATH=$OUT/bin:$PATH
 fi
 
-commands=$(awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 } on' README.md docs/*.md)
+commands=$(awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 } on' README.md docs/*.md HACKING.md)
 [ -n "$commands" ] || { echo "FAIL no commands found in README.md"; exit 1; }
 
 run_program() {  # ./run.sh: the window comes up on a display, alt+F4 ends it

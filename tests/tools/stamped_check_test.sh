@@ -6,7 +6,7 @@
 # demo's. (Tolvane.exe under Wine and Tolvane.html in Chromium get the same
 # test with their own compilers.)
 # usage: stamped_check_test.sh tolvane-stamp tolvane-digests
-# Release files carry no debug information, which would name the block's
+# Puzzle files carry no debug information, which would name the block's
 # markers a second time: the tool is stripped of it first.
 set -u
 stamp=$1

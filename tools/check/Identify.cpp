@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 Unpackers NativeUnpackers() { return {}; }
 
-ReleaseCheck CheckPackage(const Puzzle&, std::string_view name, std::string_view,
+PuzzleCheck CheckPackage(const Puzzle&, std::string_view name, std::string_view,
                           std::optional<std::string_view>, const SourceHashes&) {
   return {{std::string(name) + ": cannot be looked into: packages are read only where zlib and "
                                "liblzma are"},

@@ -297,11 +297,11 @@ bool SameButDigests(const Package& ours, const Package& theirs) {
 
 Unpackers NativeUnpackers() { return {Gunzip, Unxz}; }
 
-ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
+PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
                           std::optional<std::string_view> templatePackage,
                           const SourceHashes& sources) {
-  using release_check::LookInto;
-  ReleaseCheck check;
+  using puzzle_check::LookInto;
+  PuzzleCheck check;
   const std::string who(name);
   const Language l = Language::kEnglish;
   std::string fault;
@@ -310,7 +310,7 @@ ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::stri
     check.faults.push_back(who + ": cannot be looked into: " + fault);
     return check;
   }
-  bool chance = release_check::FromSource(file, sources);
+  bool chance = puzzle_check::FromSource(file, sources);
   if (templatePackage && !chance) {
     std::string templateFault;
     const std::optional<Package> model = ReadPackage(*templatePackage, templateFault);
@@ -324,7 +324,7 @@ ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::stri
   for (const auto& [key, entry] : package->entries) {
     if (!IsProgram(entry) || key.starts_with("control: ")) continue;
     anyProgram = true;
-    if (const auto blockFault = release_check::BlockFault(puzzle, entry.data, l)) {
+    if (const auto blockFault = puzzle_check::BlockFault(puzzle, entry.data, l)) {
       check.faults.push_back(who + ": " + key + ": " + *blockFault);
     }
   }
@@ -352,7 +352,7 @@ ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::stri
     if (entry.type == '1' || entry.type == '2') {
       LookInto(puzzle, who + ": link " + key, entry.link, chance, false, unpackers, l, check);
     }
-    const bool fromSource = chance || release_check::FromSource(entry.data, sources);
+    const bool fromSource = chance || puzzle_check::FromSource(entry.data, sources);
     LookInto(puzzle, label, entry.data, fromSource, key == "control: ./md5sums", unpackers, l,
              check);
   }

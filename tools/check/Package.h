@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The release check of a Debian package, and the unpackers it needs, for
+// The puzzle check of a Debian package, and the unpackers it needs, for
 // this machine only (the author's page makes no package). Every member is
 // read: the ar members (only those a package has), the control and data
 // archives (tar, gzip- or xz-compressed), every file, name and link target in
@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 
 // gzip and xz, through zlib and liblzma; at most 1 GiB unpacked.
 Unpackers NativeUnpackers();
 
-ReleaseCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view package,
+PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view package,
                           std::optional<std::string_view> templatePackage,
                           const SourceHashes& sources);

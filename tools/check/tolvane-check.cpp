@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tolvane-check: the release check (ReleaseCheck.h) on files, for
+// tolvane-check: the puzzle check (PuzzleCheck.h) on files, for
 // make-puzzle.sh and anyone with the source.
 #include <unistd.h>
 
@@ -19,7 +19,7 @@
 #include "tools/stamp/Stamp.h"
 #include "tools/check/Identify.h"
 #include "tools/check/Package.h"
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool IsDigest(const std::string& text) {
 }
 
 // One file's faults and notes, each fault once, in the order found.
-ReleaseCheck Check(const Puzzle& puzzle, const fs::path& path,
+PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
                    const std::optional<fs::path>& templates, const SourceHashes& sources) {
   const std::string name = path.filename().string();
   const std::optional<std::string> file = ReadFile(path);
@@ -85,9 +85,9 @@ ReleaseCheck Check(const Puzzle& puzzle, const fs::path& path,
   }
   std::optional<std::string_view> templateFile;
   if (model) templateFile = *model;
-  ReleaseCheck check = path.extension() == ".deb"
+  PuzzleCheck check = path.extension() == ".deb"
                            ? CheckPackage(puzzle, name, *file, templateFile, sources)
-                           : CheckReleaseFile(puzzle, name, *file, templateFile, sources,
+                           : CheckPuzzleFile(puzzle, name, *file, templateFile, sources,
                                               NativeUnpackers(), Language::kEnglish);
   for (std::vector<std::string>* lines : {&check.faults, &check.notes}) {
     std::vector<std::string> once;
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
 
   int failed = 0;
   for (const fs::path& path : files) {
-    const ReleaseCheck check = Check(puzzle, path, templates, sources);
+    const PuzzleCheck check = Check(puzzle, path, templates, sources);
     for (const std::string& note : check.notes) {
       std::cout << "note " << path.filename().string() << ": " << note << "\n";
     }

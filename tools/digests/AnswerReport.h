@@ -19,7 +19,7 @@ struct AnswerReport {
   std::vector<std::string> warnings;
   std::string digests[3];  // piece 1 in upper case, 2 and 3 in lower case
   // Every piece is all non-ASCII: any 15 non-ASCII characters solve the
-  // puzzle. Release files are made of it only when the author confirms.
+  // puzzle. Puzzle files are made of it only when the author confirms.
   bool anyText = false;
   std::string anyTextSentence;  // the plain sentence to confirm, when anyText
   Strength figures;             // how long each piece resists a search, when ok

@@ -215,7 +215,7 @@ void PrintConfigure(const char* preset, const std::string (&digests)[3]) {
 
 // How to turn the digests into files for solvers.
 void PrintRecipe(const std::string (&digests)[3]) {
-  std::cout << "\nMake the release files (Tolvane.exe, the Linux package, the web page),\n"
+  std::cout << "\nMake the puzzle files (Tolvane.exe, the Linux package, the web page),\n"
                "checked and with their checksums, in dist/:\n"
                "  ./make-puzzle.sh\n"
                "It reads the answer again, on standard input like this tool.\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The author's page's program: the digest tool's report on an answer, and the
-// release files made from the page's templates (the demo Tolvane.exe and
+// puzzle files made from the page's templates (the demo Tolvane.exe and
 // Tolvane.html) by stamping them with the answer's digests, checked, with
 // their SHA256SUMS and one zip. The page calls these; results come back as
 // JSON (texts in UTF-8) with the files as (address, size) in this memory,
@@ -24,7 +24,7 @@
 #include "basics/Text.h"
 #include "tools/digests/AnswerReport.h"
 #include "tools/check/Identify.h"
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 #include "tools/maker/Sha256.h"
 #include "tools/stamp/Stamp.h"
 #include "tools/digests/Strength.h"
@@ -144,7 +144,7 @@ const char* Make(const char16_t* answer, std::size_t length, const char* exe,
         continue;
       }
       const Puzzle puzzle{digits, Text(text), others};
-      ReleaseCheck check = CheckReleaseFile(puzzle, name, stamped, source, {}, {}, l);
+      PuzzleCheck check = CheckPuzzleFile(puzzle, name, stamped, source, {}, {}, l);
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
       notes.insert(notes.end(), check.notes.begin(), check.notes.end());
       files.push_back({name, std::move(stamped)});

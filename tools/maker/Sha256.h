@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// SHA-256 (FIPS 180-4), for the checksums that go with the release files and
+// SHA-256 (FIPS 180-4), for the checksums that go with the puzzle files and
 // the author's page's check of its templates.
 #pragma once
 

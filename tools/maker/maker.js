@@ -17,9 +17,9 @@ var TolvaneMaker = (function () {
       warnings: 'Warnings',
       digests: 'Digests',
       strength: 'How long it resists a search',
-      make: 'Make the release files',
+      make: 'Make the puzzle files',
       notMade: 'Not made',
-      files: 'Release files',
+      files: 'Puzzle files',
       bytes: 'bytes',
       try: 'Try the made Tolvane.html',
       neverPublish: 'Give solvers these files, with NOTICES.txt, as the licences ask, and ' +
@@ -55,9 +55,9 @@ var TolvaneMaker = (function () {
       warnings: '警告',
       digests: '摘要',
       strength: '能抵挡搜索多久',
-      make: '制作发布文件',
+      make: '制作谜题文件',
       notMade: '未制作',
-      files: '发布文件',
+      files: '谜题文件',
       bytes: '字节',
       try: '试用做好的 Tolvane.html',
       neverPublish: '把这些文件交给解题者，按许可要求附上 NOTICES.txt，并附上 SHA256SUMS 以便核对。' +

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Gives a built release file another puzzle's digests: finds the program's one
+// Gives a built puzzle file another puzzle's digests: finds the program's one
 // digest block (answer/DigestBlock.h) and rewrites the 96 digits inside it.
 // Knows three kinds of file: a PE executable (its header checksum is made
 // anew), a page that carries its program as base64 (decoded, stamped and
@@ -41,7 +41,7 @@ struct BlockPlace {
 };
 BlockPlace FindDigestBlock(std::string_view program);
 
-// The digests of any release file, as 96 ASCII digits, or a fault.
+// The digests of any puzzle file, as 96 ASCII digits, or a fault.
 StampFault ReadDigests(std::string_view file, std::string& digits);
 
 // Writes `digits` (96 ASCII digits) into the file's block, in place.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tolvane-stamp: gives a built release file (Tolvane.exe, Tolvane.html, the
+// tolvane-stamp: gives a built puzzle file (Tolvane.exe, Tolvane.html, the
 // Linux program) another puzzle's digests, without building it again.
 //   tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT
 //   tolvane-stamp --read FILE             print the digests FILE holds

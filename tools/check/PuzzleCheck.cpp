@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "tools/maker/Sha256.h"
 #include "tools/stamp/Stamp.h"
 
-namespace release_check {
+namespace puzzle_check {
 namespace {
 
 constexpr std::string_view kProgramName = "Tolvane";
@@ -183,7 +183,7 @@ const char* UnreadableData(std::string_view blob) {
 
 void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const std::string& label,
                 std::string_view blob, bool chance, bool sumList, int depth,
-                const Unpackers& unpackers, Language l, ReleaseCheck& check) {
+                const Unpackers& unpackers, Language l, PuzzleCheck& check) {
   const auto unpack = [&](Unpacker unpacker, const char* kind, const char* suffix) {
     if (unpacker == nullptr) {
       check.faults.push_back(Format(Say(l,
@@ -271,7 +271,7 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
 }  // namespace
 
 void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, bool chance,
-              bool sumList, const Unpackers& unpackers, Language l, ReleaseCheck& check) {
+              bool sumList, const Unpackers& unpackers, Language l, PuzzleCheck& check) {
   LookIntoAt(puzzle, Secrets(puzzle, l), label, blob, chance, sumList, 0, unpackers, l, check);
 }
 
@@ -292,7 +292,7 @@ bool FromSource(std::string_view blob, const SourceHashes& sources) {
          std::find(sources.begin(), sources.end(), Sha256Hex(blob)) != sources.end();
 }
 
-}  // namespace release_check
+}  // namespace puzzle_check
 
 namespace {
 
@@ -443,12 +443,12 @@ std::optional<std::string> ForeignDifference(std::string_view file, std::string_
   return std::nullopt;
 }
 
-ReleaseCheck CheckReleaseFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
+PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
                               std::optional<std::string_view> templateFile,
                               const SourceHashes& sources, const Unpackers& unpackers, Language l) {
-  ReleaseCheck check;
+  PuzzleCheck check;
   const std::string who(name);
-  bool chance = release_check::FromSource(file, sources);
+  bool chance = puzzle_check::FromSource(file, sources);
   const bool program = FindDigestBlock(file).fault != StampFault::kNoBlock || PageProgram(file) ||
                        PeChecksumOffset(file) != 0;
   if (templateFile) {
@@ -464,10 +464,10 @@ ReleaseCheck CheckReleaseFile(const Puzzle& puzzle, std::string_view name, std::
     chance = chance || !difference;
   }
   if (program || !chance) {
-    if (const auto fault = release_check::BlockFault(puzzle, file, l)) {
+    if (const auto fault = puzzle_check::BlockFault(puzzle, file, l)) {
       check.faults.push_back(who + ": " + *fault);
     }
   }
-  release_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
+  puzzle_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
   return check;
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The release check where the command line cannot reach it: an answer that
+// The puzzle check where the command line cannot reach it: an answer that
 // is not valid UTF-16 (a lone surrogate, which only the page can be given)
 // is looked for both ways a converter may write it.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/check/ReleaseCheck.h"
+#include "tools/check/PuzzleCheck.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string Program() {
   return program + "tail";
 }
 
-TEST(ReleaseCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
+TEST(PuzzleCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
   // Piece 2 (units 7-10) is "x", U+D800 alone, "yz".
   const Puzzle puzzle{std::string(32, 'A') + std::string(64, 'b'),
                       u"abcdefgx\xD800yzmnop", {}};
@@ -37,15 +37,15 @@ TEST(ReleaseCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
       {"UTF-32LE, U+FFFD", std::string("x\0\0\0\xFD\xFF\0\0y\0\0\0z\0\0\0", 16), "(UTF-32LE)"},
   };
   for (const auto& c : cases) {
-    const ReleaseCheck check = CheckReleaseFile(puzzle, "f", Program() + c.piece, std::nullopt, {},
+    const PuzzleCheck check = CheckPuzzleFile(puzzle, "f", Program() + c.piece, std::nullopt, {},
                                                 {}, Language::kEnglish);
     std::string all;
     for (const std::string& fault : check.faults) all += fault + "\n";
     EXPECT_NE(all.find(std::string("f holds piece 2 of the answer ") + c.form), std::string::npos)
         << c.name << ":\n" << all;
   }
-  const ReleaseCheck clean =
-      CheckReleaseFile(puzzle, "f", Program(), std::nullopt, {}, {}, Language::kEnglish);
+  const PuzzleCheck clean =
+      CheckPuzzleFile(puzzle, "f", Program(), std::nullopt, {}, {}, Language::kEnglish);
   EXPECT_TRUE(clean.faults.empty()) << clean.faults.front();
 }
 

@@ -1,11 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The release check (tolvane-check), each fault on a small fixture: it must
+# The puzzle check (tolvane-check), each fault on a small fixture: it must
 # name the file and the fault, and pass a sound file.
 # The same table holds the author's page's check to the native one: with
 # --no-packages, TOLVANE-CHECK is the page's code compiled for Node, which
 # reads no package (the page makes none) and skips those rows.
-# usage: release_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK [--no-packages]
+# usage: puzzle_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK [--no-packages]
 set -u -o pipefail
 work=$1 stamp=$2 check=$3 no_packages=${4:-}
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"

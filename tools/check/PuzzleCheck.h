@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The check every release file passes before it is offered: it holds exactly
+// The check every puzzle file passes before it is offered: it holds exactly
 // one digest block, with this puzzle's digests; no other puzzle's digests; and
 // nothing of the answer. The same code runs in tolvane-check (make-puzzle.sh)
 // and in the author's page.
@@ -39,7 +39,7 @@
 #include "basics/Text.h"
 #include "tools/digests/Language.h"
 
-struct ReleaseCheck {
+struct PuzzleCheck {
   std::vector<std::string> faults;
   std::vector<std::string> notes;
 };
@@ -72,22 +72,22 @@ std::optional<std::string> ForeignDifference(std::string_view file, std::string_
 // The SHA-256 of a file, to know it for a copy of a file of the source tree.
 using SourceHashes = std::vector<std::string>;
 
-// The whole check of one release file that is no package: a program (PE,
+// The whole check of one puzzle file that is no package: a program (PE,
 // ELF, WebAssembly), a page, or another file (NOTICES.txt).
-ReleaseCheck CheckReleaseFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
+PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
                               std::optional<std::string_view> templateFile,
                               const SourceHashes& sources, const Unpackers& unpackers,
                               Language language);
 
 // The parts a package check is made of, for a native package reader.
-namespace release_check {
+namespace puzzle_check {
 
 // Faults and notes from looking into one blob (a file, a member, a member's
 // name), recursing into base64 runs and gzip/xz data. `chance`: the blob is
 // known to be made without the answer, so a piece in it is only noted.
 // `sumList`: a list of checksums, whose hex digits are no digests.
 void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, bool chance,
-              bool sumList, const Unpackers& unpackers, Language language, ReleaseCheck& check);
+              bool sumList, const Unpackers& unpackers, Language language, PuzzleCheck& check);
 
 // The digests in a program's block, or the fault in words.
 std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program,
@@ -95,4 +95,4 @@ std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view pro
 
 bool FromSource(std::string_view blob, const SourceHashes& sources);
 
-}  // namespace release_check
+}  // namespace puzzle_check
