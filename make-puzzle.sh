@@ -13,14 +13,15 @@
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
 #   NOTICES.txt                  the licence notices that go with them
 #   SHA256SUMS                   their checksums
-# into DIR (dist/ by default), once every file is verified: it holds this
-# answer's digests, no other puzzle's, and neither the answer nor a piece of
-# it. Tolvane.exe and Tolvane.html are the demo build's, stamped with this
+# into DIR, once every file is verified: it holds this answer's digests, no
+# other puzzle's, and neither the answer nor a piece of it. DIR must not exist
+# or be empty, as git clone asks; by default it is dist/puzzle-<the first
+# eight digits of the first digest>, so that each puzzle gets its own.
+# Tolvane.exe and Tolvane.html are the demo build's, stamped with this
 # answer's digests (the demo build is made once and kept while the sources
 # stay the same); the Linux program is built with them. The answer goes to no
 # file, log, environment or process argument. The build trees are its own,
-# under build/puzzle/, which only its owner can read. DIR is replaced only if
-# make-puzzle.sh made it there and it holds nothing else.
+# under build/puzzle/, which only its owner can read.
 # An answer whose every piece is all non-ASCII (15 Chinese characters, say)
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
@@ -39,29 +40,33 @@ umask 022
 here=$PWD
 cd "$(dirname "$0")"
 root=$PWD
-out=$root/dist
+out=
 work=$root/build/puzzle
-mark=.made-by-make-puzzle
-# The demo build's digests, from where the build itself takes them.
-read -r -a demo_digests <<<"$(awk '/^set\(TOLVANE_DEMO_DIGESTS/ { on = 1 }
-  on { for (i = 1; i <= NF; ++i) { d = $i; sub(/\)$/, "", d); if (d ~ /^[0-9A-Fa-f]+$/ && length(d) == 32) printf "%s ", d } }
-  on && /\)/ { exit }' "$root/cmake/ExpectedDigests.cmake")"
+read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
 usage() { sed -n '3,6p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
 stage= allow_any_text= out_given=
-check_files=()
-# Whatever way the run ends, it leaves no half-made puzzle behind.
-trap '[ -z "$stage" ] || rm -rf "$stage"' EXIT
+check_files=() made_folders=()
+# Whatever way the run ends, it leaves no half-made puzzle behind: its
+# staging folder goes, and the folders it made for it if they are still empty.
+leave_nothing() {
+  [ -z "$stage" ] || rm -rf -- "$stage"
+  local i
+  for ((i = ${#made_folders[@]} - 1; i >= 0; --i)); do rmdir -- "${made_folders[i]}" 2>/dev/null || true; done
+}
+trap leave_nothing EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
-fail() {
-  say "$*"
+nothing_made() {
   say "no puzzle files were made"
   exit 1
 }
-[ ${#demo_digests[@]} -eq 3 ] || fail "cmake/ExpectedDigests.cmake names no three demo digests"
+fail() {
+  say "$*"
+  nothing_made
+}
 
 # Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
@@ -81,83 +86,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# The output folder: one that does not exist, or an empty one.
+. tools/shell/output-folder.sh
 if [ -n "$out_given" ]; then
-  # Written through, a symbolic link would put the puzzle files wherever it points.
-  (cd "$here" && [ ! -L "${out_given%/}" ]) ||
-    fail "--out $out_given is a symbolic link; name the folder itself"
-  out=$(cd "$here" && realpath -m -- "$out_given")
+  out=$(output_folder "$here" "$out_given") || nothing_made
+  free_folder "$out" || nothing_made
 fi
-
-# The output folder, and the one the earlier puzzle goes aside to, are
-# replaced only if this script made them there, and then only the files it
-# made are deleted. Its mark in the folder lists them with their SHA-256,
-# under a tag that only this checkout can write for that folder and list (a
-# secret of build/puzzle/'s, the folder's path and the list): a mark that is
-# planted, or copied or moved with its folder, does not match.
 mkdir -p "$work"
 chmod 700 "$work"
-if [ ! -s "$work/secret" ]; then
-  (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/secret")
-fi
-# tag FOLDER < LIST: the tag of a mark's file list for that folder
-tag() { { cat "$work/secret"; printf '\n%s\n' "$1"; cat; } | sha256sum | cut -c1-64; }
-# files DIR: the names in DIR but its mark, NUL-terminated, in order
-files() { find "$1" -mindepth 1 -maxdepth 1 ! -name "$mark" -printf '%f\0' | sort -z; }
-# write_mark DIR FOLDER: DIR's mark, for the files in it now, once it is FOLDER
-write_mark() {
-  local dir=$1 list name
-  list=$(while IFS= read -r -d '' name; do
-    printf '%s  %s\n' "$(sha256sum <"$dir/$name" | cut -c1-64)" "$name"
-  done < <(files "$dir"))
-  printf 'make-puzzle.sh %s\n%s\n' "$(tag "$2" <<<"$list")" "$list" >"$dir/$mark.new"
-  mv -f -- "$dir/$mark.new" "$dir/$mark"
-}
-# ours DIR: true if DIR is absent, or holds this script's mark for it and
-# nothing but the files it lists, as they were made; otherwise says why.
-ours() {
-  local dir=$1 head sum name problems=()
-  [ -e "$dir" ] || [ -L "$dir" ] || return 0
-  if [ -L "$dir" ] || [ ! -d "$dir" ]; then
-    say "$dir is not a folder (a file or a symbolic link)"; return 1
-  fi
-  if [ -L "$dir/$mark" ] || [ ! -f "$dir/$mark" ]; then
-    say "$dir exists and was not made by make-puzzle.sh"; return 1
-  fi
-  IFS= read -r head <"$dir/$mark" || true
-  if [ "$head" != "make-puzzle.sh $(tail -n +2 "$dir/$mark" | tag "$dir")" ]; then
-    say "$dir holds a mark that make-puzzle.sh did not write for this folder here (one copied," \
-      "moved or planted): it was not made by make-puzzle.sh"
-    return 1
-  fi
-  local -A made=()
-  while read -r sum name; do made[$name]=$sum; done < <(tail -n +2 "$dir/$mark")
-  while IFS= read -r -d '' name; do
-    if [ -z "${made[$name]:-}" ]; then
-      problems+=("$name: not made by make-puzzle.sh")
-    elif [ -L "$dir/$name" ] || [ ! -f "$dir/$name" ] ||
-      [ "$(sha256sum <"$dir/$name" | cut -c1-64)" != "${made[$name]}" ]; then
-      problems+=("$name: changed since make-puzzle.sh made it")
-    fi
-  done < <(files "$dir")
-  [ ${#problems[@]} -gt 0 ] || return 0
-  say "$dir holds what make-puzzle.sh did not make; move these away first:"
-  printf '  %s\n' "${problems[@]}" >&2
-  return 1
-}
-# remove DIR: deletes the files DIR's mark lists, the mark, then the folder,
-# which fails if anything else is in it by then.
-remove() {
-  local dir=$1 sum name
-  [ -e "$dir" ] || return 0
-  while read -r sum name; do rm -f -- "${dir:?}/$name"; done < <(tail -n +2 "$dir/$mark")
-  rm -f -- "$dir/$mark"
-  rmdir -- "$dir" || fail "$dir is no longer as make-puzzle.sh left it; left as it is"
-}
-case $root/ in "$out"/*) fail "--out $out is the source tree or a folder that holds it" ;; esac
-[ "$out" != / ] && [ "$out" != "$(realpath -m -- "${HOME:-/}")" ] ||
-  fail "--out $out is the root or the home folder; name a folder of its own"
-ours "$out" || fail "name a new folder with --out, or move those files away"
-ours "$out.previous" || fail "the earlier puzzle could not go aside to $out.previous"
 
 # step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a
 # log; an empty DESCRIPTION goes on with the step before.
@@ -229,6 +165,11 @@ report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe 
 printf '%s\n\n' "$report"
 read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
+if [ -z "$out" ]; then
+  first=${digests[0],,}
+  out=$root/dist/puzzle-${first:0:8}
+  free_folder "$out" || nothing_made
+fi
 
 # rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
 doing "asking whether to go on"
@@ -282,7 +223,10 @@ done
 doing "making the puzzle files"
 # Nothing that looks complete until everything is verified: the files are
 # made in a staging folder and moved into place at the end.
-mkdir -p "$(dirname "$out")"
+parent=$(dirname "$out")
+missing=()
+while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing[@]}"); parent=$(dirname "$parent"); done
+for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
 step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
   "$stamper" "${digests[@]}" "$templates/Tolvane.exe" "$stage/Tolvane.exe"
@@ -308,22 +252,10 @@ say "verifying the puzzle files..."
 (cd "$stage" && sha256sum -- * >SHA256SUMS)
 chmod 644 "$stage"/*
 
-# Minutes may have passed: under a lock against another run, look again
-# right before anything is deleted or moved.
-exec {lock}>>"$work/out.lock"
-flock -w 600 "$lock" || fail "another make-puzzle.sh kept $work/out.lock for ten minutes"
-ours "$out.previous" || fail "the earlier puzzle could not go aside to $out.previous"
-ours "$out" || fail "name a new folder with --out, or move those files away"
-if [ -e "$out" ]; then
-  remove "$out.previous"
-  mv -T "$out" "$out.previous" || fail "$out could not go aside to $out.previous"
-  write_mark "$out.previous" "$out.previous"
-  say "the earlier $out is now $out.previous"
-fi
-write_mark "$stage" "$out"
+# Minutes may have passed: the folder is looked at again.
 chmod 755 "$stage"
-mv -T "$stage" "$out" || fail "$out appeared while the files were made; left as it is"
-stage=
+move_into_place "$stage" "$out" || nothing_made
+stage= made_folders=()
 
 echo "Puzzle files in $out:"
 (cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)

@@ -4,8 +4,7 @@
 #
 #   ./make-release.sh [--out DIR] [--trees DIR] [--source-archive FILE]
 #
-# Makes, in DIR (build/release/ by default), ready to upload as it is to any
-# static web host:
+# Makes, in DIR, ready to upload as it is to any static web host:
 #   Tolvane-Maker.html             the author's page
 #   Tolvane.exe, Tolvane.html,     the demo puzzle (answer Tolvane-Demo-15)
 #   tolvane_<version>_amd64.deb
@@ -18,8 +17,12 @@
 # (SOURCE_DATE_EPOCH). A release is of a commit: a checkout with changes not
 # yet committed is refused. From the source archive of a release instead of a
 # checkout, give that archive with --source-archive: the rest is rebuilt from
-# it, and compares byte for byte. The build trees are DIR's siblings by
-# default (the test command's build/maker is reused), or under --trees DIR.
+# it, and compares byte for byte. DIR must not exist or be empty, as git
+# clone asks; by default it is build/release/tolvane-<version>-<commit> (or
+# tolvane-<version> from a source archive). The build trees are in build/ (the
+# test command's build/maker is reused), or under --trees DIR, and are
+# configured afresh from the presets every time: the release is what the
+# commit says, whatever a tree held before.
 set -euo pipefail
 stops_script=make-release
 . "$(dirname "$0")/.ci/stops.sh"
@@ -28,15 +31,15 @@ umask 022
 here=$PWD
 cd "$(dirname "$0")"
 root=$PWD
-out=$root/build/release
+out=
 trees=$root/build
-archive=
+archive= out_given=
 
 say() { printf 'make-release: %s\n' "$*" >&2; }
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case $1 in
-    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
+    --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out_given=$2; shift 2 ;;
     --trees) [ $# -ge 2 ] || { usage >&2; exit 2; }; trees=$(cd "$here" && realpath -m -- "$2"); shift 2 ;;
     --source-archive) [ $# -ge 2 ] || { usage >&2; exit 2; }
       archive=$(cd "$here" && realpath -e -- "$2") || exit 2; shift 2 ;;
@@ -55,26 +58,37 @@ if [ -z "$archive" ]; then
   [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     { say "$root has changes not yet committed: a release is of a commit; commit them first"; exit 1; }
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  named=tolvane-$version-$(git rev-parse --short=12 HEAD)
 else
   SOURCE_DATE_EPOCH=$(cat resources/source-date-epoch)
   [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
     { say "$root is not unpacked from a release's source archive (no commit time in it)"; exit 1; }
+  named=tolvane-$version
 fi
 export SOURCE_DATE_EPOCH
 export NODE_PATH=/usr/share/nodejs
 
-# A folder this script made, or none: never an author's own. Its mark, its
-# SHA256SUMS and the files that lists, and nothing else.
-ours() {
-  [ -e "$out" ] || return 0
-  [ -f "$out/.made-by-make-release" ] && [ -f "$out/SHA256SUMS" ] &&
-    [ "$(cd "$out" && ls -A | LC_ALL=C sort)" = \
-      "$({ awk '{print $2}' "$out/SHA256SUMS"; echo SHA256SUMS; echo .made-by-make-release; } |
-          LC_ALL=C sort)" ] && return 0
-  say "$out exists and holds what make-release.sh did not make; name another with --out"
-  exit 1
-}
-ours
+# The output folder: one that does not exist, or an empty one.
+. tools/shell/output-folder.sh
+if [ -n "$out_given" ]; then
+  out=$(output_folder "$here" "$out_given") || exit 1
+else
+  out=$root/build/release/$named
+fi
+free_folder "$out" || exit 1
+
+# What would change the bytes from outside the commit: compiler and linker
+# flags and compilers from the environment, and Python's settings (the
+# release page is written by Python).
+set_aside=()
+for name in $(compgen -e); do
+  case $name in
+    CFLAGS | CXXFLAGS | CPPFLAGS | LDFLAGS | LIBS | CC | CXX | EMCC_CFLAGS | EMCC_FORCE_STDLIBS | \
+      CMAKE_TOOLCHAIN_FILE | CMAKE_C_COMPILER_LAUNCHER | CMAKE_CXX_COMPILER_LAUNCHER | PYTHON*)
+      set_aside+=("$name"); unset "$name" ;;
+  esac
+done
+[ ${#set_aside[@]} -eq 0 ] || say "set aside, as they would change the files: ${set_aside[*]}"
 
 # step LOG DESCRIPTION COMMAND...: a build step, its output in a log
 mkdir -p "$trees"
@@ -92,17 +106,24 @@ step() {
 rm -f "$trees"/release-*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
 # The author's page, with the demo exe and page it carries (the maker tree
-# builds all three).
-[ -f "$trees/maker/CMakeCache.txt" ] ||
-  step maker "configuring the author's page" cmake --preset maker -B "$trees/maker" -DBUILD_TESTING=OFF
+# builds all three). Each tree is configured from its preset alone, afresh:
+# whatever digests or flags it was given before are gone.
+step maker "configuring the author's page" cmake --preset maker -B "$trees/maker" --fresh -DBUILD_TESTING=OFF
 step maker "building the author's page and the demo Tolvane.exe and Tolvane.html" \
   cmake --build "$trees/maker" --target maker_page -j"$(nproc)"
 # The Linux program, packaged as make-puzzle.sh packages it.
-[ -f "$trees/release-app/CMakeCache.txt" ] ||
-  step app "configuring the Linux program" \
-    cmake --preset app -B "$trees/release-app" -DCMAKE_INSTALL_BINDIR=games
+step app "configuring the Linux program" \
+  cmake --preset app -B "$trees/release-app" --fresh -DCMAKE_INSTALL_BINDIR=games
 step app "building the Linux program" cmake --build "$trees/release-app" --target Tolvane -j"$(nproc)"
 step app "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B "$trees/release-app/package"
+
+# The demo puzzle's files hold the demo's digests, read back as a solver's
+# check reads them.
+demo=$(tools/shell/demo-digests.sh)
+for file in "$trees/maker/app/Tolvane.html" "$trees/maker/tools/maker/windows/app/Tolvane.exe"; do
+  [ "$("$trees/maker/host/tolvane-stamp" --read "$file")" = "$demo" ] ||
+    { say "$file does not hold the demo's digests ($demo)"; exit 1; }
+done
 
 mkdir -p "$(dirname "$out")"
 stage=$(mktemp -d "$(dirname "$out")/.make-release.XXXXXX")
@@ -121,14 +142,8 @@ python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG
   --template tools/release/index.html.in --folder "$stage" >"$stage/index.html"
 (cd "$stage" && LC_ALL=C sha256sum -- $(LC_ALL=C ls) >SHA256SUMS)
 chmod 644 "$stage"/*
-: >"$stage/.made-by-make-release"
 chmod 755 "$stage"
-ours
-if [ -e "$out" ]; then
-  (cd "$out" && rm -f -- $(awk '{print $2}' SHA256SUMS) SHA256SUMS .made-by-make-release)
-  rmdir -- "$out" || { say "something appeared in $out meanwhile; left as it is"; exit 1; }
-fi
-mv -T "$stage" "$out"
+move_into_place "$stage" "$out" || exit 1
 trap - EXIT
 echo "Tolvane $version's release in $out:"
 (cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)

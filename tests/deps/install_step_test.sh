@@ -20,6 +20,7 @@ top=$t/tolvane
 mkdir -p "$top/cmake"
 cp -r "$src/.ci" "$top/"
 cp "$src"/{run.sh,test.sh,make-puzzle.sh,make-release.sh,CMakeLists.txt} "$top/"
+mkdir -p "$top/tools" && cp -r "$src/tools/shell" "$top/tools/"
 cp "$src/cmake/ExpectedDigests.cmake" "$top/cmake/"
 git -C "$top" init -q && git -C "$top" add -A &&
   git -C "$top" -c user.name=t -c user.email=t@t.invalid commit -qm copy

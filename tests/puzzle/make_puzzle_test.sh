@@ -31,6 +31,7 @@ rc=$?
 expect "make-puzzle.sh builds (exit $rc)" test $rc -eq 0
 [ $rc -eq 0 ] || tail -40 "$work/err.log"
 deb=$(find "$dist" -name 'tolvane_*_*.deb')
+exe_sum() { grep ' Tolvane.exe$' "$1/SHA256SUMS"; }
 expect "dist/ holds Tolvane.exe, Tolvane.html, the package, NOTICES.txt and SHA256SUMS" \
   test -f "$dist/Tolvane.exe" -a -f "$dist/Tolvane.html" -a -f "$dist/NOTICES.txt" -a -f "$dist/SHA256SUMS" -a -n "$deb"
 # what each file owes, where an author hands it out: the exe's notices beside
@@ -145,7 +146,7 @@ mkdir -p "$stub"
 printf '#!/bin/sh\necho "simulated packaging failure" >&2\nexit 1\n' >"$stub/cpack"
 chmod +x "$stub/cpack"
 while IFS='|' read -r name input env argument message; do
-  printf "$input" | env $env "$src/make-puzzle.sh" --out "$dist" $argument >"$work/out.log" 2>"$work/err.log"
+  printf "$input" | env $env "$src/make-puzzle.sh" --out "$work/none" $argument >"$work/out.log" 2>"$work/err.log"
   rc=$?
   expect "$name: exits non-zero (exit $rc)" test $rc -ne 0
   expect "$name: says why ($message)" grep -q "$message" "$work/err.log"
@@ -156,82 +157,76 @@ done <<ROWS
 invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8||not valid UTF-8
 wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 UTF-16 code units
 a NUL byte|Rätsel-Nacht\000-42|LC_ALL=C.UTF-8||holds a NUL character
-a build that fails|$ANSWER|PATH=$stub:$PATH||that failed; the whole log is
+a build that fails|$ANSWER|PATH=$stub:$PATH||building the Linux package failed; the whole log is
 the answer as an argument|$ANSWER|LC_ALL=C.UTF-8|Rätsel-Nacht-42|not repeated here
 ROWS
 
-# The output folder: an author's own is never replaced, a relative --out is
-# the author's, not the checkout's, and the source tree is refused.
+# The output folder, as git clone takes one: absent or empty, never another.
+# An author's own is refused and kept, a relative --out is the author's, not
+# the checkout's, and a symbolic link anywhere on the path given is refused.
 mine=$work/mine
 mkdir -p "$mine" && echo "the author's notes" >"$mine/notes.txt"
 for run in first second; do
   printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$mine" >/dev/null 2>"$work/err.log"
-  expect "an author's folder as --out is refused ($run run, exit $?)" \
-    grep -q "exists and was not made by make-puzzle.sh" "$work/err.log"
+  expect "an author's folder as --out is refused ($run run, exit $?)" grep -q "$mine is taken" "$work/err.log"
 done
 expect "the author's file is where it was, as it was" test "$(cat "$mine/notes.txt")" = "the author's notes"
-expect "nothing went aside" test ! -e "$mine.previous"
+expect "and nothing else is there" test "$(ls -A "$mine")" = notes.txt
 (cd "$mine" && printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out . >/dev/null 2>"$work/err.log")
-expect "--out . from another folder means that folder (refused here)" \
-  grep -q "$mine exists and was not made by make-puzzle.sh" "$work/err.log"
-expect "the checkout is where it was" test -d "$src/.git" -o -f "$src/make-puzzle.sh"
+expect "--out . from another folder means that folder (refused here)" grep -q "$mine is taken" "$work/err.log"
 printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$src/.." >/dev/null 2>"$work/err.log"
-expect "a folder holding the source tree is refused" grep -q "holds it" "$work/err.log"
+expect "a folder holding the source tree is refused" grep -q "is taken" "$work/err.log"
+mkdir -p "$work/empty"
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/empty" >/dev/null 2>"$work/err.log"
+expect "an empty folder takes the files (exit $?)" test "$(exe_sum "$work/empty")" = "$(exe_sum "$dist")"
 
-# Only what make-puzzle.sh made is ever deleted. Each row sets a folder up,
-# runs make-puzzle.sh into it, and expects a refusal that names the fault and
-# leaves the author's file as it was. The mark of a made folder counts only
-# for that folder and those files, as they were made.
-mkdir -p "$work/planted" && : >"$work/planted/.made-by-make-puzzle" && echo thesis >"$work/planted/thesis.tex"
-cp -r "$dist" "$work/copied"
-echo "the author's list" >"$work/navigation/solvers.txt"
-echo "edited" >>"$work/navigation/NOTICES.txt"
+mkdir -p "$work/real" "$work/real/sub"
 ln -s "$work/nowhere/dist" "$work/dangling"
-while IFS='|' read -r name folder kept message; do
-  for run in first second; do
-    printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/$folder" >/dev/null 2>"$work/err.log"
-    expect "$name ($run run): refused (exit $?)" grep -qF "$message" "$work/err.log"
-  done
-  expect "$name: $kept is where it was" sh -c 'test -e "$1" || test -L "$1"' _ "$work/$kept"
-  expect "$name: nothing went aside" test ! -e "$work/$folder.previous"
+ln -s "$work/real" "$work/link"
+while IFS='|' read -r name given; do
+  printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$given" >/dev/null 2>"$work/err.log"
+  expect "$name: refused (exit $?)" grep -qF "is a symbolic link" "$work/err.log"
 done <<ROWS
-a planted mark|planted|planted/thesis.tex|holds a mark that make-puzzle.sh did not write for this folder
-a copy of dist/, every file as made|copied|copied/SHA256SUMS|holds a mark that make-puzzle.sh did not write for this folder
-a made folder, a file added since|navigation|navigation/solvers.txt|solvers.txt: not made by make-puzzle.sh
-a made folder, a file changed since|navigation|navigation/NOTICES.txt|NOTICES.txt: changed since make-puzzle.sh made it
-a dangling symbolic link|dangling|dangling|is a symbolic link
+a dangling symbolic link|$work/dangling
+a link to an empty folder, with slashes after it|$work/link//
+a link on the way|$work/link/sub
+a link on the way, relative|../$(basename "$work")/link/sub/new
 ROWS
-expect "a dangling symbolic link: nothing made where it points" test ! -e "$work/nowhere"
-# Run after run into one folder: the earlier puzzle goes aside. A file made
-# in <out>.previous while the build runs is found by the second look, right
-# before anything is deleted, and kept.
-race=$work/race
-exe_sum() { grep ' Tolvane.exe$' "$1/SHA256SUMS"; }
-for answer in "$ANSWER" Navigation-2024; do
-  printf '%s' "$answer" | "$src/make-puzzle.sh" --out "$race" >/dev/null 2>&1
-done
-expect "a second run into one folder: the first went aside" \
-  test "$(exe_sum "$race.previous")" = "$(exe_sum "$dist")"
-before_race=$(cat "$race/SHA256SUMS")
+expect "symbolic links: nothing made where they point"   test ! -e "$work/nowhere" -a -z "$(ls -A "$work/real/sub")"
+
+# A folder filled while the files are made: the rename finds it, and it is
+# kept as it is; the run leaves nothing behind.
 late=$work/late
 mkdir -p "$late"
-printf '#!/bin/sh\necho "made during the build" >"%s/late.txt"\nexec "%s" "$@"\n' \
-  "$race.previous" "$(command -v cpack)" >"$late/cpack"
+printf '#!/bin/sh
+mkdir -p "%s" && echo "made during the build" >"%s/late.txt"
+exec "%s" "$@"
+'   "$work/race" "$work/race" "$(command -v cpack)" >"$late/cpack"
 chmod +x "$late/cpack"
-printf '%s' "$ANSWER" | env PATH="$late:$PATH" "$src/make-puzzle.sh" --out "$race" >/dev/null 2>"$work/err.log"
-expect "a file made in .previous during the build: refused (exit $?)" \
-  grep -qF "late.txt: not made by make-puzzle.sh" "$work/err.log"
-expect "a file made in .previous during the build: kept" test -f "$race.previous/late.txt"
-expect "a file made in .previous during the build: the folder is as it was" \
-  test "$(cat "$race/SHA256SUMS")" = "$before_race"
-rm "$race.previous/late.txt"
-printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$race" >/dev/null 2>&1
-expect "a third run: made, the second went aside, the first is gone" \
-  test "$(cat "$race.previous/SHA256SUMS")" = "$before_race" -a "$(exe_sum "$race")" = "$(exe_sum "$dist")"
+printf '%s' "$ANSWER" | env PATH="$late:$PATH" "$src/make-puzzle.sh" --out "$work/race" >/dev/null 2>"$work/err.log"
+expect "a folder filled during the build: refused (exit $?)" grep -qF "$work/race is taken" "$work/err.log"
+expect "a folder filled during the build: kept as it was, no staging folder beside it" \
+  test "$(ls -A "$work/race")" = late.txt -a -z "$(find "$work" -maxdepth 1 -name '.make-puzzle.*')"
+
+# By default each puzzle gets a folder of its own in dist/, named from its
+# first digest; a second run of the same puzzle is refused with what to do.
+first=$src/dist/puzzle-$(printf '%s' "${D1,,}" | cut -c1-8)
+if [ -e "$first" ]; then
+  echo "SKIP the default folder: $first is there from before"
+else
+  for run in first second; do
+    printf '%s' "$ANSWER" | "$src/make-puzzle.sh" >"$work/out.log" 2>"$work/err.log"
+    echo "rc $?" >>"$work/err.log"
+  done
+  expect "by default into dist/puzzle-<8 digits of the first digest>" test "$(exe_sum "$first")" = "$(exe_sum "$dist")"
+  expect "the same puzzle again: refused, with what to do" \
+    grep -q "$first is taken (it is not an empty folder): name a new one with --out, or move it away" "$work/err.log"
+  rm -r -- "$first"
+  rmdir -- "$src/dist" 2>/dev/null
+fi
 
 # What is made from the digests is readable by its owner alone.
-for path in build/puzzle build/puzzle/linux/CMakeCache.txt build/puzzle/linux/generated/answer/ExpectedDigests.cpp \
-  build/puzzle/secret; do
+for path in build/puzzle build/puzzle/linux/CMakeCache.txt build/puzzle/linux/generated/answer/ExpectedDigests.cpp; do
   mode=$(stat -c %a "$src/$path")
   expect "$path: its owner's alone (mode $mode)" test $((8#$mode & 8#077)) -eq 0
 done
@@ -240,7 +235,7 @@ done
 printf '%s' "$ANSWER" | bash -x "$src/make-puzzle.sh" --out "$work/traced" >/dev/null 2>"$work/err.log"
 expect "bash -x: made (exit $?), the answer in no trace" \
   sh -c "test -f '$work/traced/SHA256SUMS' && ! grep -q 'Nacht' '$work/err.log'"
-printf '%s' "$ANSWER" | env SHELLOPTS=xtrace "$src/make-puzzle.sh" --out "$work/traced" >/dev/null 2>"$work/err.log"
+printf '%s' "$ANSWER" | env SHELLOPTS=xtrace "$src/make-puzzle.sh" --out "$work/traced2" >/dev/null 2>"$work/err.log"
 expect "SHELLOPTS=xtrace: the answer in no trace" sh -c "! grep -q 'Nacht' '$work/err.log'"
 spy=$work/spy
 mkdir -p "$spy"
@@ -258,7 +253,7 @@ expect "SHELLOPTS=allexport: no process's environment holds the answer" \
 # On a terminal: asked for without echo, then a yes; "n" stops it, and so
 # does Ctrl+C while it builds. Neither leaves anything behind.
 tty_run() {
-  python3 - "$src/make-puzzle.sh" "$dist" "$ANSWER" "$1" >"$work/tty.log" 2>&1 <<'PY'
+  python3 - "$src/make-puzzle.sh" "$work/tty" "$ANSWER" "$1" >"$work/tty.log" 2>&1 <<'PY'
 import os, pty, sys, time
 script, dist, answer, how = sys.argv[1:]
 pid, fd = pty.fork()
@@ -294,19 +289,19 @@ tty_run no
 expect "terminal, no yes: exits non-zero" grep -qx "exit 1" "$work/tty.log"
 expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work/tty.log"
 expect "terminal, no yes: says why" grep -q "not made: the answer was not confirmed" "$work/tty.log"
-expect "terminal, no yes: no staging folder left" incomplete "$work/none"
+expect "terminal, no yes: nothing left" incomplete "$work/tty"
 expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
 tty_run ctrl-c
 expect "terminal, Ctrl+C while building: ends it ($(grep '^exit' "$work/tty.log"))" \
   sh -c "! grep -qx 'exit 0' '$work/tty.log'"
-expect "terminal, Ctrl+C while building: no staging folder left" incomplete "$work/none"
+expect "terminal, Ctrl+C while building: nothing left" incomplete "$work/tty"
 expect "terminal, Ctrl+C while building: the dist/ from before is as it was" \
   test "$(cat "$dist/SHA256SUMS")" = "$before"
 
 # Ctrl+Z and fg at the answer prompt, from an interactive shell: the answer
 # is nowhere on the screen.
 python3 "$src/tests/support/suspend_at_prompt.py" "not echoed): " "$ANSWER" --then "[y/N] " n \
-  -- "$src/make-puzzle.sh" --out "$dist" >"$work/tty.log" 2>&1
+  -- "$src/make-puzzle.sh" --out "$work/tty" >"$work/tty.log" 2>&1
 while read -r verdict what; do
   case $verdict in PASS) pass "terminal, Ctrl+Z at the prompt: $what" ;; FAIL) fail "terminal, Ctrl+Z at the prompt: $what" ;; esac
 done <"$work/tty.log"

@@ -23,6 +23,19 @@ if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then
   PATH=$OUT/bin:$PATH
 fi
 
+# The docs' example folders, from this test's earlier run: each is emptied
+# only if it is a set of files its SHA256SUMS accounts for, whole.
+for made in dist/lantern-3 build/published; do
+  [ -e "$made" ] || continue
+  if [ -f "$made/SHA256SUMS" ] && (cd "$made" && sha256sum --quiet -c SHA256SUMS >/dev/null 2>&1) &&
+    [ "$(cd "$made" && ls -A | grep -vx SHA256SUMS | sort)" = "$(awk '{print $2}' "$made/SHA256SUMS" | sort)" ]; then
+    rm -r -- "$made"
+  else
+    echo "FAIL $made is there and is not a set of files from an earlier run: move it away first"
+    exit 1
+  fi
+done
+
 commands=$(awk '/^```sh$/ { on = 1; next } /^```/ { on = 0 } on' README.md docs/*.md HACKING.md)
 [ -n "$commands" ] || { echo "FAIL no commands found in README.md"; exit 1; }
 

@@ -5,7 +5,9 @@
 # unpacked at another path), in another time zone and locale, with another
 # umask, one job and the clock moved 400 days on. Every file must come out
 # the same, byte for byte; where one does not, diffoscope says where. Then the
-# release page in three browser engines.
+# release page in three browser engines. The first is made from a tree left
+# configured for another puzzle, with flags and Python settings in the
+# environment: none of it may reach the files.
 # usage: release_test.sh SOURCE_DIR
 set -u -o pipefail
 src=$(realpath "$1")
@@ -14,25 +16,38 @@ pass() { echo "PASS $*"; }
 fail() { echo "FAIL $*"; fails=$((fails + 1)); }
 expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
 
-release=$src/build/release
+mine=$src/build/release-test
+release=$mine/release
 if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
   echo "SKIP the release: $src has changes not yet committed, and a release is of a commit"
   exit 0
 fi
-(umask 022; TZ=UTC LC_ALL=C.UTF-8 "$src/make-release.sh") >"$src/build/release-test.log" 2>&1
+rm -rf "$mine" && mkdir -p "$mine/empty"
+# A tree the test command built, configured since for another puzzle.
+if [ -f "$src/build/maker/CMakeCache.txt" ]; then
+  cmake -B "$src/build/maker" -DTOLVANE_DIGEST1=A4D9CDD3736E0D9A9DA5A137EBE08014 \
+    -DTOLVANE_DIGEST2=80b0d68e7ba8d4904d462aa1a52574b9 -DTOLVANE_DIGEST3=07811dc6c422334ce36a09ff5cd6fe71 >/dev/null
+fi
+(umask 022; TZ=UTC LC_ALL=C.UTF-8 CXXFLAGS=-DSTALE=1 LDFLAGS=-s PYTHONIOENCODING=latin-1 \
+  "$src/make-release.sh" --out "$release") >"$mine/log" 2>&1
 expect "make-release.sh makes the release (exit $?)" test -f "$release/SHA256SUMS"
+expect "it says what it set aside from the environment" \
+  grep -q "set aside, as they would change the files: .*CXXFLAGS" "$mine/log"
 expect "sha256sum -c SHA256SUMS in build/release" sh -c "cd '$release' && sha256sum --quiet -c SHA256SUMS"
 listed=$(awk '{print $2}' "$release/SHA256SUMS" | sort | tr '\n' ' ')
 expect "SHA256SUMS lists every file but itself" \
   test "$listed" = "$(cd "$release" && ls | grep -vx SHA256SUMS | sort | tr '\n' ' ')"
 
-# A file of someone else's in the release folder: refused, nothing deleted.
-echo "the publisher's notes" >"$release/notes.txt"
-"$src/make-release.sh" >/dev/null 2>"$src/build/release-test.err"
-expect "a folder holding another file is refused (exit $?)" \
-  grep -q "holds what make-release.sh did not make" "$src/build/release-test.err"
-expect "and every file in it is kept" sh -c "test -f '$release/notes.txt' && cd '$release' && sha256sum --quiet -c SHA256SUMS"
-rm "$release/notes.txt"
+expect "no mark or other file of the script's own in it" test -z "$(cd "$release" && ls -A | grep '^\.')"
+
+# A folder that is not empty is refused before anything is built, and kept
+# as it is; an empty one is taken. A link on the way is refused.
+"$src/make-release.sh" --out "$release" >/dev/null 2>"$mine/err"
+expect "a folder holding files is refused (exit $?)" grep -q "$release is taken" "$mine/err"
+expect "and every file in it is kept" sh -c "cd '$release' && sha256sum --quiet -c SHA256SUMS"
+ln -s "$mine/empty" "$mine/link"
+"$src/make-release.sh" --out "$mine/link//" >/dev/null 2>"$mine/err"
+expect "a symbolic link as the folder, slashes after it, is refused (exit $?)" grep -q "is a symbolic link" "$mine/err"
 
 # Again, from the release alone, elsewhere and otherwise, with build trees of
 # its own.
@@ -41,6 +56,7 @@ archive=$(ls "$release"/tolvane-*.tar.gz)
 mkdir -p "$other/some/other/path"
 tar -C "$other/some/other/path" -xzf "$archive"
 copy=$(ls -d "$other"/some/other/path/tolvane-*)
+mkdir "$other/release"  # an empty folder is taken
 (umask 002; TZ=Asia/Shanghai LC_ALL=C CMAKE_BUILD_PARALLEL_LEVEL=1 \
   faketime -f '+400d' "$copy/make-release.sh" --source-archive "$archive" \
   --out "$other/release" --trees "$other/trees") >"$other/log" 2>&1

@@ -216,7 +216,7 @@ void PrintConfigure(const char* preset, const std::string (&digests)[3]) {
 // How to turn the digests into files for solvers.
 void PrintRecipe(const std::string (&digests)[3]) {
   std::cout << "\nMake the puzzle files (Tolvane.exe, the Linux package, the web page),\n"
-               "checked and with their checksums, in dist/:\n"
+               "checked and with their checksums, in a folder of their own:\n"
                "  ./make-puzzle.sh\n"
                "It reads the answer again, on standard input like this tool.\n"
                "\nOr build by hand, in the source tree. The Linux program:\n";
