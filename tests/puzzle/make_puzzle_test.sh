@@ -183,14 +183,15 @@ expect "an empty folder takes the files (exit $?)" test "$(exe_sum "$work/empty"
 mkdir -p "$work/real" "$work/real/sub"
 ln -s "$work/nowhere/dist" "$work/dangling"
 ln -s "$work/real" "$work/link"
-while IFS='|' read -r name given; do
-  printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$given" >/dev/null 2>"$work/err.log"
+# Each row: where the author stands, and the --out given.
+while IFS='|' read -r name here given; do
+  (cd "$here" && printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$given" >/dev/null 2>"$work/err.log")
   expect "$name: refused (exit $?)" grep -qF "is a symbolic link" "$work/err.log"
 done <<ROWS
-a dangling symbolic link|$work/dangling
-a link to an empty folder, with slashes after it|$work/link//
-a link on the way|$work/link/sub
-a link on the way, relative|../$(basename "$work")/link/sub/new
+a dangling symbolic link|$work|$work/dangling
+a link to an empty folder, with slashes after it|$work|$work/link//
+a link on the way|$work|$work/link/sub
+a link on the way, relative|$work/real|../link/sub/new
 ROWS
 expect "symbolic links: nothing made where they point"   test ! -e "$work/nowhere" -a -z "$(ls -A "$work/real/sub")"
 
