@@ -112,19 +112,21 @@ step deps "installing what the build needs, if anything is missing" .ci/deps puz
 step tool "building the digest tool, the stamper and the puzzle check" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
 step tool "" cmake --build "$work/tool" -j"$(nproc)"
-stamper=$work/tool/tools/tolvane-stamp
+stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
 
 # The demo builds, which are the templates: configured once, built again
 # only when the sources change.
 # demo TREE PRESET TARGET [ARG...]: a demo build of TARGET in build/puzzle/TREE
 demo() {
   local tree=$1 preset=$2 target=$3; shift 3
-  # A tree is configured afresh until once it configured in full: a run cut
-  # short, or a failed compiler, leaves a cache that is not to be trusted.
-  if [ ! -f "$work/$tree/.configured" ]; then
+  # A tree is configured afresh until once it configured in full with these
+  # settings: a run cut short, or a failed compiler, leaves a cache that is
+  # not to be trusted.
+  local settings="$preset $*"
+  if [ "$(cat "$work/$tree/.configured" 2>/dev/null)" != "$settings" ]; then
     step "$tree" "configuring the demo build ($tree)" \
       cmake --preset "$preset" -B "$work/$tree" --fresh -DBUILD_TESTING=OFF "$@"
-    touch "$work/$tree/.configured"
+    printf '%s' "$settings" >"$work/$tree/.configured"
   fi
   step "$tree" "building the demo $tree program, if its sources changed" \
     env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
@@ -133,10 +135,10 @@ demo() {
 # --check: whether each file is Tolvane, against the demo's exe and page; no
 # answer is asked for.
 if [ ${#check_files[@]} -gt 0 ]; then
-  demo windows windows Tolvane
+  demo windows windows Tolvane -DTOLVANE_HOST_TOOLS="$work/tool/tools"
   demo web web Tolvane
   mkdir -p "$work/demo" && cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$work/demo/"
-  exec "$work/tool/tools/check/tolvane-check" --identify --template "$work/demo" -- "${check_files[@]}"
+  exec "$checker" --identify --template "$work/demo" -- "${check_files[@]}"
 fi
 
 declare +x answer
@@ -173,10 +175,13 @@ fi
 
 # rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
 doing "asking whether to go on"
+any_text_confirmed=
+[ $rc -ne 3 ] || [ -z "$allow_any_text" ] || any_text_confirmed=1
 if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
   if [ -t 0 ]; then
     read -r -p "Type yes to make its files all the same: " reply
     [ "$reply" = yes ] || { say "not made: any 15 non-ASCII characters would solve it"; exit 2; }
+    any_text_confirmed=1
   else
     say "refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the"
     say "same, give --allow-any-text"
@@ -200,7 +205,8 @@ linux_program() {
   step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 }
 demos() {
-  demo windows windows Tolvane
+  # The stamper that writes Tolvane.exe's checksum is the one built above.
+  demo windows windows Tolvane -DTOLVANE_HOST_TOOLS="$work/tool/tools"
   demo web web Tolvane
   demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 }
@@ -220,18 +226,6 @@ for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
     fail "$template is not the demo build"
 done
 
-doing "making the puzzle files"
-# Nothing that looks complete until everything is verified: the files are
-# made in a staging folder and moved into place at the end.
-parent=$(dirname "$out")
-missing=()
-while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing[@]}"); parent=$(dirname "$parent"); done
-for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
-stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
-step stamp "stamping Tolvane.exe and Tolvane.html with this answer's digests" \
-  "$stamper" "${digests[@]}" "$templates/Tolvane.exe" "$stage/Tolvane.exe"
-step stamp "" "$stamper" "${digests[@]}" "$templates/Tolvane.html" "$stage/Tolvane.html"
-
 # The package's Depends are those dpkg-shlibdeps found for the demo build,
 # which links the same libraries (the puzzle check holds the package's
 # control file to the demo's).
@@ -239,17 +233,20 @@ step linux "building the Linux package" \
   cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
     -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
     -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
-cp "$work/linux/package"/tolvane_*.deb "$stage/"
-cp "$work/linux/NOTICES.txt" "$stage/"
+package=$(ls "$work/linux/package"/tolvane_*.deb)
 
-others=()
-[ "${digests[*]}" = "${demo_digests[*]}" ] || others=("${demo_digests[@]/#/--not=}")
-say "verifying the puzzle files..."
-(cd "$stage" && printf '%s' "$answer" |
-  "$work/tool/tools/check/tolvane-check" --digests "${digests[@]}" "${others[@]}" \
-    --template "$templates" --source "$root/resources" -- *) >&2 ||
+doing "making the puzzle files"
+# Nothing that looks complete until everything is verified: the recipe
+# writes the files into a staging folder, which is moved into place at the end.
+parent=$(dirname "$out")
+missing=()
+while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing[@]}"); parent=$(dirname "$parent"); done
+for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
+stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
+say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file..."
+printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" \
+  --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >&2 ||
   fail "a puzzle file is not the puzzle it should be (see above)"
-(cd "$stage" && sha256sum -- * >SHA256SUMS)
 chmod 644 "$stage"/*
 
 # Minutes may have passed: the folder is looked at again.

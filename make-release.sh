@@ -110,7 +110,7 @@ step deps "installing what the build needs, if anything is missing" .ci/deps puz
 # whatever digests or flags it was given before are gone.
 step maker "configuring the author's page" cmake --preset maker -B "$trees/maker" --fresh -DBUILD_TESTING=OFF
 step maker "building the author's page and the demo Tolvane.exe and Tolvane.html" \
-  cmake --build "$trees/maker" --target maker_page -j"$(nproc)"
+  cmake --build "$trees/maker" --target maker_page tolvane_host_tools -j"$(nproc)"
 # The Linux program, packaged as make-puzzle.sh packages it.
 step app "configuring the Linux program" \
   cmake --preset app -B "$trees/release-app" --fresh -DCMAKE_INSTALL_BINDIR=games
@@ -121,7 +121,7 @@ step app "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B
 # check reads them.
 demo=$(tools/shell/demo-digests.sh)
 for file in "$trees/maker/app/Tolvane.html" "$trees/maker/tools/maker/windows/app/Tolvane.exe"; do
-  [ "$("$trees/maker/host/tolvane-stamp" --read "$file")" = "$demo" ] ||
+  [ "$("$trees/maker/host/tools/tolvane-stamp" --read "$file")" = "$demo" ] ||
     { say "$file does not hold the demo's digests ($demo)"; exit 1; }
 done
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # The puzzle check (tolvane-check), each fault on a small fixture: it must
-# name the file and the fault, and pass a sound file.
+# name the file and the fault, and pass a sound file. Then the recipe that
+# makes a puzzle's files (tolvane-check --make) on the same fixtures.
 # The same table holds the author's page's check to the native one: with
 # --no-packages, TOLVANE-CHECK is the page's code compiled for Node, which
 # reads no package (the page makes none) and skips those rows.
@@ -210,6 +211,43 @@ $work/picture.png|not|it is a PNG image, neither a Windows program nor a web pag
 $work/empty.exe|not|the file is empty
 $work/sound.bin|not|neither a Windows program nor a web page
 ROWS
+
+# The recipe (--make): the demo build's exe, page and NOTICES.txt become this
+# answer's puzzle files, checked, with SHA256SUMS, in an empty folder. Each
+# program is what the stamper alone makes of its template.
+A=("$(printf 'R?tsel-' | md5sum | cut -c1-32 | tr a-f A-F)" "$(printf Nach | md5sum | cut -c1-32)"
+   "$(printf t-42 | md5sum | cut -c1-32)")
+recipe=$work/recipe
+mkdir -p "$recipe/templates" "$recipe/made" "$recipe/refused" "$recipe/taken"
+cp "$work/template/pe.exe" "$recipe/templates/Tolvane.exe"
+cp "$work/template/stamped.html" "$recipe/templates/Tolvane.html"
+cp "$work/template/notices.txt" "$recipe/templates/NOTICES.txt"
+make_puzzle() { printf %s "$ANSWER" | "$check" --make "$1" --template "$2" 2>&1; }
+out=$(make_puzzle "$recipe/made" "$recipe/templates"); rc=$?
+expect "--make: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
+expect "--make: Tolvane.exe, Tolvane.html, NOTICES.txt and SHA256SUMS" \
+  test "$(cd "$recipe/made" && ls | tr '\n' ' ')" = "NOTICES.txt SHA256SUMS Tolvane.exe Tolvane.html "
+expect "--make: SHA256SUMS as sha256sum writes it" \
+  test "$(cd "$recipe/made" && sha256sum NOTICES.txt Tolvane.exe Tolvane.html)" = "$(cat "$recipe/made/SHA256SUMS")"
+for file in Tolvane.exe Tolvane.html; do
+  "$stamp" "${A[@]}" "$recipe/templates/$file" "$recipe/$file"
+  expect "--make: $file is the stamper's" cmp -s "$recipe/$file" "$recipe/made/$file"
+done
+expect "--make: the chance piece in NOTICES.txt is noted" \
+  grep -qF "note NOTICES.txt: NOTICES.txt holds piece 3 of the answer (UTF-8), as the demo build" <<<"$out"
+expect "--make: the answer is in nothing it printed" sh -c "! grep -qF '$ANSWER' <<'OUT'
+$out
+OUT"
+# A template that holds the whole answer: the file fails, nothing is written.
+mkdir -p "$recipe/bad" && cp "$recipe/templates"/* "$recipe/bad/" && printf 'Rätsel-Nacht-42\n' >"$recipe/bad/NOTICES.txt"
+out=$(make_puzzle "$recipe/refused" "$recipe/bad"); rc=$?
+expect "--make, the answer in a template: refused (exit $rc)" test $rc -eq 1
+expect "--make, the answer in a template: says so" grep -qF "FAIL NOTICES.txt: NOTICES.txt holds the answer (UTF-8)" <<<"$out"
+expect "--make, the answer in a template: nothing written" test -z "$(ls -A "$recipe/refused")"
+printf 'mine\n' >"$recipe/taken/notes.txt"
+out=$(make_puzzle "$recipe/taken" "$recipe/templates"); rc=$?
+expect "--make into a folder that is not empty: refused (exit $rc), the folder kept" \
+  test $rc -eq 2 -a "$(ls -A "$recipe/taken")" = notes.txt
 
 [ $fails -eq 0 ] && rm -rf "$work"
 exit $fails

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/OpenSslDigest.h"
-#include "tools/maker/Sha256.h"
-#include "tools/maker/Zip.h"
+#include "tools/core/Sha256.h"
+#include "tools/core/Zip.h"
 
 namespace {
 

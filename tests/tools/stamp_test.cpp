@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "answer/DigestBlock.h"
-#include "tools/maker/Base64.h"
+#include "tools/core/Base64.h"
+#include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {

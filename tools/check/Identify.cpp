@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/check/PuzzleCheck.h"
+#include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/digests/Language.h"
+#include "tools/core/Language.h"
 
 enum class FileVerdict { kGenuine, kOtherVersion, kNotTolvane };
 

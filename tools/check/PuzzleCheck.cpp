@@ -8,8 +8,9 @@
 #include "answer/AnswerCheck.h"
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
-#include "tools/maker/Base64.h"
-#include "tools/maker/Sha256.h"
+#include "tools/core/Base64.h"
+#include "tools/core/Binary.h"
+#include "tools/core/Sha256.h"
 #include "tools/stamp/Stamp.h"
 
 namespace puzzle_check {
@@ -98,11 +99,6 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
 
 bool IsHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
 }
 
 // Where runs of 32, 64 or 96 hex digits stand alone, as bytes (step 1) or as
@@ -296,15 +292,7 @@ bool FromSource(std::string_view blob, const SourceHashes& sources) {
 
 namespace {
 
-struct Range {
-  std::size_t begin = 0, end = 0;
-  bool Holds(std::size_t at) const { return at >= begin && at < end; }
-};
-
-// Whether LENGTH bytes from AT lie inside BYTES.
-bool Fits(std::string_view bytes, std::uint64_t at, std::uint64_t length) {
-  return at <= bytes.size() && length <= bytes.size() - at;
-}
+using Range = ByteRange;
 
 // The block's digits, as the template holds them.
 Range DigitsOf(std::string_view program) {
@@ -313,44 +301,10 @@ Range DigitsOf(std::string_view program) {
   return {place.digits, place.digits + 2 * kDigestBlockDigits};
 }
 
-// A 64-bit ELF file's GNU build ID: a hash of the file, so it changes with
-// the digests.
-Range ElfBuildId(std::string_view elf) {
-  static constexpr std::string_view kElf64("\x7F" "ELF\x02", 5);
-  if (!elf.starts_with(kElf64)) return {};
-  const std::uint64_t table = LittleEndian(elf, 0x28, 8), size = LittleEndian(elf, 0x3A, 2),
-                      count = LittleEndian(elf, 0x3C, 2);
-  const std::uint64_t strings = table + size * LittleEndian(elf, 0x3E, 2);
-  if (size < 0x28 || !Fits(elf, table, size * count) || !Fits(elf, strings, size)) return {};
-  const std::uint64_t names = LittleEndian(elf, strings + 0x18, 8);
-  constexpr std::string_view kBuildId(".note.gnu.build-id\0", 19);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t header = table + i * size, name = names + LittleEndian(elf, header, 4);
-    if (!Fits(elf, name, kBuildId.size())) continue;
-    if (elf.substr(static_cast<std::size_t>(name), kBuildId.size()) != kBuildId) continue;
-    const std::uint64_t at = LittleEndian(elf, header + 0x18, 8),
-                        length = LittleEndian(elf, header + 0x20, 8);
-    if (length >= 16 && Fits(elf, at, length)) {
-      return {static_cast<std::size_t>(at + 16), static_cast<std::size_t>(at + length)};
-    }
-  }
-  return {};
-}
-
 // Where in a PE file a byte lies: the section's name, or the headers.
 std::string PeWhere(std::string_view pe, std::size_t at, Language l) {
-  const std::uint64_t header = LittleEndian(pe, 0x3C, 4);
-  const std::uint64_t sections = header + 24 + LittleEndian(pe, header + 20, 2);
-  for (std::uint64_t i = 0; i < LittleEndian(pe, header + 6, 2); ++i) {
-    const std::uint64_t entry = sections + 40 * i;
-    if (!Fits(pe, entry, 40)) break;
-    const std::uint64_t raw = LittleEndian(pe, entry + 20, 4),
-                        size = LittleEndian(pe, entry + 16, 4);
-    if (at >= raw && at < raw + size) {
-      const std::string_view name = pe.substr(static_cast<std::size_t>(entry), 8);
-      return Format(Say(l, ", in the section %s", "，位于节 %s"),
-                    std::string(name.substr(0, name.find('\0'))).c_str());
-    }
+  if (const std::optional<std::string> section = PeSectionAt(pe, at)) {
+    return Format(Say(l, ", in the section %s", "，位于节 %s"), section->c_str());
   }
   return Say(l, ", in the headers", "，位于文件头");
 }

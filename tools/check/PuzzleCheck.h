@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/digests/Language.h"
+#include "tools/core/Language.h"
 
 struct PuzzleCheck {
   std::vector<std::string> faults;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// tolvane-check: the puzzle check (PuzzleCheck.h) on files, for
-// make-puzzle.sh and anyone with the source.
+// tolvane-check: the puzzle check (PuzzleCheck.h) on files, and the recipe
+// that makes a puzzle's files (PuzzleRecipe.h), for make-puzzle.sh and anyone
+// with the source.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,11 +17,13 @@
 
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
-#include "tools/maker/Sha256.h"
+#include "tools/core/Files.h"
+#include "tools/core/Sha256.h"
 #include "tools/stamp/Stamp.h"
 #include "tools/check/Identify.h"
 #include "tools/check/Package.h"
 #include "tools/check/PuzzleCheck.h"
+#include "tools/recipe/PuzzleRecipe.h"
 
 namespace {
 
@@ -27,6 +31,8 @@ constexpr const char* kUsage =
     "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
     "                     [--template DIR] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
+    "       tolvane-check --make OUT --template DIR [--package FILE] [--source PATH]...\n"
+    "                     [--allow-any-text]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped),\n"
     "never on the command line. Prints a line per file; exits 1 if any fails,\n"
     "2 on bad usage.\n"
@@ -37,22 +43,19 @@ constexpr const char* kUsage =
     "  --template  the demo build's files: each FILE is compared with its namesake\n"
     "  --identify  whether each FILE is Tolvane at all, and with which digests: the\n"
     "              demo build's Tolvane.exe or Tolvane.html (in DIR) byte for byte but\n"
-    "              for its digest block; no answer is needed\n";
+    "              for its digest block; no answer is needed\n"
+    "  --make      make this answer's puzzle files from the demo build's Tolvane.exe,\n"
+    "              Tolvane.html and NOTICES.txt (in DIR), check them, and write them\n"
+    "              with SHA256SUMS into OUT, an empty folder; nothing is written if\n"
+    "              any file fails\n"
+    "  --package   a package built for this puzzle, checked against its namesake\n"
+    "              in DIR and listed with the files\n";
 
 namespace fs = std::filesystem;
 
 int Usage(const std::string& why) {
   std::cerr << "tolvane-check: " << why << "\n" << kUsage;
   return 2;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
 }
 
 void AddSourceHashes(const fs::path& path, SourceHashes& hashes) {
@@ -99,6 +102,74 @@ PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
   return check;
 }
 
+// The answer, from standard input through a pipe: UTF-8, one trailing line
+// break dropped, 15 UTF-16 units; nothing if not.
+std::optional<Text> ReadAnswer() {
+#ifndef __EMSCRIPTEN__  // compiled for Node, where standard input always looks like a terminal
+  if (isatty(STDIN_FILENO)) return std::nullopt;
+#endif
+  std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  if (bytes.ends_with('\n')) bytes.pop_back();
+  if (bytes.ends_with('\r')) bytes.pop_back();
+  std::optional<Text> answer = DecodeUtf8(bytes);
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  if (!answer || answer->size() != AnswerLength) return std::nullopt;
+  return answer;
+}
+
+// A line a note (under the file's name) and a line a fault, or one "ok" line.
+void Print(const std::string& base, const std::string& name, const PuzzleCheck& check) {
+  for (const std::string& note : check.notes) std::cout << "note " << base << ": " << note << "\n";
+  for (const std::string& fault : check.faults) std::cout << "FAIL " << name << ": " << fault << "\n";
+  if (check.faults.empty()) {
+    std::cout << "ok   " << name << ": this puzzle's digests, no other's, no answer or piece\n";
+  }
+}
+
+// A new file in `folder`; false if it is there already or cannot be written.
+bool WriteNew(const fs::path& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wbx");
+  if (!out) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written;
+}
+
+// --make: the recipe, natively; 0 if the files were made.
+int Make(const fs::path& out, const fs::path& templates, const std::optional<fs::path>& package,
+         const SourceHashes& sources, bool allowAnyText) {
+  std::error_code error;
+  if (!fs::is_directory(out, error) || !fs::is_empty(out, error)) return Usage("--make takes an empty folder");
+  const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
+  const std::optional<std::string> page = ReadFile(templates / "Tolvane.html");
+  const std::optional<std::string> notices = ReadFile(templates / "NOTICES.txt");
+  if (!exe || !page || !notices) {
+    return Usage("--template's folder must hold Tolvane.exe, Tolvane.html and NOTICES.txt");
+  }
+  std::vector<MadeElsewhere> elsewhere;
+  if (package) {
+    const std::optional<std::string> bytes = ReadFile(*package);
+    if (!bytes) return Usage("--package's file cannot be read");
+    const std::string name = package->filename().string();
+    elsewhere.push_back({name, *bytes, ReadFile(templates / name)});
+  }
+  std::optional<Text> answer = ReadAnswer();
+  if (!answer) return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
+  const MadePuzzle made = MakePuzzle(*answer, {*exe, *page, *notices}, elsewhere,
+                                     {NativeUnpackers(), CheckPackage, sources}, allowAnyText,
+                                     Language::kEnglish);
+  std::fill(answer->begin(), answer->end(), u'\0');
+  for (const std::string& refusal : made.refusals) std::cout << "FAIL " << refusal << "\n";
+  for (const auto& [name, check] : made.checks) Print(name, name, check);
+  for (const PuzzleFile& file : made.files) {
+    if (!WriteNew(out / file.name, file.bytes)) {
+      std::cout << "FAIL " << (out / file.name).string() << ": cannot be written\n";
+      return 1;
+    }
+  }
+  std::cout << std::flush;
+  return made.Made() && std::cout ? 0 : 1;
+}
+
 // Says for each file whether it is Tolvane; 0 if every one is.
 int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
   const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
@@ -136,7 +207,8 @@ int main(int argc, char** argv) {
   std::optional<fs::path> templates;
   std::vector<fs::path> files;
   std::vector<std::string> digests;
-  bool identify = false;
+  bool identify = false, allowAnyText = false;
+  std::optional<fs::path> make, package;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -162,6 +234,16 @@ int main(int argc, char** argv) {
       templates = *folder;
     } else if (arg == "--identify") {
       identify = true;
+    } else if (arg == "--allow-any-text") {
+      allowAnyText = true;
+    } else if (arg.starts_with("--make")) {
+      const std::optional<std::string> folder = value("--make");
+      if (!folder) return Usage("--make takes a folder");
+      make = *folder;
+    } else if (arg.starts_with("--package")) {
+      const std::optional<std::string> file = value("--package");
+      if (!file) return Usage("--package takes a file");
+      package = *file;
     } else if (arg == "--help") {
       std::cout << kUsage;
       return 0;
@@ -179,6 +261,11 @@ int main(int argc, char** argv) {
     if (files.empty()) return Usage("no file to check");
     return Identify(*templates, files);
   }
+  if (make) {
+    if (!templates) return Usage("--make needs --template");
+    if (!files.empty() || !digests.empty()) return Usage("--make takes no files and no digests");
+    return Make(*make, *templates, package, sources, allowAnyText);
+  }
   for (const std::string& digest : digests) puzzle.digits += digest;
   if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
     return Usage(
@@ -186,32 +273,14 @@ int main(int argc, char** argv) {
         "in lower case)");
   }
   if (files.empty()) return Usage("no file to check");
-#ifndef __EMSCRIPTEN__  // compiled for Node, where standard input always looks like a terminal
-  if (isatty(STDIN_FILENO)) return Usage("the answer comes on standard input, through a pipe");
-#endif
-
-  std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  if (bytes.ends_with('\n')) bytes.pop_back();
-  if (bytes.ends_with('\r')) bytes.pop_back();
-  std::optional<Text> answer = DecodeUtf8(bytes);
-  std::fill(bytes.begin(), bytes.end(), '\0');
-  if (!answer || answer->size() != AnswerLength) {
-    return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
-  }
+  std::optional<Text> answer = ReadAnswer();
+  if (!answer) return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
   puzzle.answer = std::move(*answer);
 
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    for (const std::string& note : check.notes) {
-      std::cout << "note " << path.filename().string() << ": " << note << "\n";
-    }
-    for (const std::string& fault : check.faults)
-      std::cout << "FAIL " << path.string() << ": " << fault << "\n";
-    if (check.faults.empty()) {
-      std::cout << "ok   " << path.string()
-                << ": this puzzle's digests, no other's, no answer or piece\n";
-    }
+    Print(path.filename().string(), path.string(), check);
     failed += !check.faults.empty();
   }
   std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/digests/Language.h"
+#include "tools/core/Language.h"
 #include "tools/digests/Strength.h"
 
 struct AnswerReport {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/digests/Language.h"
+#include "tools/core/Language.h"
 
 // One-block MD5 digests per second on this core, measured for a fifth of a
 // second.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The author's page's program: the digest tool's report on an answer, and the
-// puzzle files made from the page's templates (the demo Tolvane.exe and
-// Tolvane.html) by stamping them with the answer's digests, checked, with
-// their SHA256SUMS and one zip. The page calls these; results come back as
-// JSON (texts in UTF-8) with the files as (address, size) in this memory,
-// valid until the next call.
+// The author's page's program: the digest tool's report on an answer, the
+// puzzle's files made by the one recipe (PuzzleRecipe.h) from the page's
+// templates (the demo Tolvane.exe and Tolvane.html) with one zip of them, and
+// the check of a file someone was handed. The page calls the maker_*
+// functions; each hands its results to the page through the bridge
+// (library_tolvane_maker.js), texts in UTF-8, files as their address and size
+// in this memory, valid until the next call.
 //
 // Nothing of the answer stays in this memory after a call: every block is
 // zeroed as it is freed, and so is the stack the call used. (The page zeroes
@@ -22,13 +23,25 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/digests/AnswerReport.h"
 #include "tools/check/Identify.h"
-#include "tools/check/PuzzleCheck.h"
-#include "tools/maker/Sha256.h"
-#include "tools/stamp/Stamp.h"
+#include "tools/core/Sha256.h"
+#include "tools/core/Zip.h"
+#include "tools/digests/AnswerReport.h"
 #include "tools/digests/Strength.h"
-#include "tools/maker/Zip.h"
+#include "tools/recipe/PuzzleRecipe.h"
+
+// The bridge's side in the page (library_tolvane_maker.js): each call fills
+// in the result the page reads.
+extern "C" {
+void tolvane_maker_begin();
+void tolvane_maker_text(const char* key, const char* text);
+void tolvane_maker_flag(const char* key, int value);
+void tolvane_maker_number(const char* key, double value);
+void tolvane_maker_list(const char* key);
+void tolvane_maker_item(const char* key, const char* text);
+void tolvane_maker_open(const char* key);
+void tolvane_maker_close();
+}
 
 // Every std::string, vector and node the work made goes through here.
 void operator delete(void* block) noexcept {
@@ -47,79 +60,57 @@ __attribute__((noinline)) void WipeFreeStack() {
   while (word < inUse) *word++ = 0;
 }
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += Format("\\u%04x", static_cast<unsigned>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
+void PutText(const char* key, const std::string& text) { tolvane_maker_text(key, text.c_str()); }
 
-std::string List(const std::vector<std::string>& texts) {
-  std::string out = "[";
-  for (const std::string& text : texts) out += (out.size() > 1 ? "," : "") + Quoted(text);
-  return out + "]";
+void PutList(const char* key, const std::vector<std::string>& texts) {
+  tolvane_maker_list(key);
+  for (const std::string& text : texts) tolvane_maker_item(key, text.c_str());
 }
 
 Language LanguageOf(int code) { return code == 1 ? Language::kChinese : Language::kEnglish; }
 
-std::string json;  // the last result
-struct File {
-  const char* name;
-  std::string bytes;
-};
-std::vector<File> files;  // the last files made
+std::vector<PuzzleFile> files;  // the last files made
 
 // The strength report as the page draws it: a row a piece (what it is, its
 // times, and the one GPU's seconds for the bar), the whole, the verdict.
-std::string StrengthJson(const Strength& s, Language l) {
-  std::string rows;
+void PutStrength(const Strength& s, Language l) {
+  tolvane_maker_open("strength");
+  tolvane_maker_list("pieces");
   for (int piece = 1; piece <= 3; ++piece) {
-    rows += Format("%s{\"what\":%s,\"times\":%s,\"gpuSeconds\":%.17g,\"anyText\":%s}",
-                   piece > 1 ? "," : "", Quoted(PieceCharacters(s, piece, l)).c_str(),
-                   Quoted(PieceTimes(s, piece, l)).c_str(), s.pieces[piece - 1].gpuSeconds,
-                   s.pieces[piece - 1].anyText ? "true" : "false");
+    tolvane_maker_open("pieces");
+    PutText("what", PieceCharacters(s, piece, l));
+    PutText("times", PieceTimes(s, piece, l));
+    tolvane_maker_number("gpuSeconds", s.pieces[piece - 1].gpuSeconds);
+    tolvane_maker_flag("anyText", s.pieces[piece - 1].anyText);
+    tolvane_maker_close();
   }
-  return "{\"pieces\":[" + rows + "],\"total\":" + Quoted(TotalSentence(s, l)) +
-         ",\"verdict\":" + Quoted(Verdict(s, l)) + ",\"weak\":" + (Weak(s) ? "true" : "false") +
-         ",\"note\":" + Quoted(RatesNote(s, l)) + "}";
+  PutText("total", TotalSentence(s, l));
+  PutText("verdict", Verdict(s, l));
+  tolvane_maker_flag("weak", Weak(s));
+  PutText("note", RatesNote(s, l));
+  tolvane_maker_close();
 }
 
-const char* Report(const char16_t* answer, std::size_t length, int language, double rate) {
+void Report(const char16_t* answer, std::size_t length, int language, double rate) {
   const Language l = LanguageOf(language);
   const AnswerReport report = ReportAnswer(TextView(answer, length), rate, l);
-  json = "{\"ok\":" + std::string(report.ok ? "true" : "false") +
-         ",\"refusal\":" + Quoted(report.refusal) + ",\"warnings\":" + List(report.warnings) +
-         ",\"digests\":" + List({report.digests[0], report.digests[1], report.digests[2]}) +
-         ",\"anyText\":" + (report.anyText ? "true" : "false") +
-         ",\"anyTextSentence\":" + Quoted(report.anyTextSentence) + ",\"strength\":" +
-         (report.ok ? StrengthJson(report.figures, l) : "null") + "}";
-  return json.c_str();
+  tolvane_maker_begin();
+  tolvane_maker_flag("ok", report.ok);
+  PutText("refusal", report.refusal);
+  PutList("warnings", report.warnings);
+  PutList("digests", {report.digests[0], report.digests[1], report.digests[2]});
+  tolvane_maker_flag("anyText", report.anyText);
+  PutText("anyTextSentence", report.anyTextSentence);
+  if (report.ok) PutStrength(report.figures, l);
 }
 
-const char* Make(const char16_t* answer, std::size_t length, const char* exe,
-                 std::size_t exeSize, const char* page, std::size_t pageSize, const char* notices,
-                 std::size_t noticesSize, const char* exeSha256, const char* pageSha256,
-                 int language, int allowAnyText) {
+void Make(const char16_t* answer, std::size_t length, const char* exe, std::size_t exeSize,
+          const char* page, std::size_t pageSize, const char* notices, std::size_t noticesSize,
+          const char* exeSha256, const char* pageSha256, int language, int allowAnyText) {
   const Language l = LanguageOf(language);
-  const TextView text(answer, length);
   const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::string> faults, notes;
   files.clear();
-
-  const AnswerReport report = ReportAnswer(text, 1, l);
-  if (!report.ok) faults.push_back(report.refusal);
-  if (report.ok && report.anyText && !allowAnyText) faults.push_back(report.anyTextSentence);
   for (const auto& [name, bytes, sha256] :
        {std::tuple{"Tolvane.exe", exeTemplate, exeSha256}, {"Tolvane.html", pageTemplate, pageSha256}}) {
     if (Sha256Hex(bytes) != sha256) {
@@ -129,66 +120,49 @@ const char* Make(const char16_t* answer, std::size_t length, const char* exe,
                               name));
     }
   }
-  std::string demo;
-  if (faults.empty() && ReadDigests(exeTemplate, demo) != StampFault::kNone) {
-    faults.push_back(Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
-  }
   if (faults.empty()) {
-    const std::string digits = report.digests[0] + report.digests[1] + report.digests[2];
-    std::vector<std::string> others;
-    if (demo != digits) others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
-    for (auto [name, source] : {std::pair{"Tolvane.exe", exeTemplate}, {"Tolvane.html", pageTemplate}}) {
-      std::string stamped(source);
-      if (StampFault fault = StampDigests(stamped, digits); fault != StampFault::kNone) {
-        faults.push_back(std::string(name) + ": " + std::string(Describe(fault)));
-        continue;
-      }
-      const Puzzle puzzle{digits, Text(text), others};
-      PuzzleCheck check = CheckPuzzleFile(puzzle, name, stamped, source, {}, {}, l);
+    MadePuzzle made = MakePuzzle(TextView(answer, length), {exeTemplate, pageTemplate, {notices, noticesSize}},
+                                 {}, {}, allowAnyText != 0, l);
+    faults = made.refusals;
+    for (const auto& [name, check] : made.checks) {
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
       notes.insert(notes.end(), check.notes.begin(), check.notes.end());
-      files.push_back({name, std::move(stamped)});
     }
+    files = std::move(made.files);
   }
-  if (faults.empty()) {
-    files.push_back({"NOTICES.txt", std::string(notices, noticesSize)});
-    // As sha256sum writes it for these names, in the C locale's order.
-    std::string sums;
-    for (const char* name : {"NOTICES.txt", "Tolvane.exe", "Tolvane.html"}) {
-      for (const File& file : files) {
-        if (std::string_view(file.name) == name) sums += Sha256Hex(file.bytes) + "  " + name + "\n";
-      }
-    }
-    files.push_back({"SHA256SUMS", sums});
+  if (!files.empty()) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const File& file : files) entries.emplace_back(file.name, file.bytes);
+    for (const PuzzleFile& file : files) entries.emplace_back(file.name, file.bytes);
     files.push_back({"Tolvane-puzzle.zip", StoredZip(entries)});
-  } else {
-    files.clear();
   }
 
-  json = "{\"ok\":" + std::string(faults.empty() ? "true" : "false") + ",\"faults\":" + List(faults) +
-         ",\"notes\":" + List(notes) + ",\"files\":[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    json += Format("%s{\"name\":%s,\"address\":%zu,\"size\":%zu}", i ? "," : "",
-                   Quoted(files[i].name).c_str(), reinterpret_cast<std::size_t>(files[i].bytes.data()),
-                   files[i].bytes.size());
+  tolvane_maker_begin();
+  tolvane_maker_flag("ok", faults.empty());
+  PutList("faults", faults);
+  PutList("notes", notes);
+  tolvane_maker_list("files");
+  for (const PuzzleFile& file : files) {
+    tolvane_maker_open("files");
+    PutText("name", file.name);
+    tolvane_maker_number("address", static_cast<double>(reinterpret_cast<std::uintptr_t>(file.bytes.data())));
+    tolvane_maker_number("size", static_cast<double>(file.bytes.size()));
+    tolvane_maker_close();
   }
-  json += "]}";
-  return json.c_str();
 }
 
 // Is a file someone was handed Tolvane? For the page's own zip, each file in
 // it. The templates are held to the SHA-256 the page was built with first.
-const char* IdentifyFiles(const char* file, std::size_t size, const char* exe, std::size_t exeSize,
-                          const char* page, std::size_t pageSize, const char* exeSha256,
-                          const char* pageSha256, int language) {
+void IdentifyFiles(const char* file, std::size_t size, const char* exe, std::size_t exeSize,
+                   const char* page, std::size_t pageSize, const char* exeSha256,
+                   const char* pageSha256, int language) {
   const Language l = LanguageOf(language);
   const std::string_view bytes(file, size), exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::pair<std::string, std::string>> members;
   if (auto zip = ReadStoredZip(bytes)) members = std::move(*zip);
   const bool damaged = Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256;
-  json = "{\"items\":[";
+  tolvane_maker_begin();
+  tolvane_maker_list("items");
+  bool any = false;
   const auto item = [&](std::string_view member, std::string_view contents) {
     Identity id;
     if (damaged) {
@@ -198,54 +172,49 @@ const char* IdentifyFiles(const char* file, std::size_t size, const char* exe, s
       id = IdentifyFile(contents, exeTemplate, pageTemplate, l);
     }
     static constexpr const char* kWords[] = {"genuine", "other", "not"};
-    json += Format("%s{\"member\":%s,\"verdict\":\"%s\",\"what\":%s,\"digests\":%s,\"demo\":%s}",
-                   json.back() == '[' ? "" : ",", Quoted(member).c_str(),
-                   kWords[static_cast<int>(id.verdict)], Quoted(id.what).c_str(),
-                   id.digits.empty() ? "[]"
-                                     : List({id.digits.substr(0, 32), id.digits.substr(32, 32),
-                                             id.digits.substr(64)})
-                                           .c_str(),
-                   id.demo ? "true" : "false");
+    tolvane_maker_open("items");
+    PutText("member", std::string(member));
+    PutText("verdict", kWords[static_cast<int>(id.verdict)]);
+    PutText("what", id.what);
+    PutList("digests", id.digits.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{id.digits.substr(0, 32), id.digits.substr(32, 32),
+                                                                 id.digits.substr(64)});
+    tolvane_maker_flag("demo", id.demo);
+    tolvane_maker_close();
+    any = true;
   };
   for (const auto& [name, contents] : members) {
     if (name.ends_with(".exe") || name.ends_with(".html")) item(name, contents);
   }
-  if (json.back() == '[') item("", bytes);  // no zip, or none with a program in it
-  json += "]}";
-  return json.c_str();
+  if (!any) item("", bytes);  // no zip, or none with a program in it
 }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* maker_identify(const char* file, std::size_t size,
-                                                const char* exe, std::size_t exeSize,
-                                                const char* page, std::size_t pageSize,
-                                                const char* exeSha256, const char* pageSha256,
-                                                int language) {
-  return IdentifyFiles(file, size, exe, exeSize, page, pageSize, exeSha256, pageSha256, language);
+EMSCRIPTEN_KEEPALIVE void maker_identify(const char* file, std::size_t size, const char* exe,
+                                         std::size_t exeSize, const char* page, std::size_t pageSize,
+                                         const char* exeSha256, const char* pageSha256, int language) {
+  IdentifyFiles(file, size, exe, exeSize, page, pageSize, exeSha256, pageSha256, language);
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
 
-EMSCRIPTEN_KEEPALIVE const char* maker_report(const char16_t* answer, std::size_t length,
-                                              int language, double rate) {
-  const char* result = Report(answer, length, language, rate);
+EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t length, int language,
+                                       double rate) {
+  Report(answer, length, language, rate);
   WipeFreeStack();
-  return result;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* maker_make(const char16_t* answer, std::size_t length,
-                                            const char* exe, std::size_t exeSize,
-                                            const char* page, std::size_t pageSize,
-                                            const char* notices, std::size_t noticesSize,
-                                            const char* exeSha256, const char* pageSha256,
-                                            int language, int allowAnyText) {
-  const char* result = Make(answer, length, exe, exeSize, page, pageSize, notices, noticesSize,
-                            exeSha256, pageSha256, language, allowAnyText);
+EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char* exe,
+                                     std::size_t exeSize, const char* page, std::size_t pageSize,
+                                     const char* notices, std::size_t noticesSize,
+                                     const char* exeSha256, const char* pageSha256, int language,
+                                     int allowAnyText) {
+  Make(answer, length, exe, exeSize, page, pageSize, notices, noticesSize, exeSha256, pageSha256,
+       language, allowAnyText);
   WipeFreeStack();
-  return result;
 }
 
 }  // extern "C"

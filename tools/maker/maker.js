@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The author's page: the answer goes from its field into this page's program
 // (Maker.cpp) and nowhere else: no network, no storage, no address, no log.
+// The program's results come back through the bridge
+// (library_tolvane_maker.js) as MakerBridge.result.
 // What the program says about an answer comes from the program, in the
 // language chosen here; this script holds only the page's own labels.
 var TolvaneMaker = (function () {
@@ -90,10 +92,10 @@ var TolvaneMaker = (function () {
   let urls = [];
   const $ = (id) => document.getElementById(id);
 
-  function text(address) {
-    let end = address;
-    while (HEAPU8[end]) ++end;
-    return new TextDecoder().decode(HEAPU8.subarray(address, end));
+  // Calls the program and gives back what it said.
+  function ask(call, ...args) {
+    call(...args);
+    return MakerBridge.result;
   }
 
   // Copies bytes or a string's UTF-16 units into the program's memory.
@@ -193,7 +195,7 @@ var TolvaneMaker = (function () {
       return;
     }
     const copy = putAnswer(answer);
-    const result = JSON.parse(text(_maker_report(copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1)));
+    const result = ask(_maker_report, copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1);
     freeAnswer(copy);
     $('report').hidden = false;
     $('refusal').hidden = result.ok;
@@ -232,9 +234,9 @@ var TolvaneMaker = (function () {
     const copy = putAnswer(answer);
     const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
                       putString(exe.sha256), putString(page.sha256)];
-    const result = JSON.parse(text(_maker_make(copy.address, answer.length, pointers[0], exe.bytes.length,
+    const result = ask(_maker_make, copy.address, answer.length, pointers[0], exe.bytes.length,
       pointers[1], page.bytes.length, pointers[2], notices.bytes.length, pointers[3], pointers[4],
-      language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0)));
+      language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0);
     freeAnswer(copy);
     const files = result.files.map((f) => ({
       name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
@@ -288,8 +290,8 @@ var TolvaneMaker = (function () {
       }
       const pointers = [put(bytes, 1), put(exe.bytes, 1), put(page.bytes, 1),
                         putString(exe.sha256), putString(page.sha256)];
-      const result = JSON.parse(text(_maker_identify(pointers[0], bytes.length, pointers[1], exe.bytes.length,
-        pointers[2], page.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0)));
+      const result = ask(_maker_identify, pointers[0], bytes.length, pointers[1], exe.bytes.length,
+        pointers[2], page.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0);
       pointers.forEach(_free);
       rows.push(...result.items.map(named));
     }

@@ -2,11 +2,11 @@
 #include "tools/stamp/Stamp.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "answer/DigestBlock.h"
-#include "tools/maker/Base64.h"
+#include "tools/core/Base64.h"
+#include "tools/core/Binary.h"
 
 namespace {
 
@@ -27,23 +27,6 @@ bool IsDigit(char c, bool upper) {
   return (c >= '0' && c <= '9') || (upper ? c >= 'A' && c <= 'F' : c >= 'a' && c <= 'f');
 }
 
-bool IsPe(std::string_view file) { return file.size() >= 2 && file.substr(0, 2) == "MZ"; }
-
-// Where a PE file keeps its checksum, or 0 if the headers are cut short.
-std::size_t ChecksumOffset(std::string_view pe) {
-  if (pe.size() < 0x40) return 0;
-  const auto header = static_cast<std::size_t>(LittleEndian(pe, 0x3C, 4));
-  const std::size_t offset = header + 4 + 20 + 64;  // signature, file header, up to CheckSum
-  if (header > pe.size() || offset + 4 > pe.size() || pe.substr(header, 4) != std::string_view("PE\0\0", 4)) {
-    return 0;
-  }
-  return offset;
-}
-
-bool IsBase64Char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
-}
-
 // Where a page's embedded program is, as base64 text: the one data URL of
 // that type with contents (the runtime also names the prefix on its own).
 StampFault FindProgram(std::string_view page, std::size_t& start, std::size_t& length) {
@@ -51,7 +34,9 @@ StampFault FindProgram(std::string_view page, std::size_t& start, std::size_t& l
   for (std::size_t at = page.find(kPageProgram); at != std::string_view::npos;
        at = page.find(kPageProgram, at + 1)) {
     std::size_t end = at + kPageProgram.size();
-    while (end < page.size() && IsBase64Char(page[end])) ++end;
+    // The whole run, padding and all: whether it is canonical base64 is the
+    // decoder's to say.
+    while (end < page.size() && (IsBase64Char(page[end]) || page[end] == '=')) ++end;
     if (end == at + kPageProgram.size()) continue;
     if (++found > 1) return StampFault::kTwoPrograms;
     start = at + kPageProgram.size();
@@ -137,7 +122,7 @@ BlockPlace FindDigestBlock(std::string_view program) {
 
 StampFault ReadDigests(std::string_view file, std::string& digits) {
   const Kind kind = KindOf(file);
-  if (kind == Kind::kPe && ChecksumOffset(file) == 0) return StampFault::kNotPe;
+  if (kind == Kind::kPe && PeChecksumOffset(file) == 0) return StampFault::kNotPe;
   if (kind != Kind::kPage) return ReadProgram(file, digits);
   std::size_t start = 0, length = 0;
   if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
@@ -154,7 +139,7 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
     case Kind::kProgram:
       return StampProgram(file, digits);
     case Kind::kPe:
-      if (ChecksumOffset(file) == 0) return StampFault::kNotPe;
+      if (PeChecksumOffset(file) == 0) return StampFault::kNotPe;
       if (StampFault fault = StampProgram(file, digits); fault != StampFault::kNone) return fault;
       SetPeChecksum(file);
       return StampFault::kNone;
@@ -179,42 +164,8 @@ std::optional<std::string> PageProgram(std::string_view page) {
   return DecodeBase64(page.substr(start, length));
 }
 
-std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t width) {
-  if (at > bytes.size() || width > bytes.size() - at) return 0;
-  std::uint64_t value = 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(at) + i]);
-  }
-  return value;
-}
-
-std::size_t PeChecksumOffset(std::string_view file) { return IsPe(file) ? ChecksumOffset(file) : 0; }
-
 PageProgramPlace FindPageProgram(std::string_view page) {
   PageProgramPlace place;
   place.fault = FindProgram(page, place.start, place.length);
   return place;
-}
-
-std::uint32_t PeChecksum(std::string_view pe) {
-  const std::size_t field = ChecksumOffset(pe);
-  const auto byte = [&](std::size_t i) -> std::uint32_t {
-    const bool inField = field != 0 && i >= field && i < field + 4;
-    return i < pe.size() && !inField ? static_cast<unsigned char>(pe[i]) : 0;
-  };
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < pe.size(); i += 2) {
-    sum += byte(i) | byte(i + 1) << 8;
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<std::uint32_t>(sum + pe.size());
-}
-
-bool SetPeChecksum(std::string& pe) {
-  const std::size_t field = ChecksumOffset(pe);
-  if (!IsPe(pe) || field == 0) return false;
-  const std::uint32_t checksum = PeChecksum(pe);
-  for (std::size_t i = 0; i < 4; ++i) pe[field + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
-  return true;
 }

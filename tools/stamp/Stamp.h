@@ -47,19 +47,6 @@ StampFault ReadDigests(std::string_view file, std::string& digits);
 // Writes `digits` (96 ASCII digits) into the file's block, in place.
 StampFault StampDigests(std::string& file, std::string_view digits);
 
-// The PE header checksum as Windows' CheckSumMappedFile computes it: the
-// file's 16-bit words summed with end-around carry, the checksum field taken
-// as zero, plus the file's length.
-std::uint32_t PeChecksum(std::string_view pe);
-
-// A little-endian number of `width` bytes at `at`; 0 where the bytes do not
-// reach (the PE and ELF headers a file claims are read through this).
-std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t width);
-
-// Where a PE file keeps its header checksum, or 0 if it is no PE file with
-// whole headers.
-std::size_t PeChecksumOffset(std::string_view file);
-
 // Where a page's embedded program lies, as base64 text.
 struct PageProgramPlace {
   std::size_t start = 0, length = 0;
@@ -70,5 +57,3 @@ PageProgramPlace FindPageProgram(std::string_view page);
 // A page's embedded program, decoded; nothing if the file is no such page.
 std::optional<std::string> PageProgram(std::string_view page);
 
-// Writes that checksum into a PE file; false if it is not one.
-bool SetPeChecksum(std::string& pe);

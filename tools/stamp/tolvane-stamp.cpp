@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include "tools/core/Binary.h"
+#include "tools/core/Files.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -25,14 +27,6 @@ constexpr std::string_view kUsage =
     "usage: tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT\n"
     "       tolvane-stamp --read FILE             print the digests FILE holds\n"
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
   // A file that is there already is someone's: only the build's own step

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/maker/Sha256.h"
+#include "tools/core/Sha256.h"
 
 namespace {
 

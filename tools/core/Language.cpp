@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/Language.h"
+#include "tools/core/Language.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Standard base64 (RFC 4648, section 4): padded, no line breaks.
+// Standard base64 (RFC 4648, section 4): padded, no line breaks. The one
+// alphabet every tool reads and writes.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+// A character of the alphabet: A-Z, a-z, 0-9, '+' and '/'; the padding '='
+// is not one.
+bool IsBase64Char(char c);
 
 std::string EncodeBase64(std::string_view bytes);
 

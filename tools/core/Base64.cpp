@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/maker/Base64.h"
+#include "tools/core/Base64.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,8 @@ constexpr std::array<std::int8_t, 256> kValues = MakeValues();
 std::uint32_t Byte(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
+
+bool IsBase64Char(char c) { return kValues[Byte(c)] >= 0; }
 
 std::string EncodeBase64(std::string_view bytes) {
   std::string text;

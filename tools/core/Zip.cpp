@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/maker/Zip.h"
+#include "tools/core/Zip.h"
 
 #include <array>
 

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "tools/recipe/PuzzleRecipe.h"
+
+#include <algorithm>
+
+#include "tools/core/Sha256.h"
+#include "tools/digests/AnswerReport.h"
+#include "tools/stamp/Stamp.h"
+
+namespace {
+
+// As sha256sum writes it for these files, in the C locale's order of names.
+std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
+  std::vector<const PuzzleFile*> sorted;
+  for (const PuzzleFile& file : files) sorted.push_back(&file);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  std::string sums;
+  for (const PuzzleFile* file : sorted) sums += Sha256Hex(file->bytes) + "  " + file->name + "\n";
+  return sums;
+}
+
+}  // namespace
+
+MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
+                      const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
+                      bool allowAnyText, Language l) {
+  MadePuzzle made;
+  const AnswerReport report = ReportAnswer(answer, 1, l);
+  if (!report.ok) made.refusals.push_back(report.refusal);
+  if (report.ok && report.anyText && !allowAnyText) made.refusals.push_back(report.anyTextSentence);
+  std::string demo;
+  if (ReadDigests(templates.exe, demo) != StampFault::kNone) {
+    made.refusals.push_back(
+        Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
+  }
+  if (!made.refusals.empty()) return made;
+
+  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}};
+  // The demo's digests are another puzzle's, unless this is the demo.
+  if (demo != puzzle.digits) puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
+
+  std::vector<PuzzleFile> files;
+  bool faulty = false;
+  const auto checked = [&](const std::string& name, PuzzleCheck check) {
+    faulty = faulty || !check.faults.empty();
+    made.checks.emplace_back(name, std::move(check));
+  };
+  for (const auto& [name, source] : {std::pair{"Tolvane.exe", templates.exe}, {"Tolvane.html", templates.page}}) {
+    std::string stamped(source);
+    if (const StampFault fault = StampDigests(stamped, puzzle.digits); fault != StampFault::kNone) {
+      checked(name, {{std::string(name) + ": " + std::string(Describe(fault))}, {}});
+      continue;
+    }
+    checked(name, CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.unpackers, l));
+    files.push_back({name, std::move(stamped)});
+  }
+  for (const MadeElsewhere& file : elsewhere) {
+    std::optional<std::string_view> model;
+    if (file.templateFile) model = *file.templateFile;
+    if (file.name.ends_with(".deb")) {
+      checked(file.name, tools.packages
+                             ? tools.packages(puzzle, file.name, file.bytes, model, tools.sources)
+                             : PuzzleCheck{{file.name + Say(l, ": packages cannot be checked here",
+                                                            "：这里无法检查软件包")},
+                                           {}});
+    } else {
+      checked(file.name, CheckPuzzleFile(puzzle, file.name, file.bytes, model, tools.sources,
+                                         tools.unpackers, l));
+    }
+    files.push_back({file.name, file.bytes});
+  }
+  checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,
+                                         tools.sources, tools.unpackers, l));
+  files.push_back({"NOTICES.txt", std::string(templates.notices)});
+  std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+  if (faulty) return made;
+
+  files.push_back({"SHA256SUMS", Sha256Sums(files)});
+  made.files = std::move(files);
+  return made;
+}

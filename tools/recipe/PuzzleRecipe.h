@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The one recipe for a puzzle's files, which the author's page and
+// tolvane-check --make (make-puzzle.sh) both follow: the answer's digests
+// stamped into the demo build's Tolvane.exe and Tolvane.html, every file
+// checked (PuzzleCheck.h), then NOTICES.txt and SHA256SUMS. The same answer
+// and templates give the same bytes wherever the recipe runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "basics/Text.h"
+#include "tools/check/PuzzleCheck.h"
+#include "tools/core/Language.h"
+
+// The demo build's files the puzzle is made from.
+struct PuzzleTemplates {
+  std::string_view exe, page, notices;
+};
+
+// A file made outside the recipe for this puzzle, such as the Linux package
+// (built with the digests, not stamped): checked, and listed in SHA256SUMS.
+struct MadeElsewhere {
+  std::string name, bytes;
+  std::optional<std::string> templateFile;  // the demo build's file of that kind
+};
+
+// A Debian package's check, where packages can be read (not in the page).
+using PackageCheck = PuzzleCheck (*)(const Puzzle& puzzle, std::string_view name,
+                                     std::string_view package,
+                                     std::optional<std::string_view> templatePackage,
+                                     const SourceHashes& sources);
+
+// What the machine the recipe runs on can look into.
+struct RecipeTools {
+  Unpackers unpackers;
+  PackageCheck packages = nullptr;
+  SourceHashes sources;  // files of the source tree, known to hold no answer
+};
+
+struct PuzzleFile {
+  std::string name, bytes;
+};
+
+struct MadePuzzle {
+  // Why nothing could be made at all (the answer, the templates), or empty.
+  std::vector<std::string> refusals;
+  // Each file's check, in the order made.
+  std::vector<std::pair<std::string, PuzzleCheck>> checks;
+  // Tolvane.exe, Tolvane.html, the files made elsewhere, NOTICES.txt and
+  // SHA256SUMS; nothing if there was any refusal or fault.
+  std::vector<PuzzleFile> files;
+  bool Made() const { return !files.empty(); }
+};
+
+// allowAnyText: the author confirmed an answer that any 15 non-ASCII
+// characters solve.
+MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
+                      const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
+                      bool allowAnyText, Language language);
