@@ -117,12 +117,51 @@ done
 package extra-member true
 printf 'x' >"$work/extra" && (cd "$work" && ar q extra-member.deb extra 2>/dev/null)
 
+# Files made to exhaust a reader: gzip inside gzip, layer on layer; a package
+# whose data archive ends in an entry without its padding; one whose xz data
+# asks for a 4 GiB dictionary. Each must fail with its reason, and the check
+# must not fall over.
+python3 - "$work" <<'PY'
+import gzip, io, lzma, struct, sys, tarfile, zlib
+work = sys.argv[1]
+data = b"t-42"
+for _ in range(6):
+    data = gzip.compress(data, mtime=0)
+open(f"{work}/layers.gz", "wb").write(data)
+
+def ar(path, members):
+    out = b"!<arch>\n"
+    for name, body in members:
+        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
+        out += b"\n" if len(body) % 2 else b""
+    open(path, "wb").write(out)
+
+def tar(entries):
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
+        for name, body in entries:
+            info = tarfile.TarInfo(name)
+            info.size = len(body)
+            t.addfile(info, io.BytesIO(body))
+    return buffer.getvalue()
+
+control = tar([("./control", b"Package: t\nVersion: 1\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n")])
+unpadded = tar([("./usr/games/program", b"abc")])[:512 + 3]  # the header and 3 bytes: no padding, no end
+ar(f"{work}/unpadded.deb", [("debian-binary", b"2.0\n"), ("control.tar", control), ("data.tar", unpadded)])
+xz = bytearray(lzma.compress(tar([("./usr/games/program", b"abc")]), format=lzma.FORMAT_XZ,
+                             filters=[{"id": lzma.FILTER_LZMA2, "dict_size": 1 << 20}]))
+assert xz[12] == 2 and xz[14] == 0x21, "an xz block header of the expected form"
+xz[16] = 40  # the dictionary's size: 4 GiB
+xz[20:24] = struct.pack("<I", zlib.crc32(bytes(xz[12:20])))
+ar(f"{work}/xz-memory.deb", [("debian-binary", b"2.0\n"), ("control.tar", control), ("data.tar.xz", bytes(xz))])
+PY
+
 verify() {
   printf %s "$2" | "$check" --digests "${D[@]}" --not "$DEMO" --source "$work/source" \
     --template "$work/template" "$1" 2>&1
 }
 while IFS='|' read -r file ok message answer; do
-  [ -n "$no_packages" ] && [[ $file == *.deb ]] && continue
+  [ -n "$no_packages" ] && [[ $file == *.deb || $file == *.gz ]] && continue
   answer=${answer:-$ANSWER}
   out=$(verify "$work/$file" "$answer"); rc=$?
   if [ "$ok" = yes ]; then
@@ -175,6 +214,9 @@ bz2-member.deb|no|./usr/games/notes.bz2: cannot be looked into: it is bzip2 data
 zst-member.deb|no|./usr/games/notes.zst: cannot be looked into: it is zstd data
 zip-member.deb|no|./usr/games/notes.zip: cannot be looked into: it is zip data
 extra-member.deb|no|it has a member a Debian package does not have: extra
+layers.gz|no|layers.gz (gunzipped) (gunzipped) (gunzipped): cannot be looked into: gzip data inside 3 layers of compression
+unpadded.deb|no|data.tar: the tar archive is cut short
+xz-memory.deb|no|data.tar.xz: xz data that needs more than 80 MiB of memory to unpack
 ROWS
 
 # The emoji answer: its piece 2 is "chen" by UTF-16 units, which a cut by
@@ -210,6 +252,7 @@ $work/other-version.exe|other|Tolvane 1.1.0.0's Windows program, another version
 $work/picture.png|not|it is a PNG image, neither a Windows program nor a web page
 $work/empty.exe|not|the file is empty
 $work/sound.bin|not|neither a Windows program nor a web page
+/dev/zero|not|it is larger than 16 MiB: far too large to be a Tolvane file
 ROWS
 
 # The recipe (--make): the demo build's exe, page and NOTICES.txt become this

@@ -18,9 +18,16 @@
 
 namespace {
 
-constexpr std::size_t kMostUnpacked = std::size_t{1} << 30;
+// What one compressed stream may unpack to: a Tolvane package's archives
+// unpack to under 1 MiB.
+constexpr std::size_t kMostUnpacked = std::size_t{64} << 20;
+// The memory xz data may ask of its decoder: the dictionary of xz -9 and
+// below (64 MiB) and the decoder's own needs.
+constexpr std::uint64_t kMostXzMemory = std::uint64_t{80} << 20;
+// The entries a package's archive may hold: Tolvane's has a few dozen.
+constexpr std::size_t kMostTarEntries = 10000;
 
-Unpacked TooLarge() { return {std::nullopt, "it unpacks to more than 1 GiB"}; }
+Unpacked TooLarge() { return {std::nullopt, "it unpacks to more than 64 MiB"}; }
 
 Unpacked Gunzip(std::string_view data) {
   z_stream z{};
@@ -46,7 +53,7 @@ Unpacked Gunzip(std::string_view data) {
 
 Unpacked Unxz(std::string_view data) {
   lzma_stream z = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&z, UINT64_MAX, 0) != LZMA_OK)
+  if (lzma_stream_decoder(&z, kMostXzMemory, 0) != LZMA_OK)
     return {std::nullopt, "liblzma cannot start"};
   z.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
   z.avail_in = data.size();
@@ -61,6 +68,7 @@ Unpacked Unxz(std::string_view data) {
   }
   const bool whole = rc == LZMA_STREAM_END && z.avail_in == 0;
   lzma_end(&z);
+  if (rc == LZMA_MEMLIMIT_ERROR) return {std::nullopt, "xz data that needs more than 80 MiB of memory to unpack"};
   if (out.size() > kMostUnpacked) return TooLarge();
   if (!whole) return {std::nullopt, "xz data that is damaged, cut short or followed by more"};
   return {std::move(out), {}};
@@ -140,8 +148,13 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
   std::vector<TarEntry> entries;
   std::string longName, longLink;
   for (std::size_t at = 0;;) {
-    if (tar.size() - at < 512) {
+    // The last entry's data may lack its padding: `at` then lies past the end.
+    if (at > tar.size() || tar.size() - at < 512) {
       fault = "the tar archive is cut short";
+      return std::nullopt;
+    }
+    if (entries.size() == kMostTarEntries) {
+      fault = "the tar archive holds more than 10,000 entries";
       return std::nullopt;
     }
     const std::string_view header = tar.substr(at, 512);

@@ -177,10 +177,23 @@ const char* UnreadableData(std::string_view blob) {
   return nullptr;
 }
 
+// Layers of compression looked through, one inside the other: a package's
+// member is at most one (a gzip file in a data archive); deeper nesting is a
+// way to make the check recurse without end, and fails.
+constexpr int kMostLayers = 3;
+
 void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const std::string& label,
-                std::string_view blob, bool chance, bool sumList, int depth,
+                std::string_view blob, bool chance, bool sumList, int depth, int layers,
                 const Unpackers& unpackers, Language l, PuzzleCheck& check) {
   const auto unpack = [&](Unpacker unpacker, const char* kind, const char* suffix) {
+    if (layers == kMostLayers) {
+      check.faults.push_back(Format(Say(l,
+                                        "%s: cannot be looked into: %s data inside %d layers of "
+                                        "compression",
+                                        "%s：无法检查：%s 数据压缩了超过 %d 层"),
+                                    label.c_str(), kind, kMostLayers));
+      return;
+    }
     if (unpacker == nullptr) {
       check.faults.push_back(Format(Say(l,
                                         "%s: cannot be looked into: %s data, which this check "
@@ -195,8 +208,8 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
                                     label.c_str(), unpacked.fault.c_str()));
       return;
     }
-    LookIntoAt(puzzle, secrets, label + suffix, *unpacked.bytes, chance, sumList, depth, unpackers,
-               l, check);
+    LookIntoAt(puzzle, secrets, label + suffix, *unpacked.bytes, chance, sumList, depth, layers + 1,
+               unpackers, l, check);
   };
   if (blob.substr(0, 2) == "\x1F\x8B") {
     unpack(unpackers.gzip, "gzip", Say(l, " (gunzipped)", "（gzip 解压后）"));
@@ -259,7 +272,7 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
   for (const auto& [at, bytes] : Base64Runs(blob)) {
     const std::string where =
         Format(Say(l, " (base64 at byte %zu)", "（第 %zu 字节处的 base64）"), at);
-    LookIntoAt(puzzle, secrets, label + where, bytes, chance, false, depth + 1, unpackers, l,
+    LookIntoAt(puzzle, secrets, label + where, bytes, chance, false, depth + 1, layers, unpackers, l,
                check);
   }
 }
@@ -268,7 +281,7 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
 
 void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, bool chance,
               bool sumList, const Unpackers& unpackers, Language l, PuzzleCheck& check) {
-  LookIntoAt(puzzle, Secrets(puzzle, l), label, blob, chance, sumList, 0, unpackers, l, check);
+  LookIntoAt(puzzle, Secrets(puzzle, l), label, blob, chance, sumList, 0, 0, unpackers, l, check);
 }
 
 std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program, Language l) {

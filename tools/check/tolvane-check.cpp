@@ -79,8 +79,9 @@ bool IsDigest(const std::string& text) {
 PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
                    const std::optional<fs::path>& templates, const SourceHashes& sources) {
   const std::string name = path.filename().string();
-  const std::optional<std::string> file = ReadFile(path);
-  if (!file) return {{name + ": cannot be read"}, {}};
+  bool tooLarge = false;
+  const std::optional<std::string> file = ReadFile(path, &tooLarge);
+  if (!file) return {{name + (tooLarge ? ": larger than 16 MiB, far larger than any file Tolvane makes" : ": cannot be read")}, {}};
   std::optional<std::string> model;
   if (templates && fs::exists(*templates / name)) {
     model = ReadFile(*templates / name);
@@ -177,9 +178,16 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
   if (!exe || !page) return Usage("--template's folder must hold Tolvane.exe and Tolvane.html");
   int failed = 0;
   for (const fs::path& path : files) {
-    const std::optional<std::string> file = ReadFile(path);
-    const Identity id = file ? IdentifyFile(*file, *exe, *page, Language::kEnglish)
-                             : Identity{FileVerdict::kNotTolvane, "it cannot be read", {}, false};
+    bool tooLarge = false;
+    const std::optional<std::string> file = ReadFile(path, &tooLarge);
+    const Identity id =
+        file ? IdentifyFile(*file, *exe, *page, Language::kEnglish)
+             : Identity{FileVerdict::kNotTolvane,
+                        tooLarge ? "it is larger than 16 MiB: far too large to be a Tolvane file "
+                                   "(they are under 200 KB); it was not read further"
+                                 : "it cannot be read",
+                        {},
+                        false};
     static constexpr const char* kWords[] = {"genuine ", "other   ", "not     "};
     std::cout << kWords[static_cast<int>(id.verdict)] << path.string() << ": " << id.what;
     if (id.verdict == FileVerdict::kGenuine) {

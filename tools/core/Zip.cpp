@@ -91,6 +91,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(st
   std::vector<std::pair<std::string, std::string>> files;
   std::size_t at = 0;
   while (zip.size() - at >= 30 && get(at, 4) == 0x04034B50) {
+    // A puzzle's zip holds four files; thousands are no zip of Tolvane's.
+    if (files.size() == kMostZipMembers) return std::nullopt;
     const std::uint32_t flags = get(at + 6, 2), method = get(at + 8, 2), crc = get(at + 14, 4);
     const std::size_t size = get(at + 18, 4), nameLength = get(at + 26, 2), extra = get(at + 28, 2);
     const std::size_t data = at + 30 + nameLength + extra;

@@ -4,6 +4,7 @@
 // in any time zone and browser.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ std::uint32_t Crc32(std::string_view bytes);
 // (name, contents) pairs; names in ASCII.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files);
 
+// The most files a zip may hold for ReadStoredZip to read it.
+constexpr std::size_t kMostZipMembers = 1000;
+
 // The files of a zip of stored files, such as StoredZip makes, each checked
 // against its CRC-32; nothing if it is no such zip (compressed files, sizes
-// given only after the data, a damaged entry).
+// given only after the data, a damaged entry, more than kMostZipMembers).
 std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(std::string_view zip);

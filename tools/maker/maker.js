@@ -293,7 +293,7 @@ var TolvaneMaker = (function () {
       const result = ask(_maker_identify, pointers[0], bytes.length, pointers[1], exe.bytes.length,
         pointers[2], page.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0);
       pointers.forEach(_free);
-      rows.push(...result.items.map(named));
+      for (const item of result.items) rows.push(named(item));
     }
     $('checked').replaceChildren(...rows.map((row) => {
       const li = document.createElement('li');

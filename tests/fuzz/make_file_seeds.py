@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Seeds for the files fuzz target, and the templates it compares with: the
+real release files where a build has made them (given as arguments; those
+that are missing are left out), and small files of each kind the tools read,
+made here: a Windows program and a page with a digest block, a stored zip of
+them, a Debian package with gzip and xz members.
+
+usage: make_file_seeds.py SEEDS_DIR TEMPLATES_DIR [RELEASE_FILE...]"""
+import gzip
+import io
+import lzma
+import os
+import shutil
+import struct
+import sys
+import tarfile
+import zipfile
+
+seeds, templates, release = sys.argv[1], sys.argv[2], sys.argv[3:]
+for folder in (seeds, templates):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+
+
+def block(digits):
+    return "⟦expected digests⟧".encode("utf-16-le") + digits.encode("utf-16-le") + "⟦end⟧".encode("utf-16-le")
+
+
+DEMO = "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14"
+pe = bytearray(0x600)
+pe[0:2] = b"MZ"
+struct.pack_into("<I", pe, 0x3C, 0x80)
+pe[0x80:0x84] = b"PE\0\0"
+struct.pack_into("<HH", pe, 0x84, 0x14C, 1)
+struct.pack_into("<H", pe, 0x94, 0xE0)
+pe[0x178:0x180] = b".text\0\0\0"
+struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x200)
+pe[0x300:0x300 + len(block(DEMO))] = block(DEMO)
+program = b"\0asm" + block(DEMO)
+html = b'<script>var w="data:application/octet-stream;base64,' + __import__("base64").b64encode(program) + b'";</script>'
+
+
+def tar(entries):
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
+        for name, body in entries:
+            info = tarfile.TarInfo(name)
+            info.size = len(body)
+            t.addfile(info, io.BytesIO(body))
+    return buffer.getvalue()
+
+
+def ar(members):
+    out = b"!<arch>\n"
+    for name, body in members:
+        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
+        out += b"\n" if len(body) % 2 else b""
+    return out
+
+
+control = tar([("./control", b"Package: t\nVersion: 1\nArchitecture: all\n"), ("./md5sums", b"")])
+data = tar([("./usr/games/Tolvane", bytes(pe)), ("./usr/share/doc/t/changelog.gz", gzip.compress(b"t", mtime=0))])
+zipped = io.BytesIO()
+with zipfile.ZipFile(zipped, "w", zipfile.ZIP_STORED) as z:
+    z.writestr("Tolvane.exe", bytes(pe))
+    z.writestr("Tolvane.html", html)
+made = {
+    "program.exe": bytes(pe),
+    "page.html": html,
+    "puzzle.zip": zipped.getvalue(),
+    "package-gz.deb": ar([("debian-binary", b"2.0\n"), ("control.tar.gz", gzip.compress(control, mtime=0)),
+                          ("data.tar.xz", lzma.compress(data, format=lzma.FORMAT_XZ))]),
+}
+for name, body in made.items():
+    open(os.path.join(seeds, name), "wb").write(body)
+open(os.path.join(templates, "Tolvane.exe"), "wb").write(bytes(pe))
+open(os.path.join(templates, "Tolvane.html"), "wb").write(html)
+for path in release:
+    if os.path.isfile(path):
+        shutil.copy(path, seeds)
+        if os.path.basename(path) in ("Tolvane.exe", "Tolvane.html"):
+            shutil.copy(path, templates)
+print(f"{len(os.listdir(seeds))} seeds in {seeds}")
