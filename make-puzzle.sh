@@ -217,9 +217,13 @@ for build in "${builds[@]}"; do wait "$build" || exit 1; done
 templates=$work/templates
 rm -rf "$templates" && mkdir -p "$templates"
 cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
-if [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
-  step linux-demo "" cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
-fi
+# Both packages carry the commit's time, as the project's release does, so
+# that a puzzle's package is the demo's but for its program's digests, made
+# today or next year. The demo's is made again each time: 0.2 s.
+SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
+export SOURCE_DATE_EPOCH
+step linux-demo "" cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
 cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
 for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
   [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||

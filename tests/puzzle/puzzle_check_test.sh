@@ -117,6 +117,54 @@ done
 package extra-member true
 printf 'x' >"$work/extra" && (cd "$work" && ar q extra-member.deb extra 2>/dev/null)
 
+# A package compared whole with the demo's: each entry's mode, owner, group,
+# time and place, and no entry twice. Each variant has the demo package as its
+# template (of its own name); its program holds this puzzle's digests.
+python3 - "$work" "${D[*]}" <<'PY'
+import io, sys, tarfile
+work, digits = sys.argv[1], "".join(sys.argv[2].split())
+DEMO = "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14"
+def program(d):
+    return b"head" + "\u27e6expected digests\u27e7".encode("utf-16-le") + d.encode("utf-16-le") + \
+        "\u27e6end\u27e7".encode("utf-16-le") + b"tail"
+def tar(entries):
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
+        for name, body, mode, uid, mtime in entries:
+            info = tarfile.TarInfo(name)
+            info.size, info.mode, info.uid, info.gid, info.mtime = len(body), mode, uid, 0, mtime
+            info.uname, info.gname = ("root" if uid == 0 else "user"), "root"
+            t.addfile(info, io.BytesIO(body))
+    return buffer.getvalue()
+def deb(path, entries):
+    members = [("debian-binary", b"2.0\n"),
+               ("control.tar", tar([("./control", b"Package: t\nVersion: 1\n", 0o644, 0, 1700000000)])),
+               ("data.tar", tar(entries))]
+    out = b"!<arch>\n"
+    for name, body in members:
+        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
+        out += b"\n" if len(body) % 2 else b""
+    open(path, "wb").write(out)
+def entries(d, **change):
+    program_entry = ["./usr/games/program", program(d), 0o755, 0, 1700000000]
+    for i, key in enumerate(("name", "body", "mode", "uid", "mtime")):
+        if key in change: program_entry[i] = change[key]
+    return [("./usr/share/doc/t/copyright", b"MIT\n", 0o644, 0, 1700000000), tuple(program_entry)]
+good = entries(digits)
+variants = {
+    "same": good,
+    "mode": entries(digits, mode=0o4777),
+    "owner": entries(digits, uid=1000),
+    "time": entries(digits, mtime=1800000000),
+    "duplicate": [("./usr/games/program", "Rätsel-Nacht-42".encode(), 0o755, 0, 1700000000)] + good,
+    "reordered": list(reversed(good)),
+    "extra": good + [("./usr/games/extra", b"x", 0o644, 0, 1700000000)],
+}
+for name, variant in variants.items():
+    deb(f"{work}/template/whole-{name}.deb", entries(DEMO))
+    deb(f"{work}/whole-{name}.deb", variant)
+PY
+
 # Files made to exhaust a reader: gzip inside gzip, layer on layer; a package
 # whose data archive ends in an entry without its padding; one whose xz data
 # asks for a 4 GiB dictionary. Each must fail with its reason, and the check
@@ -214,6 +262,13 @@ bz2-member.deb|no|./usr/games/notes.bz2: cannot be looked into: it is bzip2 data
 zst-member.deb|no|./usr/games/notes.zst: cannot be looked into: it is zstd data
 zip-member.deb|no|./usr/games/notes.zip: cannot be looked into: it is zip data
 extra-member.deb|no|it has a member a Debian package does not have: extra
+whole-same.deb|yes|ok   
+whole-mode.deb|no|outside its digest blocks: ./usr/games/program: another mode (permissions)
+whole-owner.deb|no|outside its digest blocks: ./usr/games/program: another owner
+whole-time.deb|no|outside its digest blocks: ./usr/games/program: another time
+whole-duplicate.deb|no|data.tar: it holds ./usr/games/program twice
+whole-reordered.deb|no|outside its digest blocks: ./usr/games/program: not where the demo package has it
+whole-extra.deb|no|outside its digest blocks: ./usr/games/extra: the demo package has no such entry
 layers.gz|no|layers.gz (gunzipped) (gunzipped) (gunzipped): cannot be looked into: gzip data inside 3 layers of compression
 unpadded.deb|no|data.tar: the tar archive is cut short
 xz-memory.deb|no|data.tar.xz: xz data that needs more than 80 MiB of memory to unpack

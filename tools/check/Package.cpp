@@ -103,9 +103,12 @@ std::optional<std::vector<ArMember>> ArMembers(std::string_view file) {
 
 struct TarEntry {
   std::string name;
-  char type;  // '0' a file, '2' a symbolic link, '1' a hard link, '5' a folder
+  char type = '0';  // '0' a file, '2' a symbolic link, '1' a hard link, '5' a folder
   std::string link;
   std::string_view data;
+  // What the package installs it with, and its time.
+  std::size_t mode = 0, uid = 0, gid = 0, mtime = 0;
+  std::string user, group;
 };
 
 std::string Field(std::string_view header, std::size_t at, std::size_t length) {
@@ -179,8 +182,19 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     std::string name = Field(header, 0, 100);
     if (header.substr(257, 5) == "ustar" && header[345] != '\0')
       name = Field(header, 345, 155) + "/" + name;
-    TarEntry entry{longName.empty() ? name : longName, type,
-                   longLink.empty() ? Field(header, 157, 100) : longLink, data};
+    TarEntry entry;
+    entry.name = longName.empty() ? name : longName;
+    entry.type = type;
+    entry.link = longLink.empty() ? Field(header, 157, 100) : longLink;
+    entry.data = data;
+    const std::optional<std::size_t> mode = Octal(header.substr(100, 8)), uid = Octal(header.substr(108, 8)),
+                                     gid = Octal(header.substr(116, 8)), mtime = Octal(header.substr(136, 12));
+    if (!mode || !uid || !gid || !mtime) {
+      fault = "a tar header is damaged";
+      return std::nullopt;
+    }
+    entry.mode = *mode, entry.uid = *uid, entry.gid = *gid, entry.mtime = *mtime;
+    entry.user = Field(header, 265, 32), entry.group = Field(header, 297, 32);
     longName.clear(), longLink.clear();
     if (type != '0' && type != '1' && type != '2' && type != '5') {
       fault = entry.name + " is neither a file, a folder nor a link";
@@ -200,11 +214,17 @@ std::string Md5Hex(std::string_view bytes) {
 }
 
 // A package read whole: its ar members' names, and its control and data
-// entries, keyed "control: ./name" and "./name".
+// entries in the archives' order, keyed "control: ./name" and "./name".
 struct Package {
   std::vector<std::string> members;
-  std::map<std::string, TarEntry> entries;
+  std::vector<std::pair<std::string, TarEntry>> entries;
+  std::map<std::string, std::size_t> index;  // where each key is in entries
   std::vector<std::string> unpacked;  // the archives, kept for the entries' views
+
+  const TarEntry* Find(const std::string& key) const {
+    const auto at = index.find(key);
+    return at == index.end() ? nullptr : &entries[at->second].second;
+  }
 };
 
 std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
@@ -251,7 +271,14 @@ std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
       return std::nullopt;
     }
     for (const TarEntry& entry : *entries) {
-      package.entries[(i == 1 ? "control: " : "") + entry.name] = entry;
+      // A second entry of one name would hide the first from whoever reads
+      // the package by name, as dpkg does.
+      const std::string key = (i == 1 ? "control: " : "") + entry.name;
+      if (!package.index.emplace(key, package.entries.size()).second) {
+        fault = member.name + ": it holds " + entry.name + " twice";
+        return std::nullopt;
+      }
+      package.entries.emplace_back(key, entry);
     }
   }
   if (package.members.size() != 3) {
@@ -277,33 +304,44 @@ std::map<std::string, std::string> Sums(std::string_view list) {
   return sums;
 }
 
-// Whether the package is its template but for its programs' digests: the
-// same members and entries, programs differing only where digests make them,
-// and md5sums differing only in the programs' own sums.
-bool SameButDigests(const Package& ours, const Package& theirs) {
-  if (ours.members != theirs.members || ours.entries.size() != theirs.entries.size()) return false;
-  for (const auto& [key, entry] : ours.entries) {
-    const auto other = theirs.entries.find(key);
-    if (other == theirs.entries.end() || other->second.type != entry.type ||
-        other->second.link != entry.link) {
-      return false;
+// Where the package first differs from its template beyond its programs'
+// digests, or nothing: the same members and entries in the same order, each
+// with the same type, link, mode, owner, group and time; programs differing
+// only where digests make them, and md5sums only in the programs' own sums.
+std::optional<std::string> ForeignPackageDifference(const Package& ours, const Package& theirs) {
+  if (ours.members != theirs.members) return "its members are not the demo package's";
+  for (std::size_t i = 0; i < ours.entries.size(); ++i) {
+    const auto& [key, entry] = ours.entries[i];
+    if (i >= theirs.entries.size()) return key + ": the demo package has no such entry";
+    const auto& [modelKey, model] = theirs.entries[i];
+    if (key != modelKey) {
+      return key + (theirs.Find(key) ? ": not where the demo package has it"
+                                     : ": the demo package has no such entry");
     }
-    const TarEntry& model = other->second;
+    if (entry.type != model.type) return key + ": another kind of entry";
+    if (entry.link != model.link) return key + ": another link target";
+    if (entry.mode != model.mode) return key + ": another mode (permissions)";
+    if (entry.uid != model.uid || entry.user != model.user) return key + ": another owner";
+    if (entry.gid != model.gid || entry.group != model.group) return key + ": another group";
+    if (entry.mtime != model.mtime) return key + ": another time";
     if (IsProgram(entry)) {
-      if (ForeignDifference(entry.data, model.data, Language::kEnglish)) return false;
+      if (const auto where = ForeignDifference(entry.data, model.data, Language::kEnglish)) {
+        return key + ": " + *where;
+      }
     } else if (key == "control: ./md5sums") {
       const auto mine = Sums(entry.data), demo = Sums(model.data);
       for (const auto& [path, sum] : mine) {
-        const auto program = ours.entries.find(path);
-        const bool isProgram = program != ours.entries.end() && IsProgram(program->second);
-        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum)) return false;
+        const TarEntry* program = ours.Find(path);
+        const bool isProgram = program != nullptr && IsProgram(*program);
+        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum)) return key + ": another line for " + path;
       }
-      if (mine.size() != demo.size()) return false;
+      if (mine.size() != demo.size()) return key + ": another number of lines";
     } else if (entry.data != model.data) {
-      return false;
+      return key + ": other contents";
     }
   }
-  return true;
+  if (ours.entries.size() != theirs.entries.size()) return "it lacks entries the demo package has";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -327,10 +365,13 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
   if (templatePackage && !chance) {
     std::string templateFault;
     const std::optional<Package> model = ReadPackage(*templatePackage, templateFault);
-    chance = model && SameButDigests(*package, *model);
-    if (!chance)
-      check.faults.push_back(who +
-                             ": differs from the demo build's package outside its digest blocks");
+    const std::optional<std::string> difference =
+        model ? ForeignPackageDifference(*package, *model) : "the demo package cannot be read";
+    chance = !difference;
+    if (difference) {
+      check.faults.push_back(who + ": differs from the demo build's package outside its digest blocks: " +
+                             *difference);
+    }
   }
 
   bool anyProgram = false;
@@ -343,11 +384,10 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
   }
   if (!anyProgram) check.faults.push_back(who + ": holds no program with a digest block");
 
-  const auto sums = package->entries.find("control: ./md5sums");
-  if (sums != package->entries.end()) {
-    for (const auto& [path, sum] : Sums(sums->second.data)) {
-      const auto member = package->entries.find(path);
-      if (member == package->entries.end() || Md5Hex(member->second.data) != sum) {
+  if (const TarEntry* sums = package->Find("control: ./md5sums")) {
+    for (const auto& [path, sum] : Sums(sums->data)) {
+      const TarEntry* member = package->Find(path);
+      if (member == nullptr || Md5Hex(member->data) != sum) {
         check.faults.push_back(who +
                                ": its md5sums has a line that is not the sum of a member: " + path);
       }
