@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   IdentifyFile(file, exe, page, Language::kEnglish);
-  if (const auto members = ReadStoredZip(file)) {
-    for (const auto& [name, contents] : *members) IdentifyFile(contents, exe, page, Language::kEnglish);
+  if (const ZipRead zip = ReadStoredZip(file); zip.files) {
+    for (const auto& [name, contents] : *zip.files) IdentifyFile(contents, exe, page, Language::kEnglish);
   }
   CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {});
   CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, NativeUnpackers(), Language::kEnglish);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,5 +72,100 @@ TEST(Zip, ReadBackByUnzipAndPythonAsItWentIn) {
   EXPECT_EQ(std::system(run.c_str()), 0);
   std::filesystem::remove_all(folder);
 }
+
+// A zip as unzip tools read it, made by tools nobody here wrote: Python's
+// zipfile, and Info-ZIP's zip with and without its extra fields (which differ
+// between a file's own header and the directory).
+TEST(Zip, ReadsZipsOthersMake) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tolvane-zips-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary.push_back(static_cast<char>(i * 7));
+  std::ofstream(folder / "Tolvane.exe", std::ios::binary) << binary;
+  std::ofstream(folder / "NOTICES.txt", std::ios::binary) << "notices\n";
+  const std::string in = "cd '" + folder.string() + "' && ";
+  ASSERT_EQ(std::system((in + "python3 -c \"import zipfile; z = zipfile.ZipFile('python.zip', 'w'); "
+                              "z.write('Tolvane.exe'); z.write('NOTICES.txt'); z.close()\"").c_str()), 0);
+  ASSERT_EQ(std::system((in + "zip -q0 zip.zip Tolvane.exe NOTICES.txt").c_str()), 0);
+  ASSERT_EQ(std::system((in + "zip -q0X zip-x.zip Tolvane.exe NOTICES.txt").c_str()), 0);
+  for (const char* made : {"python.zip", "zip.zip", "zip-x.zip"}) {
+    std::ifstream file(folder / made, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const ZipRead read = ReadStoredZip(bytes);
+    ASSERT_TRUE(read.files) << made << ": " << read.fault;
+    const std::vector<std::pair<std::string, std::string>> expected = {{"Tolvane.exe", binary},
+                                                                       {"NOTICES.txt", "notices\n"}};
+    EXPECT_EQ(*read.files, expected) << made;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The parts of a zip, to craft one.
+std::string Le(std::uint32_t value, int width) {
+  std::string out;
+  for (int i = 0; i < width; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+  return out;
+}
+std::string Local(const std::string& name, const std::string& data) {
+  return Le(0x04034B50, 4) + Le(10, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(Crc32(data), 4) +
+         Le(static_cast<std::uint32_t>(data.size()), 4) + Le(static_cast<std::uint32_t>(data.size()), 4) +
+         Le(static_cast<std::uint32_t>(name.size()), 2) + Le(0, 2) + name + data;
+}
+std::string Central(const std::string& name, const std::string& data, std::size_t offset) {
+  return Le(0x02014B50, 4) + Le(10, 2) + Le(10, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(Crc32(data), 4) +
+         Le(static_cast<std::uint32_t>(data.size()), 4) + Le(static_cast<std::uint32_t>(data.size()), 4) +
+         Le(static_cast<std::uint32_t>(name.size()), 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) +
+         Le(0, 4) + Le(static_cast<std::uint32_t>(offset), 4) + name;
+}
+// RECORDS, then a directory of ENTRIES.
+std::string Zip(const std::string& records, const std::string& entries, int count) {
+  return records + entries + Le(0x06054B50, 4) + Le(0, 2) + Le(0, 2) + Le(count, 2) + Le(count, 2) +
+         Le(static_cast<std::uint32_t>(entries.size()), 4) + Le(static_cast<std::uint32_t>(records.size()), 4) +
+         Le(0, 2);
+}
+
+struct CraftedZip {
+  const char* name;
+  std::string zip;
+  const char* fault;
+};
+
+class CraftedZips : public ::testing::TestWithParam<CraftedZip> {};
+
+TEST_P(CraftedZips, ReadAsNoZipWithTheReason) {
+  const ZipRead read = ReadStoredZip(GetParam().zip);
+  EXPECT_FALSE(read.files);
+  EXPECT_EQ(read.fault, GetParam().fault);
+}
+
+const std::string kGenuine = Local("Tolvane.exe", "genuine");
+const std::string kChanged = Local("Tolvane.exe", "changed");
+INSTANTIATE_TEST_SUITE_P(
+    Table, CraftedZips,
+    ::testing::Values(
+        // A changed program hidden as the data of another file, with a
+        // directory that lists only it: what the local headers say and what
+        // unzip takes out disagree.
+        CraftedZip{"HiddenBehindTheDirectory",
+                   Zip(kGenuine + Local("readme.txt", kChanged),
+                       Central("Tolvane.exe", "changed", kGenuine.size() + 30 + 10), 1),
+                   "there is data between its files"},
+        CraftedZip{"DuplicateNameInAnotherCase",
+                   StoredZip({{"Tolvane.exe", "a"}, {"TOLVANE.EXE", "b"}}), "it holds two files of one name"},
+        CraftedZip{"DataBetweenFiles",
+                   Zip(kGenuine + "junk" + Local("NOTICES.txt", "n"),
+                       Central("Tolvane.exe", "genuine", 0) +
+                           Central("NOTICES.txt", "n", kGenuine.size() + 4),
+                       2),
+                   "there is data between its files"},
+        CraftedZip{"Overlapping",
+                   Zip(kGenuine, Central("Tolvane.exe", "genuine", 0) + Central("Tolvane.html", "genuine", 0), 2),
+                   "a file's own header does not agree with the directory"},
+        CraftedZip{"NameWithAFolder", StoredZip({{"../Tolvane.exe", "a"}}), "a file in it has a folder in its name"},
+        CraftedZip{"DirectoryDisagrees", Zip(kGenuine, Central("Tolvane.exe", "changed", 0), 1),
+                   "a file's own header does not agree with the directory"},
+        CraftedZip{"NoDirectory", kGenuine, "it is no zip archive: it has no central directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/core/Zip.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -82,28 +83,79 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& fi
   return zip;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(std::string_view zip) {
-  const auto get = [&](std::size_t at, std::size_t width) {
+ZipRead ReadStoredZip(std::string_view zip) {
+  const auto get = [&](std::uint64_t at, std::size_t width) -> std::uint32_t {
+    if (at > zip.size() || width > zip.size() - at) return 0;
     std::uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(zip[at + i]);
+    for (std::size_t i = width; i-- > 0;) {
+      value = value << 8 | static_cast<unsigned char>(zip[static_cast<std::size_t>(at) + i]);
+    }
     return value;
   };
-  std::vector<std::pair<std::string, std::string>> files;
-  std::size_t at = 0;
-  while (zip.size() - at >= 30 && get(at, 4) == 0x04034B50) {
-    // A puzzle's zip holds four files; thousands are no zip of Tolvane's.
-    if (files.size() == kMostZipMembers) return std::nullopt;
-    const std::uint32_t flags = get(at + 6, 2), method = get(at + 8, 2), crc = get(at + 14, 4);
-    const std::size_t size = get(at + 18, 4), nameLength = get(at + 26, 2), extra = get(at + 28, 2);
-    const std::size_t data = at + 30 + nameLength + extra;
-    if ((flags & 8) != 0 || method != kStored || size != get(at + 22, 4) || data > zip.size() ||
-        size > zip.size() - data) {
-      return std::nullopt;
+  const auto fault = [](const char* why) { return ZipRead{std::nullopt, why}; };
+  // The end of the central directory: the last record, with its comment
+  // reaching the end of the file, as unzip finds it.
+  std::size_t end = std::string_view::npos;
+  for (std::size_t at = zip.size() >= 22 ? zip.size() - 22 : 0; zip.size() >= 22; --at) {
+    if (get(at, 4) == 0x06054B50 && at + 22 + get(at + 20, 2) == zip.size()) {
+      end = at;
+      break;
     }
-    files.emplace_back(std::string(zip.substr(at + 30, nameLength)), std::string(zip.substr(data, size)));
-    if (Crc32(files.back().second) != crc) return std::nullopt;
-    at = data + size;
+    if (at == 0 || zip.size() - at > 22 + 0xFFFF) break;
   }
-  if (files.empty() || zip.size() - at < 4 || get(at, 4) != 0x02014B50) return std::nullopt;
-  return files;
+  if (end == std::string_view::npos) return fault("it is no zip archive: it has no central directory");
+  const std::uint32_t count = get(end + 10, 2), size = get(end + 12, 4), offset = get(end + 16, 4);
+  if (get(end + 4, 2) != 0 || get(end + 6, 2) != 0 || get(end + 8, 2) != count) {
+    return fault("it is a zip archive in several parts");
+  }
+  if (count > kMostZipMembers) return fault("it holds more than 1,000 files");
+  if (std::uint64_t{offset} + size != end) return fault("there is data between its files and its directory");
+
+  ZipRead read;
+  read.files.emplace();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // each entry's local record
+  std::vector<std::string> folded;
+  for (std::uint64_t at = offset, i = 0; i < count; ++i) {
+    if (at + 46 > end || get(at, 4) != 0x02014B50) return fault("its central directory is damaged");
+    const std::uint32_t flags = get(at + 8, 2), method = get(at + 10, 2), crc = get(at + 16, 4),
+                        packed = get(at + 20, 4), unpacked = get(at + 24, 4),
+                        nameLength = get(at + 28, 2), local = get(at + 42, 4);
+    const std::uint64_t next = at + 46 + nameLength + get(at + 30, 2) + get(at + 32, 2);
+    if (next > end) return fault("its central directory is damaged");
+    const std::string name(zip.substr(static_cast<std::size_t>(at) + 46, nameLength));
+    at = next;
+    if ((flags & 1) != 0) return fault("a file in it is encrypted");
+    if (method != kStored || packed != unpacked) return fault("a file in it is compressed, which no zip of Tolvane's is");
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "..") {
+      return fault("a file in it has a folder in its name");
+    }
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (std::find(folded.begin(), folded.end(), lower) != folded.end()) {
+      return fault("it holds two files of one name");
+    }
+    folded.push_back(lower);
+    // The local record must say what the directory says.
+    const std::uint64_t data = std::uint64_t{local} + 30 + get(local + 26, 2) + get(local + 28, 2);
+    if (get(local, 4) != 0x04034B50 || get(local + 6, 2) != flags || get(local + 8, 2) != method ||
+        get(local + 14, 4) != crc || get(local + 18, 4) != packed || get(local + 22, 4) != unpacked ||
+        get(local + 26, 2) != nameLength || zip.substr(static_cast<std::size_t>(local) + 30, nameLength) != name || (flags & 8) != 0 ||
+        data + packed > offset) {
+      return fault("a file's own header does not agree with the directory");
+    }
+    std::string contents(zip.substr(static_cast<std::size_t>(data), packed));
+    if (Crc32(contents) != crc) return fault("a file in it is damaged (its CRC-32 does not match)");
+    spans.emplace_back(local, data + packed);
+    read.files->emplace_back(name, std::move(contents));
+  }
+  // The records lie end to end from the start to the directory: none
+  // overlaps another, and nothing hides between them.
+  std::sort(spans.begin(), spans.end());
+  std::uint64_t covered = 0;
+  for (const auto& [from, to] : spans) {
+    if (from != covered) return fault(from < covered ? "two of its files overlap" : "there is data between its files");
+    covered = to;
+  }
+  if (covered != offset) return fault("there is data between its files and its directory");
+  return read;
 }

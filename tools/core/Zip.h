@@ -20,7 +20,16 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& fi
 // The most files a zip may hold for ReadStoredZip to read it.
 constexpr std::size_t kMostZipMembers = 1000;
 
-// The files of a zip of stored files, such as StoredZip makes, each checked
-// against its CRC-32; nothing if it is no such zip (compressed files, sizes
-// given only after the data, a damaged entry, more than kMostZipMembers).
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadStoredZip(std::string_view zip);
+// What ReadStoredZip found: the files, or why it read none.
+struct ZipRead {
+  std::optional<std::vector<std::pair<std::string, std::string>>> files;
+  std::string fault;
+};
+
+// The files of a zip of stored files, read as unzip tools read a zip: the
+// central directory is the truth, and each file's own header must agree with
+// it (name, sizes, CRC-32, method, flags). The files lie end to end from the
+// start to the directory, none overlapping another, nothing between them; no
+// two names are the same (in any letter case), no name holds a folder, and
+// each file's CRC-32 holds. Anything else reads as no files, with the reason.
+ZipRead ReadStoredZip(std::string_view zip);

@@ -158,7 +158,7 @@ void IdentifyFiles(const char* file, std::size_t size, const char* exe, std::siz
   const Language l = LanguageOf(language);
   const std::string_view bytes(file, size), exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::pair<std::string, std::string>> members;
-  if (auto zip = ReadStoredZip(bytes)) members = std::move(*zip);
+  if (ZipRead zip = ReadStoredZip(bytes); zip.files) members = std::move(*zip.files);
   const bool damaged = Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256;
   tolvane_maker_begin();
   tolvane_maker_list("items");
