@@ -7,6 +7,7 @@ made here: a Windows program and a page with a digest block, a stored zip of
 them, a Debian package with gzip and xz members.
 
 usage: make_file_seeds.py SEEDS_DIR TEMPLATES_DIR [RELEASE_FILE...]"""
+import base64
 import gzip
 import io
 import lzma
@@ -14,8 +15,10 @@ import os
 import shutil
 import struct
 import sys
-import tarfile
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from packages import ar, tar  # noqa: E402
 
 seeds, templates, release = sys.argv[1], sys.argv[2], sys.argv[3:]
 for folder in (seeds, templates):
@@ -38,25 +41,7 @@ pe[0x178:0x180] = b".text\0\0\0"
 struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x200)
 pe[0x300:0x300 + len(block(DEMO))] = block(DEMO)
 program = b"\0asm" + block(DEMO)
-html = b'<script>var w="data:application/octet-stream;base64,' + __import__("base64").b64encode(program) + b'";</script>'
-
-
-def tar(entries):
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
-        for name, body in entries:
-            info = tarfile.TarInfo(name)
-            info.size = len(body)
-            t.addfile(info, io.BytesIO(body))
-    return buffer.getvalue()
-
-
-def ar(members):
-    out = b"!<arch>\n"
-    for name, body in members:
-        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
-        out += b"\n" if len(body) % 2 else b""
-    return out
+html = b'<script>var w="data:application/octet-stream;base64,' + base64.b64encode(program) + b'";</script>'
 
 
 control = tar([("./control", b"Package: t\nVersion: 1\nArchitecture: all\n"), ("./md5sums", b"")])

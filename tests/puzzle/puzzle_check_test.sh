@@ -9,6 +9,7 @@
 # usage: puzzle_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK [--no-packages]
 set -u -o pipefail
 work=$1 stamp=$2 check=$3 no_packages=${4:-}
+support=$(cd "$(dirname "$0")/../support" && pwd)
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"
 fails=0
 expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
@@ -120,88 +121,59 @@ printf 'x' >"$work/extra" && (cd "$work" && ar q extra-member.deb extra 2>/dev/n
 # A package compared whole with the demo's: each entry's mode, owner, group,
 # time and place, and no entry twice. Each variant has the demo package as its
 # template (of its own name); its program holds this puzzle's digests.
-python3 - "$work" "${D[*]}" <<'PY'
-import io, sys, tarfile
+python3 - "$work" "${D[*]}" "$support" <<'PY'
+import sys
 work, digits = sys.argv[1], "".join(sys.argv[2].split())
+sys.path.insert(0, sys.argv[3])
+from packages import ROOT_TIME, deb, tar
 DEMO = "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14"
 def program(d):
     return b"head" + "\u27e6expected digests\u27e7".encode("utf-16-le") + d.encode("utf-16-le") + \
         "\u27e6end\u27e7".encode("utf-16-le") + b"tail"
-def tar(entries):
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
-        for name, body, mode, uid, mtime in entries:
-            info = tarfile.TarInfo(name)
-            info.size, info.mode, info.uid, info.gid, info.mtime = len(body), mode, uid, 0, mtime
-            info.uname, info.gname = ("root" if uid == 0 else "user"), "root"
-            t.addfile(info, io.BytesIO(body))
-    return buffer.getvalue()
-def deb(path, entries):
-    members = [("debian-binary", b"2.0\n"),
-               ("control.tar", tar([("./control", b"Package: t\nVersion: 1\n", 0o644, 0, 1700000000)])),
-               ("data.tar", tar(entries))]
-    out = b"!<arch>\n"
-    for name, body in members:
-        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
-        out += b"\n" if len(body) % 2 else b""
-    open(path, "wb").write(out)
 def entries(d, **change):
-    program_entry = ["./usr/games/program", program(d), 0o755, 0, 1700000000]
+    program_entry = ["./usr/games/program", program(d), 0o755, 0, ROOT_TIME]
     for i, key in enumerate(("name", "body", "mode", "uid", "mtime")):
         if key in change: program_entry[i] = change[key]
-    return [("./usr/share/doc/t/copyright", b"MIT\n", 0o644, 0, 1700000000), tuple(program_entry)]
+    return [("./usr/share/doc/t/copyright", b"MIT\n"), tuple(program_entry)]
 good = entries(digits)
 variants = {
     "same": good,
     "mode": entries(digits, mode=0o4777),
     "owner": entries(digits, uid=1000),
     "time": entries(digits, mtime=1800000000),
-    "duplicate": [("./usr/games/program", "Rätsel-Nacht-42".encode(), 0o755, 0, 1700000000)] + good,
+    "duplicate": [("./usr/games/program", "Rätsel-Nacht-42".encode(), 0o755, 0, ROOT_TIME)] + good,
     "reordered": list(reversed(good)),
-    "extra": good + [("./usr/games/extra", b"x", 0o644, 0, 1700000000)],
+    "extra": good + [("./usr/games/extra", b"x")],
 }
+control = tar([("./control", b"Package: t\nVersion: 1\n")])
 for name, variant in variants.items():
-    deb(f"{work}/template/whole-{name}.deb", entries(DEMO))
-    deb(f"{work}/whole-{name}.deb", variant)
+    open(f"{work}/template/whole-{name}.deb", "wb").write(deb(control, tar(entries(DEMO))))
+    open(f"{work}/whole-{name}.deb", "wb").write(deb(control, tar(variant)))
 PY
 
 # Files made to exhaust a reader: gzip inside gzip, layer on layer; a package
 # whose data archive ends in an entry without its padding; one whose xz data
 # asks for a 4 GiB dictionary. Each must fail with its reason, and the check
 # must not fall over.
-python3 - "$work" <<'PY'
-import gzip, io, lzma, struct, sys, tarfile, zlib
+python3 - "$work" "$support" <<'PY'
+import gzip, lzma, struct, sys, zlib
 work = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from packages import deb, tar
 data = b"t-42"
 for _ in range(6):
     data = gzip.compress(data, mtime=0)
 open(f"{work}/layers.gz", "wb").write(data)
 
-def ar(path, members):
-    out = b"!<arch>\n"
-    for name, body in members:
-        out += f"{name:<16}{0:<12}{0:<6}{0:<6}{'100644':<8}{len(body):<10}`\n".encode() + body
-        out += b"\n" if len(body) % 2 else b""
-    open(path, "wb").write(out)
-
-def tar(entries):
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as t:
-        for name, body in entries:
-            info = tarfile.TarInfo(name)
-            info.size = len(body)
-            t.addfile(info, io.BytesIO(body))
-    return buffer.getvalue()
-
 control = tar([("./control", b"Package: t\nVersion: 1\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n")])
 unpadded = tar([("./usr/games/program", b"abc")])[:512 + 3]  # the header and 3 bytes: no padding, no end
-ar(f"{work}/unpadded.deb", [("debian-binary", b"2.0\n"), ("control.tar", control), ("data.tar", unpadded)])
+open(f"{work}/unpadded.deb", "wb").write(deb(control, unpadded))
 xz = bytearray(lzma.compress(tar([("./usr/games/program", b"abc")]), format=lzma.FORMAT_XZ,
                              filters=[{"id": lzma.FILTER_LZMA2, "dict_size": 1 << 20}]))
 assert xz[12] == 2 and xz[14] == 0x21, "an xz block header of the expected form"
 xz[16] = 40  # the dictionary's size: 4 GiB
 xz[20:24] = struct.pack("<I", zlib.crc32(bytes(xz[12:20])))
-ar(f"{work}/xz-memory.deb", [("debian-binary", b"2.0\n"), ("control.tar", control), ("data.tar.xz", bytes(xz))])
+open(f"{work}/xz-memory.deb", "wb").write(deb(control, bytes(xz), "data.tar.xz"))
 PY
 
 verify() {

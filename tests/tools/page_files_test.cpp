@@ -42,12 +42,22 @@ TEST(Sha256, AgreesWithOpenSslAtEveryLengthUpTo200) {
   }
 }
 
-TEST(Zip, ReadBackByUnzipAndPythonAsItWentIn) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("tolvane-zip-" + std::to_string(::getpid()));
+// A folder of this test's own, and LENGTH bytes of every value.
+std::filesystem::path NewFolder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  std::string binary;
-  for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<char>(i * 131));
+  return folder;
+}
+std::string Binary(int length, int step) {
+  std::string bytes;
+  for (int i = 0; i < length; ++i) bytes.push_back(static_cast<char>(i * step));
+  return bytes;
+}
+
+TEST(Zip, ReadBackByUnzipAndPythonAsItWentIn) {
+  const std::filesystem::path folder = NewFolder("tolvane-zip");
+  const std::string binary = Binary(70000, 131);
   const std::vector<std::pair<std::string, std::string>> files = {
       {"Tolvane.exe", binary}, {"empty.txt", ""}, {"SHA256SUMS", "0123  x\n"}};
   const std::filesystem::path zip = folder / "made.zip";
@@ -77,11 +87,8 @@ TEST(Zip, ReadBackByUnzipAndPythonAsItWentIn) {
 // zipfile, and Info-ZIP's zip with and without its extra fields (which differ
 // between a file's own header and the directory).
 TEST(Zip, ReadsZipsOthersMake) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("tolvane-zips-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::string binary;
-  for (int i = 0; i < 5000; ++i) binary.push_back(static_cast<char>(i * 7));
+  const std::filesystem::path folder = NewFolder("tolvane-zips");
+  const std::string binary = Binary(5000, 7);
   std::ofstream(folder / "Tolvane.exe", std::ios::binary) << binary;
   std::ofstream(folder / "NOTICES.txt", std::ios::binary) << "notices\n";
   const std::string in = "cd '" + folder.string() + "' && ";
