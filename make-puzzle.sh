@@ -223,7 +223,8 @@ cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
 [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
 export SOURCE_DATE_EPOCH
-step linux-demo "" cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
+step linux-demo "packaging the demo Linux program" \
+  cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
 cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
 for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
   [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
