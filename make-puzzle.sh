@@ -219,12 +219,17 @@ rm -rf "$templates" && mkdir -p "$templates"
 cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
 # Both packages carry the commit's time, as the project's release does, so
 # that a puzzle's package is the demo's but for its program's digests, made
-# today or next year. The demo's is made again each time: 0.2 s.
+# today or next year. The demo's is made again when its program or that time
+# changed (it takes seconds: its Depends come from dpkg-shlibdeps).
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
 [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
 export SOURCE_DATE_EPOCH
-step linux-demo "packaging the demo Linux program" \
-  cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
+if [ "$(cat "$work/linux-demo/package.time" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ] ||
+  [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
+  step linux-demo "packaging the demo Linux program" \
+    cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
+  printf '%s' "$SOURCE_DATE_EPOCH" >"$work/linux-demo/package.time"
+fi
 cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
 for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
   [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||

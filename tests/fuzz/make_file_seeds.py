@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Seeds for the files fuzz target, and the templates it compares with: the
-real release files where a build has made them (given as arguments; those
+demo files where a build has made them (given as arguments; those
 that are missing are left out), and small files of each kind the tools read,
 made here: a Windows program and a page with a digest block, a stored zip of
 them, a Debian package with gzip and xz members.
