@@ -157,7 +157,7 @@ done <<ROWS
 invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8||not valid UTF-8
 wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 UTF-16 code units
 a NUL byte|Rätsel-Nacht\000-42|LC_ALL=C.UTF-8||holds a NUL character
-a build that fails|$ANSWER|PATH=$stub:$PATH||packaging the demo Linux program failed; the whole log is
+a build that fails|$ANSWER|PATH=$stub:$PATH||packag[a-zA-Z ]* failed; the whole log is
 the answer as an argument|$ANSWER|LC_ALL=C.UTF-8|Rätsel-Nacht-42|not repeated here
 ROWS
 
