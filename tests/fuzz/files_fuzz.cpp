@@ -4,7 +4,8 @@
 // Tolvane.html, from the folder $TOLVANE_FUZZ_TEMPLATES), a zip the author's
 // page made, a Debian package, and the puzzle check of a file. Nothing may
 // crash, hang or run out of memory; the sanitizers and libFuzzer's own
-// limits (-rss_limit_mb, -timeout) say when something does.
+// limits (-rss_limit_mb, -timeout) say when something does. The folder may
+// also hold the demo package (demo.deb) and NOTICES.txt.
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,7 @@
 
 namespace {
 
-std::string exe, page;
+std::string exe, page, notices, package;
 
 // The demo puzzle's answer and digests: what the check looks for.
 const Puzzle& Demo() {
@@ -38,15 +39,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (folder == nullptr) return 0;
   exe = ReadFile(std::string(folder) + "/Tolvane.exe").value_or("");
   page = ReadFile(std::string(folder) + "/Tolvane.html").value_or("");
+  notices = ReadFile(std::string(folder) + "/NOTICES.txt").value_or("");
+  package = ReadFile(std::string(folder) + "/demo.deb").value_or("");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  IdentifyFile(file, exe, page, Language::kEnglish);
-  if (const ZipRead zip = ReadStoredZip(file); zip.files) {
-    for (const auto& [name, contents] : *zip.files) IdentifyFile(contents, exe, page, Language::kEnglish);
-  }
+  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package, PackageDifference},
+                Language::kChinese);
   CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {});
   CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, NativeUnpackers(), Language::kEnglish);
   return 0;

@@ -4,11 +4,13 @@
 demo files where a build has made them (given as arguments; those
 that are missing are left out), and small files of each kind the tools read,
 made here: a Windows program and a page with a digest block, a stored zip of
-them, a Debian package with gzip and xz members.
+them, a Debian package with gzip and xz members (the demo package too), a
+NOTICES.txt and a SHA256SUMS.
 
 usage: make_file_seeds.py SEEDS_DIR TEMPLATES_DIR [RELEASE_FILE...]"""
 import base64
 import gzip
+import hashlib
 import io
 import lzma
 import os
@@ -50,7 +52,11 @@ zipped = io.BytesIO()
 with zipfile.ZipFile(zipped, "w", zipfile.ZIP_STORED) as z:
     z.writestr("Tolvane.exe", bytes(pe))
     z.writestr("Tolvane.html", html)
+notices = b"Tolvane's licences\n"
+sums = "".join(f"{hashlib.sha256(body).hexdigest()}  {name}\n"
+               for name, body in (("Tolvane.exe", bytes(pe)), ("NOTICES.txt", notices))).encode()
 made = {
+    "SHA256SUMS": sums,
     "program.exe": bytes(pe),
     "page.html": html,
     "puzzle.zip": zipped.getvalue(),
@@ -61,6 +67,8 @@ for name, body in made.items():
     open(os.path.join(seeds, name), "wb").write(body)
 open(os.path.join(templates, "Tolvane.exe"), "wb").write(bytes(pe))
 open(os.path.join(templates, "Tolvane.html"), "wb").write(html)
+open(os.path.join(templates, "NOTICES.txt"), "wb").write(notices)
+open(os.path.join(templates, "demo.deb"), "wb").write(made["package-gz.deb"])
 for path in release:
     if os.path.isfile(path):
         shutil.copy(path, seeds)

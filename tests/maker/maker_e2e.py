@@ -348,67 +348,148 @@ def chromium_only(args, url):
               b.script("return !document.getElementById('in-app').hidden"))
 
 
+def crafted_zip(genuine, changed):
+    """A zip that looks like a genuine Tolvane.exe and a readme, while its
+    central directory, which unzip tools follow, lists only a changed program
+    hidden in the readme's data."""
+    import io
+    hidden = io.BytesIO()
+    with zipfile.ZipFile(hidden, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("Tolvane.exe", changed)
+    hidden = hidden.getvalue()
+    directory_at = int.from_bytes(hidden[-6:-2], "little")
+    local_record = hidden[:directory_at]
+    outer = io.BytesIO()
+    with zipfile.ZipFile(outer, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("Tolvane.exe", genuine)
+        z.writestr("readme.txt", local_record)
+    outer = outer.getvalue()
+    outer_directory = int.from_bytes(outer[-6:-2], "little")
+    head = outer[:outer_directory]
+    record_at = head.index(local_record)
+    directory = bytearray(hidden[directory_at:])
+    directory[42:46] = record_at.to_bytes(4, "little")  # the changed file's local header, in the readme
+    end = directory[-22:]
+    end[16:20] = len(head).to_bytes(4, "little")
+    return head + bytes(directory[:-22]) + bytes(end)
+
+
 def check_files_fixtures(args, folder):
-    """(file name, [(verdict, words in its row)...]) for the check of a file,
-    with the files made in FOLDER."""
+    """([file names given together], the verdict for them, [(verdict, words in its row)...])
+    for the check of files, with the files made in FOLDER."""
     exe = stamped(args, args.exe, ANSWER, folder)
     page = stamped(args, args.page, ANSWER, folder)
+    notices = open(args.notices, "rb").read()
     header = int.from_bytes(exe[0x3C:0x40], "little")
     sections = header + 24 + int.from_bytes(exe[header + 20:header + 22], "little")
     text = next(sections + 40 * i for i in range(int.from_bytes(exe[header + 6:header + 8], "little"))
                 if exe[sections + 40 * i:sections + 40 * i + 5] == b".text")
     text_at = int.from_bytes(exe[text + 20:text + 24], "little") + 0x200
     version = exe.index(bytes.fromhex("BD04EFFE"))
+    changed = exe[:text_at] + bytes([exe[text_at] ^ 1]) + exe[text_at + 1:]
+    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n"
+                   for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page),
+                                      ("tolvane_1.0.0_amd64.deb", b"!<arch>\npackage")))
     files = {
         "Puzzle-7.exe": exe,
-        "text-changed.exe": exe[:text_at] + bytes([exe[text_at] ^ 1]) + exe[text_at + 1:],
+        "text-changed.exe": changed,
         "Tolvane-cut.exe": exe[:60000],
         "other-version.exe": exe[:version + 8] + (0x10001).to_bytes(4, "little") + exe[version + 12:],
         "picture.png": b"\x89PNG\r\n\x1a\n" + bytes(64),
         "empty.exe": b"",
+        "NOTICES.txt": notices,
+        "SHA256SUMS": sums.encode(),
+        "tolvane_1.0.0_amd64.deb": b"!<arch>\npackage",
+        "crafted.zip": crafted_zip(exe, changed),
     }
+    os.makedirs(os.path.join(folder, "changed"), exist_ok=True)
+    open(os.path.join(folder, "changed", "Tolvane.exe"), "wb").write(changed)
     with zipfile.ZipFile(os.path.join(folder, "Tolvane-puzzle.zip"), "w", zipfile.ZIP_STORED) as z:
-        for name, data in (("NOTICES.txt", open(args.notices, "rb").read()), ("Tolvane.exe", exe),
-                           ("Tolvane.html", page)):
+        for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page)):
             z.writestr(name, data)
     for name, data in files.items():
         open(os.path.join(folder, name), "wb").write(data)
     with open(os.path.join(folder, "huge.exe"), "wb") as f:
         f.truncate(200 * 1024 * 1024)
     d = digests(ANSWER)
+    one = lambda name, verdict, headline, words: ([name], headline, [(verdict, words)])
     return [
-        ("Tolvane.exe", [("genuine", ["Tolvane 1.0.0.0, Windows program", d[0], d[1], d[2]])]),
-        ("Tolvane.html", [("genuine", ["Tolvane 1.0.0.0, web page", d[0]])]),
-        ("Puzzle-7.exe", [("genuine", [d[0], "takes its title from the file's name"])]),
-        ("text-changed.exe", [("not", [f"byte {text_at:,} (0x{text_at:X}), in the section .text"])]),
-        ("Tolvane-cut.exe", [("not", ["it is cut short: it has the first 60,000 of"])]),
-        ("other-version.exe", [("other", ["Tolvane 1.1.0.0's Windows program"])]),
-        ("picture.png", [("not", ["it is a PNG image"])]),
-        ("empty.exe", [("not", ["the file is empty"])]),
-        ("huge.exe", [("not", ["209,715,200 bytes: far too large"])]),
-        ("Tolvane-puzzle.zip", [("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.exe", d[0]]),
-                                ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.html", d[0]])]),
+        one("Tolvane.exe", "genuine", "genuine", ["Tolvane 1.0.0.0, Windows program", d[0], d[1], d[2]]),
+        one("Tolvane.html", "genuine", "genuine", ["Tolvane 1.0.0.0, web page", d[0]]),
+        one("Puzzle-7.exe", "genuine", "genuine", [d[0], "takes its title from the file's name"]),
+        one("text-changed.exe", "changed", "changed",
+            ["the program's code was changed", f"byte {text_at:,} (0x{text_at:X}), in the section .text"]),
+        one("Tolvane-cut.exe", "changed", "changed", ["as a download that did not finish is",
+                                                      "it has the first 60,000 of"]),
+        one("other-version.exe", "other", "other", ["Tolvane 1.1.0.0's Windows program"]),
+        one("picture.png", "not", "not", ["it is a PNG image"]),
+        one("empty.exe", "not", "not", ["the file is empty"]),
+        one("huge.exe", "not", "not", ["209,715,200 bytes: far too large"]),
+        one("NOTICES.txt", "genuine", "genuine", ["Tolvane's NOTICES.txt"]),
+        one("tolvane_1.0.0_amd64.deb", "unchecked", "unchecked", ["make-puzzle.sh --check"]),
+        one("crafted.zip", "not", "not", ["a zip that is damaged or made to mislead"]),
+        (["Tolvane-puzzle.zip"], "genuine",
+         [("genuine", ["Tolvane-puzzle.zip \u203a NOTICES.txt", "Tolvane's NOTICES.txt"]),
+          ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.exe", d[0]]),
+          ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.html", d[0]])]),
+        # All of a puzzle's files dropped at once; then with one program changed.
+        (["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS", "tolvane_1.0.0_amd64.deb"], "genuine",
+         [("genuine", ["Tolvane.exe"]), ("genuine", ["Tolvane.html"]), ("genuine", ["NOTICES.txt"]),
+          ("genuine", ["SHA256SUMS", "every file it lists that was given with it matches"]),
+          ("unchecked", ["tolvane_1.0.0_amd64.deb", "SHA256SUMS"])]),
+        (["changed/Tolvane.exe", "Tolvane.html", "SHA256SUMS"], "changed",
+         [("changed", ["the program's code was changed"]), ("genuine", ["Tolvane.html"]),
+          ("changed", ["Tolvane.exe not as listed"])]),
     ]
 
 
 def check_a_file_run(args, engine, url):
-    """A solver checks files handed on: one at a time, as chosen in the page."""
+    """A solver checks files handed on, as chosen in the page: one by one,
+    and a puzzle's files all at once; the verdict, then a row a file."""
     folder = tempfile.mkdtemp(prefix=f"maker-check-{engine}-")
     rows = check_files_fixtures(args, folder)
     with open_browser(engine, tempfile.mkdtemp()) as b:
         b.get(url)
-        wait(lambda: b.script("return typeof _maker_identify === 'function'"))
-        for name, expected in rows:
+        wait(lambda: b.script("return typeof _maker_check === 'function'"))
+        for names, headline, expected in rows:
             count = b.script("return document.getElementById('checked').dataset.count || '0'")
             b.script("document.getElementById('check-files').value = '';")
-            b.send_keys("check-files", os.path.join(folder, name), one_by_one=False)
+            b.send_keys("check-files", "\n".join(os.path.join(folder, name) for name in names), one_by_one=False)
             wait(lambda: b.script("return document.getElementById('checked').dataset.count || '0'") != count)
+            shown = b.script("const h = document.getElementById('headline');"
+                             "return [h.dataset.verdict, h.textContent]")
             got = b.script("return [...document.querySelectorAll('#checked li')]"
                            ".map(li => [li.dataset.verdict, li.textContent])")
-            good = len(got) == len(expected) and all(
+            good = shown[0] == headline and len(got) == len(expected) and all(
                 verdict == want and all(word in text for word in words)
                 for (verdict, text), (want, words) in zip(got, expected))
-            check(f"{engine}: check a file: {name} is {'/'.join(v for v, _ in expected)}", good, got)
+            check(f"{engine}: check {' + '.join(names)}: {headline}; {'/'.join(v for v, _ in expected)}",
+                  good, (shown, got))
+        b.screenshot(os.path.join(args.out, f"check-{engine}.png"))
+        # The three headlines a solver acts on, each in its own colour and icon.
+        heads = {}
+        for names, headline, _ in rows:
+            if headline in ("genuine", "changed", "not") and headline not in heads:
+                b.script("document.getElementById('check-files').value = '';")
+                count = b.script("return document.getElementById('checked').dataset.count || '0'")
+                b.send_keys("check-files", "\n".join(os.path.join(folder, name) for name in names), one_by_one=False)
+                wait(lambda: b.script("return document.getElementById('checked').dataset.count || '0'") != count)
+                heads[headline] = b.script(
+                    "const h = document.getElementById('headline'), s = h.querySelector('strong');"
+                    "return [getComputedStyle(h).color, s.dataset.icon, s.textContent]")
+        check(f"{engine}: the three headlines differ in colour, icon and words",
+              len({h[0] for h in heads.values()}) == 3 and len({h[1] for h in heads.values()}) == 3
+              and [heads[k][2] for k in ("genuine", "changed", "not")]
+              == ["Genuine Tolvane", "Changed: do not run it", "Not a Tolvane file"], heads)
+        # In Chinese, the same check in Chinese words.
+        b.click_css("#language")
+        b.script("document.getElementById('check-files').value = '';")
+        count = b.script("return document.getElementById('checked').dataset.count || '0'")
+        b.send_keys("check-files", os.path.join(folder, "text-changed.exe"), one_by_one=False)
+        wait(lambda: b.script("return document.getElementById('checked').dataset.count || '0'") != count)
+        zh = b.script("return document.getElementById('check-result').textContent")
+        check(f"{engine}: in Chinese, a changed program says so in Chinese",
+              "已被改动：请勿运行" in zh and "程序的代码被改动了" in zh and "详情" in zh, zh)
 
 
 def main():

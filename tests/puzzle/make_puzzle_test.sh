@@ -102,15 +102,21 @@ done
   --rejects Tolvane-Demo-15 --rejects "R?tsel-Nacht-41"
 expect "the page in Chromium: this answer, not the demo's" test $? -eq 0
 
-# --check: the files made are Tolvane with this puzzle's digests; a copy
-# with one byte changed is not, and says where.
+# --check: all the files made, given together, are Tolvane with this
+# puzzle's digests, the package and NOTICES.txt the demo's but for the block,
+# SHA256SUMS theirs; a copy with one byte changed is not, and says where.
 cp "$dist/Tolvane.exe" "$work/changed.exe"
 printf '\001' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
-"$src/make-puzzle.sh" --check "$dist/Tolvane.exe" "$dist/Tolvane.html" >"$work/check.log" 2>&1
-expect "--check: the files made are genuine (exit $?)" \
-  test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 2
+"$src/make-puzzle.sh" --check "$dist"/* >"$work/check.log" 2>&1
+expect "--check: the puzzle files are genuine Tolvane, together (exit $?)" \
+  test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 2 -a \
+    "$(grep -c "^genuine " "$work/check.log")" -eq 5 -a "$(tail -n 2 "$work/check.log" | head -n 1)" = "Genuine Tolvane"
+expect "--check: the package is the demo's but for its program's block" \
+  grep -q "^genuine   tolvane_.*\.deb: Tolvane's Linux package" "$work/check.log" || sed 's/^/  | /' "$work/check.log"
 "$src/make-puzzle.sh" --check "$work/changed.exe" >"$work/check.log" 2>&1
-expect "--check: a changed byte is found (exit $?)" grep -q "^not .*byte 4,096 (0x1000)" "$work/check.log"
+expect "--check: a changed byte is found (exit $?)" \
+  grep -q "^changed   changed.exe: the program's .* was changed (.*byte 4,096 (0x1000)" "$work/check.log"
+expect "--check: and it says not to run it" grep -q "^Changed: do not run it$" "$work/check.log"
 
 # Chance is not a leak: an ordinary answer whose piece "2024" is in the demo
 # exe by chance is made, the piece noted.

@@ -252,34 +252,50 @@ ROWS
 out=$(verify "$work/emoji-piece.bin" "$EMOJI_ANSWER")
 expect "pieces are cut by UTF-16 units" grep -qF "holds piece 2 of the answer (UTF-8)" <<<"$out"
 
-# Is it Tolvane at all? Against the demo's exe and page alone, no answer.
+# Is it Tolvane at all? Against the demo build's files, no answer. Each row
+# is the files given together, the headline they get and words it must say.
 mkdir -p "$work/demo"
 cp "$work/template/pe.exe" "$work/demo/Tolvane.exe"
 cp "$work/template/stamped.html" "$work/demo/Tolvane.html"
+cp "$work/template/notices.txt" "$work/demo/NOTICES.txt"
+cp "$work/template/whole-same.deb" "$work/demo/tolvane_1.0.0_amd64.deb"
 head -c 700 "$work/stamped.exe" >"$work/cut.exe"
 pe "$work/block" "$work/other-version.exe" 1.1.0.0
+{ printf 'MZ'; head -c 300 /dev/zero; } >"$work/foreign.exe"
 printf '\211PNG\r\n\032\n' >"$work/picture.png"
 : >"$work/empty.exe"
+identify() {
+  local files=$1 word=$2 message=$3 out rc headline
+  # shellcheck disable=SC2086 # the row's files, split at spaces
+  out=$("$check" --identify --template "$work/demo" $files 2>&1); rc=$?
+  headline=$(tail -n 2 <<<"$out" | head -n 1)
+  expect "identify $files: exit $([ "$word" = "Genuine Tolvane" ] && echo 0 || echo 1)" \
+    test $rc -eq "$([ "$word" = "Genuine Tolvane" ] && echo 0 || echo 1)"
+  expect "identify $files: '$word', '$message'" \
+    eval '[[ $headline == "$word"* ]] && grep -qF -- "$message" <<<"$out"' || echo "$out" | sed 's/^/  | /'
+}
 while IFS='|' read -r file word message; do
-  out=$("$check" --identify --template "$work/demo" "$file" 2>&1); rc=$?
-  expect "identify $(basename "$file"): exit $([ "$word" = genuine ] && echo 0 || echo 1)" \
-    test $rc -eq "$([ "$word" = genuine ] && echo 0 || echo 1)"
-  expect "identify $(basename "$file"): says '$word ... $message'" \
-    grep -qF -- "$message" <<<"$out" || echo "$out" | sed 's/^/  | /'
-  expect "identify $(basename "$file"): $word" grep -q "^$word " <<<"$out"
+  [ -n "$no_packages" ] && [[ $file == *.deb ]] && continue
+  identify "$file" "$word" "$message"
 done <<ROWS
-$work/demo/Tolvane.exe|genuine|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
-$work/stamped.exe|genuine|digests: ${D[*]}; renamed, which is harmless: the program's box takes its title
-$work/stamped.html|genuine|Tolvane 1.0.0.0, web page: the demo build byte for byte
-$work/flipped.exe|not|not a file Tolvane makes (compared with Tolvane 1.0.0.0's Windows program: byte 1,024 (0x400), in the section .text)
-$work/stale-checksum.exe|not|its PE header checksum is not the file's own
-$work/program-changed.html|not|in the page's program
-$work/cut.exe|not|it is cut short: it has the first 700 of 1,536 bytes
-$work/other-version.exe|other|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
-$work/picture.png|not|it is a PNG image, neither a Windows program nor a web page
-$work/empty.exe|not|the file is empty
-$work/sound.bin|not|neither a Windows program nor a web page
-/dev/zero|not|it is larger than 16 MiB: far too large to be a Tolvane file
+$work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
+$work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
+$work/stamped.html|Genuine Tolvane|Tolvane 1.0.0.0, web page: the demo build byte for byte
+$work/notices.txt|Genuine Tolvane|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
+$work/whole-same.deb|Genuine Tolvane|genuine   whole-same.deb: Tolvane's Linux package
+$work/flipped.exe|Changed: do not run it|changed   flipped.exe: the program's code was changed (compared with Tolvane 1.0.0.0's Windows program: byte 1,024 (0x400), in the section .text)
+$work/stale-checksum.exe|Changed: do not run it|its checksum does not fit it (compared with Tolvane 1.0.0.0's Windows program: its PE header checksum is not the file's own)
+$work/program-changed.html|Changed: do not run it|the page's program was changed (compared with Tolvane 1.0.0.0's web page: byte
+$work/cut.exe|Changed: do not run it|it is cut short, as a download that did not finish is (compared with Tolvane 1.0.0.0's Windows program: it is cut short: it has the first 700 of 1,536 bytes)
+$work/whole-mode.deb|Changed: do not run it|Tolvane's Linux package, changed (./usr/games/program: another mode (permissions))
+$work/whole-duplicate.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: data.tar: it holds ./usr/games/program twice)
+$work/other-version.exe|Another version of Tolvane|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
+$work/foreign.exe|Not a Tolvane file|not       foreign.exe: it is a Windows program, but not Tolvane's
+$work/notices-changed.txt|Not a Tolvane file|neither a Windows program nor a web page
+$work/picture.png|Not a Tolvane file|it is a PNG image, neither a Windows program nor a web page
+$work/empty.exe|Not a Tolvane file|the file is empty
+$work/sound.bin|Not a Tolvane file|neither a Windows program nor a web page
+/dev/zero|Not a Tolvane file|it is larger than 16 MiB: far too large to be a Tolvane file
 ROWS
 
 # The recipe (--make): the demo build's exe, page and NOTICES.txt become this
@@ -318,6 +334,46 @@ printf 'mine\n' >"$recipe/taken/notes.txt"
 out=$(make_puzzle "$recipe/taken" "$recipe/templates"); rc=$?
 expect "--make into a folder that is not empty: refused (exit $rc), the folder kept" \
   test $rc -eq 2 -a "$(ls -A "$recipe/taken")" = notes.txt
+
+# A puzzle's files given together: one verdict for the set, SHA256SUMS held
+# to the files given with it, a zip standing for the files in it.
+made=$recipe/made sets=$work/sets
+mkdir -p "$sets/changed" "$sets/zips"
+cp "$made"/* "$sets/changed/" && cp "$work/flipped.exe" "$sets/changed/Tolvane.exe"
+python3 - "$made" "$sets/zips" "$work/flipped.exe" <<'PY'
+import os, sys, zipfile
+made, out, flipped = sys.argv[1:]
+files = {name: open(os.path.join(made, name), "rb").read() for name in sorted(os.listdir(made))}
+def write(name, members, method=zipfile.ZIP_STORED):
+    with zipfile.ZipFile(os.path.join(out, name), "w", method) as z:
+        for member, data in members.items():
+            z.writestr(member, data)
+write("puzzle.zip", files)
+write("with-readme.zip", dict(files, **{"readme.txt": b"Have fun\n"}))
+write("with-setup.zip", dict(files, **{"setup.exe": b"MZ" + bytes(300)}))
+write("changed.zip", dict(files, **{"Tolvane.exe": open(flipped, "rb").read()}))
+write("deflated.zip", files, zipfile.ZIP_DEFLATED)
+with open(os.path.join(out, "crafted.zip"), "wb") as f:
+    f.write(open(os.path.join(out, "puzzle.zip"), "rb").read()[:-22] + b"junk")
+PY
+M=$made Z=$sets/zips
+while IFS='|' read -r files word message; do
+  identify "$files" "$word" "$message"
+done <<ROWS
+$M/Tolvane.exe $M/Tolvane.html $M/NOTICES.txt $M/SHA256SUMS|Genuine Tolvane|genuine   SHA256SUMS: a list of SHA-256 sums: every file it lists that was given with it matches (match: NOTICES.txt, Tolvane.exe, Tolvane.html)
+$M/Tolvane.exe $M/SHA256SUMS|Genuine Tolvane|(match: Tolvane.exe; not given: NOTICES.txt, Tolvane.html)
+$M/SHA256SUMS|Not checked here|give it together with the files it lists to check them
+$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|Tolvane.exe not as listed: the file or this list was changed after they were made
+$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|2 of these 3 files were changed. Do not run them.
+$Z/puzzle.zip|Genuine Tolvane|genuine   puzzle.zip › Tolvane.exe: Tolvane 1.0.0.0, Windows program
+$Z/with-readme.zip|Genuine Tolvane|extra     with-readme.zip › readme.txt: not part of a Tolvane puzzle
+$Z/with-setup.zip|Changed: do not run it|changed   with-setup.zip › setup.exe: a program that is not part of a Tolvane puzzle
+$Z/changed.zip|Changed: do not run it|changed.zip › SHA256SUMS: Tolvane.exe not as listed
+$Z/deflated.zip|Not checked here|a zip whose files are compressed, which this check does not read
+$Z/crafted.zip $M/Tolvane.exe|Not a Tolvane file|not       crafted.zip: a zip that is damaged or made to mislead
+$Z/crafted.zip|Not a Tolvane file|(it is no zip archive: it has no central directory)
+$work/picture.png $work/sound.bin|Not a Tolvane file|None of these files is one Tolvane makes.
+ROWS
 
 [ $fails -eq 0 ] && rm -rf "$work"
 exit $fails

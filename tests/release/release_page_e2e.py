@@ -52,6 +52,11 @@ def main(folder):
                 if parsed.scheme != "file" or os.path.dirname(path) != folder or not os.path.isfile(path):
                     outside.append(link)
             check(f"{engine}: every link names a file of the release", links and not outside, outside)
+            solvers = b.script("return document.querySelector('h2').nextElementSibling"
+                               ".nextElementSibling.nextElementSibling.textContent")
+            check(f"{engine}: solvers learn that a puzzle never matches the demo's sums, and where to check it",
+                  "never match the demo's SHA-256" in solvers and
+                  any(link.endswith("/Tolvane-Maker.html#check") for link in links), solvers)
             b.click("language")
             zh = b.script("return [document.documentElement.lang, document.getElementById('language').textContent,"
                           " document.querySelector('h2').textContent]")

@@ -44,7 +44,8 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
                       Language l) {
   Identity id;
   const bool isExe = file.starts_with("MZ");
-  const bool isPage = !isExe && PageProgram(file).has_value();
+  const std::optional<std::string> pageProgram = isExe ? std::nullopt : PageProgram(file);
+  const bool isPage = pageProgram.has_value();
   if (file.empty()) {
     id.what = Say(l, "the file is empty", "文件是空的");
     return id;
@@ -64,7 +65,11 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
       isExe ? Say(l, "Windows program", "Windows 程序") : Say(l, "web page", "网页");
   const std::string ours = TolvaneVersion(exe).value_or("?");
   const std::string name = "Tolvane " + ours;
-  if (const std::optional<std::string> difference = ForeignDifference(file, model, l)) {
+  std::string digits, demo;
+  const StampFault block = ReadDigests(file, digits);
+  const bool hasBlock =
+      FindDigestBlock(isExe ? file : std::string_view(*pageProgram)).fault != StampFault::kNoBlock;
+  if (const std::optional<Difference> difference = ForeignDifference(file, model, l)) {
     const std::optional<std::string> theirs = isExe ? TolvaneVersion(file) : std::nullopt;
     if (theirs && *theirs != ours) {
       id.verdict = FileVerdict::kOtherVersion;
@@ -75,15 +80,21 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
                        theirs->c_str(), program.c_str(), ours.c_str());
       return id;
     }
-    id.what = Format(Say(l, "not a file Tolvane makes (compared with %s's %s: %s)",
-                         "不是 Tolvane 生成的文件（与 %s 的%s相比：%s）"),
-                     name.c_str(), program.c_str(), difference->c_str());
+    // Tolvane's own, changed: it names itself so, carries a digest block, or
+    // is the start of the demo build's file.
+    const bool tolvane = theirs || hasBlock || difference->cutShort;
+    id.verdict = tolvane ? FileVerdict::kChanged : FileVerdict::kNotTolvane;
+    id.what = tolvane ? difference->plain
+                      : Format(Say(l, "it is a %s, but not Tolvane's", "这是一个%s，但不是 Tolvane 的"),
+                               program.c_str());
+    id.details = Format(Say(l, "compared with %s's %s: %s", "与 %s 的%s相比：%s"), name.c_str(),
+                        program.c_str(), difference->where.c_str());
     return id;
   }
-  std::string digits, demo;
-  if (ReadDigests(file, digits) != StampFault::kNone) {
-    id.what = Say(l, "not a file Tolvane makes: its digest block does not hold three digests",
-                  "不是 Tolvane 生成的文件：其摘要块中不是三个摘要");
+  if (block != StampFault::kNone) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its puzzle's digests were damaged", "其谜题的摘要被损坏了");
+    id.details = Say(l, "its digest block does not hold three digests", "其摘要块中不是三个摘要");
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
@@ -93,4 +104,21 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
                        "%s，%s：除摘要块外与演示版本逐字节相同"),
                    name.c_str(), program.c_str());
   return id;
+}
+
+const char* VerdictKey(FileVerdict verdict) {
+  static constexpr const char* kKeys[] = {"genuine", "changed", "other", "not", "unchecked", "extra"};
+  return kKeys[static_cast<int>(verdict)];
+}
+
+const char* VerdictWord(FileVerdict verdict, Language l) {
+  switch (verdict) {
+    case FileVerdict::kGenuine: return Say(l, "Genuine", "真品");
+    case FileVerdict::kChanged: return Say(l, "Changed", "已被改动");
+    case FileVerdict::kOtherVersion: return Say(l, "Another version of Tolvane", "Tolvane 的另一个版本");
+    case FileVerdict::kNotTolvane: return Say(l, "Not a Tolvane file", "不是 Tolvane 的文件");
+    case FileVerdict::kNotChecked: return Say(l, "Not checked here", "无法在此检查");
+    case FileVerdict::kNotPart: return Say(l, "Not part of a Tolvane puzzle", "不属于 Tolvane 谜题");
+  }
+  return "";
 }

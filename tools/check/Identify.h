@@ -1,24 +1,87 @@
 // SPDX-License-Identifier: MIT
 // Is this file Tolvane? A file someone was handed is genuine exactly when it
 // is the demo build's file of its kind byte for byte, but for its digest
-// block (and, for a Windows program, the header checksum that goes with it).
-// Nothing of any answer is needed: the verdict gives the puzzle's digests.
+// block (and, for a Windows program, the header checksum that goes with it;
+// for the package, what follows from its program's block). Nothing of any
+// answer is needed: the verdict gives the puzzle's digests.
+//
+// Files given together are one set: a zip the author's page made counts as
+// the files in it, SHA256SUMS is held to the files given with it, and the set
+// gets one verdict. The same code speaks in tolvane-check and in the page.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/core/Language.h"
 
-enum class FileVerdict { kGenuine, kOtherVersion, kNotTolvane };
+enum class FileVerdict {
+  kGenuine,       // Tolvane as made, but for its puzzle's digests
+  kChanged,       // a Tolvane file changed elsewhere, or a program slipped in with one
+  kOtherVersion,  // another version's Tolvane, to be checked with that version
+  kNotTolvane,    // anything else
+  kNotChecked,    // a package where packages cannot be read; a list with nothing it lists
+  kNotPart,       // a harmless file that came with Tolvane files
+};
 
 struct Identity {
   FileVerdict verdict = FileVerdict::kNotTolvane;
-  std::string what;    // genuine: which program; otherwise why not, in a sentence
-  std::string digits;  // genuine: its puzzle's 96 digits
-  bool demo = false;   // genuine: the demo's digests, unchanged
+  std::string what;     // in one plain sentence
+  std::string details;  // the technical place behind it, if any
+  std::string digits;   // genuine program: its puzzle's 96 digits
+  bool demo = false;    // genuine program: the demo's digests, unchanged
+  std::string note;     // anything else worth knowing
 };
 
-// `exe` and `page`: the demo build's Tolvane.exe and Tolvane.html.
+// One file on its own, against the demo build's Tolvane.exe and Tolvane.html.
 Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_view page,
                       Language language);
+
+// Where a package differs from the demo package beyond its program's digest
+// block, or nothing; `unreadable` is set when it is no package that can be
+// read. Only where packages can be read.
+using PackageDifferenceReader = std::optional<std::string> (*)(std::string_view package,
+                                                               std::string_view demo,
+                                                               bool& unreadable);
+
+// The demo build's files; what is missing is not compared with.
+struct DemoFiles {
+  std::string_view exe, page;
+  std::optional<std::string_view> notices, package;
+  PackageDifferenceReader packageDifference = nullptr;
+};
+
+// A file given to be checked: its name (no folder) and bytes, or why they
+// were not read (of a file too large, its size where known).
+enum class Unread { kNo, kTooLarge, kCannot };
+struct GivenFile {
+  std::string name;
+  std::string_view bytes;
+  Unread unread = Unread::kNo;
+  std::size_t size = 0;
+};
+
+struct CheckedFile {
+  std::string name;  // a zip's member as "zip › member"
+  Identity id;
+};
+
+struct SetVerdict {
+  FileVerdict verdict = FileVerdict::kNotTolvane;
+  std::string headline;  // "Genuine Tolvane", "Changed: do not run it", ...
+  std::string sentence;  // what to know, in one sentence
+  std::vector<CheckedFile> files;
+};
+
+SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& demo,
+                         Language language);
+
+// A verdict in a word or two, for a file's row.
+const char* VerdictWord(FileVerdict verdict, Language language);
+
+// The same as a key that never changes with the language ("genuine",
+// "changed", "other", "not", "unchecked", "extra"), for scripts and styles.
+const char* VerdictKey(FileVerdict verdict);

@@ -12,3 +12,8 @@ PuzzleCheck CheckPackage(const Puzzle&, std::string_view name, std::string_view,
                                "liblzma are"},
           {}};
 }
+
+std::optional<std::string> PackageDifference(std::string_view, std::string_view, bool& unreadable) {
+  unreadable = true;
+  return "packages are read only where zlib and liblzma are";
+}

@@ -326,7 +326,7 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
     if (entry.mtime != model.mtime) return key + ": another time";
     if (IsProgram(entry)) {
       if (const auto where = ForeignDifference(entry.data, model.data, Language::kEnglish)) {
-        return key + ": " + *where;
+        return key + ": " + where->where;
       }
     } else if (key == "control: ./md5sums") {
       const auto mine = Sums(entry.data), demo = Sums(model.data);
@@ -347,6 +347,17 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
 }  // namespace
 
 Unpackers NativeUnpackers() { return {Gunzip, Unxz}; }
+
+std::optional<std::string> PackageDifference(std::string_view file, std::string_view demo,
+                                             bool& unreadable) {
+  std::string fault;
+  const std::optional<Package> package = ReadPackage(file, fault);
+  unreadable = !package;
+  if (!package) return "it cannot be looked into: " + fault;
+  const std::optional<Package> model = ReadPackage(demo, fault);
+  if (!model) return "the demo package cannot be read: " + fault;
+  return ForeignPackageDifference(*package, *model);
+}
 
 PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
                           std::optional<std::string_view> templatePackage,

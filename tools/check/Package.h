@@ -18,3 +18,9 @@ Unpackers NativeUnpackers();
 PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view package,
                           std::optional<std::string_view> templatePackage,
                           const SourceHashes& sources);
+
+// Where a package first differs from the demo package beyond its programs'
+// digests (by the rule above: every entry's metadata, in order), or nothing;
+// `unreadable` is set when the package itself cannot be read.
+std::optional<std::string> PackageDifference(std::string_view package, std::string_view demo,
+                                             bool& unreadable);

@@ -340,16 +340,6 @@ std::optional<std::size_t> FirstDifference(std::string_view file, std::string_vi
   return std::nullopt;
 }
 
-// 130560 as "130,560".
-std::string Count(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 std::string ByteAt(std::size_t at, Language l) {
   return Format(Say(l, "byte %s (0x%zX)", "第 %s 字节（0x%zX）"), Count(at).c_str(), at);
@@ -357,8 +347,8 @@ std::string ByteAt(std::size_t at, Language l) {
 
 }  // namespace
 
-std::optional<std::string> ForeignDifference(std::string_view file, std::string_view model,
-                                             Language l) {
+std::optional<Difference> ForeignDifference(std::string_view file, std::string_view model,
+                                            Language l) {
   // What a change of digests may change, by kind of file.
   const std::size_t checksum = PeChecksumOffset(model);
   const PageProgramPlace place = checksum == 0 ? FindPageProgram(model) : PageProgramPlace{};
@@ -373,38 +363,59 @@ std::optional<std::string> ForeignDifference(std::string_view file, std::string_
              place.start + (programDigits.end + 2) / 3 * 4};
     second = {};
   }
-  const auto where = [&](std::size_t at) {
-    if (checksum != 0) return ByteAt(at, l) + PeWhere(model, at, l);
-    if (!isPage) return ByteAt(at, l);
-    const bool inProgram = at >= place.start && at < place.start + place.length;
-    return ByteAt(at, l) + (inProgram ? Say(l, ", in the page's program", "，位于页面中的程序")
-                                      : Say(l, ", in the page's markup", "，位于页面的标记"));
+  // The technical place, and what that part of the file is, in plain words.
+  const auto at = [&](std::size_t offset) -> Difference {
+    if (checksum != 0) {
+      const std::optional<std::string> section = PeSectionAt(model, offset);
+      const char* plain =
+          !section          ? Say(l, "the program's header was changed", "程序的文件头被改动了")
+          : *section == ".text" ? Say(l, "the program's code was changed", "程序的代码被改动了")
+          : *section == ".rsrc"
+              ? Say(l, "the program's icon, version or manifest was changed",
+                    "程序的图标、版本信息或清单被改动了")
+              : Say(l, "the program's data was changed", "程序的数据被改动了");
+      return {plain, ByteAt(offset, l) + PeWhere(model, offset, l)};
+    }
+    if (!isPage) return {Say(l, "its contents were changed", "其内容被改动了"), ByteAt(offset, l)};
+    if (offset >= place.start && offset < place.start + place.length) {
+      return {Say(l, "the page's program was changed", "网页中的程序被改动了"),
+              ByteAt(offset, l) + Say(l, ", in the page's program", "，位于页面中的程序")};
+    }
+    return {Say(l, "the page's text or layout was changed", "网页的文字或布局被改动了"),
+            ByteAt(offset, l) + Say(l, ", in the page's markup", "，位于页面的标记")};
   };
 
-  const std::optional<std::size_t> at = FirstDifference(file, model, {first, second});
+  const std::optional<std::size_t> differs = FirstDifference(file, model, {first, second});
   if (file.size() != model.size()) {
-    if (file.size() < model.size() && at == file.size()) {
-      return Format(Say(l, "it is cut short: it has the first %s of %s bytes",
-                        "它被截断了：只有 %s 字节，应有 %s 字节"),
-                    Count(file.size()).c_str(), Count(model.size()).c_str());
+    if (file.size() < model.size() && differs == file.size()) {
+      return Difference{
+          Say(l, "it is cut short, as a download that did not finish is",
+              "它不完整，像是没有下载完"),
+          Format(Say(l, "it is cut short: it has the first %s of %s bytes",
+                     "它被截断了：只有 %s 字节，应有 %s 字节"),
+                 Count(file.size()).c_str(), Count(model.size()).c_str()),
+          true};
     }
-    return Format(Say(l, "it has %s bytes, the demo build's file %s; the first to differ is %s",
-                      "它有 %s 字节，演示版本的文件有 %s 字节；第一处不同在%s"),
-                  Count(file.size()).c_str(), Count(model.size()).c_str(),
-                  where(at.value_or(0)).c_str());
+    Difference d = at(differs.value_or(0));
+    d.where = Format(Say(l, "it has %s bytes, the demo build's file %s; the first to differ is %s",
+                         "它有 %s 字节，演示版本的文件有 %s 字节；第一处不同在%s"),
+                     Count(file.size()).c_str(), Count(model.size()).c_str(), d.where.c_str());
+    return d;
   }
-  if (at) return where(*at);
+  if (differs) return at(*differs);
   if (checksum != 0 && LittleEndian(file, checksum, 4) != PeChecksum(file)) {
-    return std::string(
-        Say(l, "its PE header checksum is not the file's own", "其 PE 文件头校验和与文件本身不符"));
+    return Difference{Say(l, "it was changed after it was made: its checksum does not fit it",
+                          "它在生成后被改动过：其校验和与内容不符"),
+                      Say(l, "its PE header checksum is not the file's own",
+                          "其 PE 文件头校验和与文件本身不符")};
   }
   if (isPage) {
     const std::optional<std::string> ours = PageProgram(file);
-    if (!ours || !theirs)
-      return std::string(Say(l, "its program cannot be read", "其程序无法读取"));
+    const char* plain = Say(l, "the page's program was changed", "网页中的程序被改动了");
+    if (!ours || !theirs) return Difference{plain, Say(l, "its program cannot be read", "其程序无法读取")};
     if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits})) {
-      return Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
-                    Count(*inProgram).c_str());
+      return Difference{plain, Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
+                                      Count(*inProgram).c_str())};
     }
   }
   return std::nullopt;
@@ -419,14 +430,14 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   const bool program = FindDigestBlock(file).fault != StampFault::kNoBlock || PageProgram(file) ||
                        PeChecksumOffset(file) != 0;
   if (templateFile) {
-    const std::optional<std::string> difference = ForeignDifference(file, *templateFile, l);
+    const std::optional<Difference> difference = ForeignDifference(file, *templateFile, l);
     if (difference) {
       check.faults.push_back(who +
                              Say(l,
                                  " differs from the demo build's file outside its digest "
                                  "block: ",
                                  " 在摘要块以外与演示版本的文件不同：") +
-                             *difference);
+                             difference->where);
     }
     chance = chance || !difference;
   }

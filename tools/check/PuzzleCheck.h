@@ -64,10 +64,17 @@ struct Unpackers {
 };
 
 // Where a file first differs from its template beyond what a change of
-// digests changes, in words ("byte 1,024 (0x400), in the section .text"), or
-// nothing if it differs only there.
-std::optional<std::string> ForeignDifference(std::string_view file, std::string_view templateFile,
-                                             Language language);
+// digests changes: what that part is, for anyone ("the program's code was
+// changed"), and the place ("byte 1,024 (0x400), in the section .text").
+struct Difference {
+  std::string plain;
+  std::string where;
+  bool cutShort = false;  // the file is the start of its template
+};
+
+// Nothing if the file differs from its template only where digests make it.
+std::optional<Difference> ForeignDifference(std::string_view file, std::string_view templateFile,
+                                            Language language);
 
 // The SHA-256 of a file, to know it for a copy of a file of the source tree.
 using SourceHashes = std::vector<std::string>;

@@ -39,9 +39,11 @@ constexpr const char* kUsage =
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
     "              is known to be made without the answer\n"
     "  --template  the demo build's files: each FILE is compared with its namesake\n"
-    "  --identify  whether each FILE is Tolvane at all, and with which digests: the\n"
-    "              demo build's Tolvane.exe or Tolvane.html (in DIR) byte for byte but\n"
-    "              for its digest block; no answer is needed\n"
+    "  --identify  whether the FILEs are Tolvane at all, and with which digests:\n"
+    "              each the demo build's file of its kind (in DIR: Tolvane.exe,\n"
+    "              Tolvane.html, and where there, NOTICES.txt and the package) but\n"
+    "              for its digest block; a zip counts as its files, and SHA256SUMS\n"
+    "              is held to the files given with it; no answer is needed\n"
     "  --make      make this answer's puzzle files from the demo build's Tolvane.exe,\n"
     "              Tolvane.html and NOTICES.txt (in DIR), check them, and write them\n"
     "              with SHA256SUMS into OUT, an empty folder; nothing is written if\n"
@@ -169,40 +171,47 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   return made.Made() && std::cout ? 0 : 1;
 }
 
-// Says for each file whether it is Tolvane; 0 if every one is.
-int Identify(const fs::path& templates, const std::vector<fs::path>& files) {
+// Says for each file whether it is Tolvane, then one verdict for them all;
+// 0 if that is "genuine".
+int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
   const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
   const std::optional<std::string> page = ReadFile(templates / "Tolvane.html");
   if (!exe || !page) return Usage("--template's folder must hold Tolvane.exe and Tolvane.html");
-  int failed = 0;
-  for (const fs::path& path : files) {
-    bool tooLarge = false;
-    const std::optional<std::string> file = ReadFile(path, &tooLarge);
-    const Identity id =
-        file ? IdentifyFile(*file, *exe, *page, Language::kEnglish)
-             : Identity{FileVerdict::kNotTolvane,
-                        tooLarge ? "it is larger than 16 MiB: far too large to be a Tolvane file "
-                                   "(they are under 200 KB); it was not read further"
-                                 : "it cannot be read",
-                        {},
-                        false};
-    static constexpr const char* kWords[] = {"genuine ", "other   ", "not     "};
-    std::cout << kWords[static_cast<int>(id.verdict)] << path.string() << ": " << id.what;
-    if (id.verdict == FileVerdict::kGenuine) {
-      std::cout << "; its puzzle's digests: " << id.digits.substr(0, 32) << " "
-                << id.digits.substr(32, 32) << " " << id.digits.substr(64)
-                << (id.demo ? " (the demo's, unchanged)" : "");
-      const std::string name = path.filename().string();
-      if (name != "Tolvane.exe" && name != "Tolvane.html") {
-        std::cout << "; renamed, which is harmless: the program's box takes its title from the "
-                     "file's name";
-      }
-    }
-    std::cout << "\n";
-    failed += id.verdict != FileVerdict::kGenuine;
+  const std::optional<std::string> notices = ReadFile(templates / "NOTICES.txt");
+  std::optional<std::string> package;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(templates, error)) {
+    if (entry.path().extension() == ".deb") package = ReadFile(entry.path());
   }
-  std::cout << std::flush;
-  return failed != 0 ? 1 : 0;
+  // Packages are compared where they can be unpacked (not in the page's
+  // code compiled for Node, which says so as the page does).
+  DemoFiles demo{*exe, *page, notices, package,
+                 NativeUnpackers().gzip != nullptr ? PackageDifference : nullptr};
+
+  std::vector<std::string> contents(paths.size());
+  std::vector<GivenFile> given;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    bool tooLarge = false;
+    std::optional<std::string> file = ReadFile(paths[i], &tooLarge);
+    if (file) contents[i] = std::move(*file);
+    given.push_back({paths[i].filename().string(), contents[i],
+                     file ? Unread::kNo : tooLarge ? Unread::kTooLarge : Unread::kCannot});
+  }
+  SetVerdict set = IdentifyFiles(given, demo, Language::kEnglish);
+  for (const CheckedFile& file : set.files) {
+    const Identity& id = file.id;
+    std::printf("%-9s %s: %s", VerdictKey(id.verdict), file.name.c_str(), id.what.c_str());
+    if (!id.details.empty()) std::printf(" (%s)", id.details.c_str());
+    if (!id.digits.empty()) {
+      std::printf("; its puzzle's digests: %s %s %s%s", id.digits.substr(0, 32).c_str(),
+                  id.digits.substr(32, 32).c_str(), id.digits.substr(64).c_str(),
+                  id.demo ? " (the demo's, unchanged)" : "");
+    }
+    if (!id.note.empty()) std::printf("; %s", id.note.c_str());
+    std::printf("\n");
+  }
+  std::printf("%s\n%s\n", set.headline.c_str(), set.sentence.c_str());
+  return std::fflush(stdout) == 0 && set.verdict == FileVerdict::kGenuine ? 0 : 1;
 }
 
 }  // namespace

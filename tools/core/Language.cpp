@@ -16,3 +16,13 @@ std::string Format(const char* format, ...) {
   va_end(again);
   return text;
 }
+
+std::string Count(double value) {
+  const std::string digits = Format("%.0f", value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}

@@ -52,16 +52,6 @@ const CharacterClass& ClassOf(TextView piece) {
   return kClasses[std::size(kClasses) - 1];
 }
 
-// With thousands separated: "1,028,071,702,528". Exact up to 2^53, which a
-// piece's candidates (at most 128^7) stay below.
-std::string Grouped(double value) {
-  std::string digits = Format("%.0f", value), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 // "1, 2 and 3", "1、2、3"
 std::string Pieces(const std::vector<int>& pieces, Language language) {
@@ -118,7 +108,7 @@ std::string TimeInWords(double seconds, Language language) {
     if (seconds < unit.seconds) continue;
     const double count = seconds / unit.seconds;
     // Two figures where they matter, whole numbers beyond.
-    std::string number = count < 10 ? Format("%.1f", count) : Grouped(std::round(count));
+    std::string number = count < 10 ? Format("%.1f", count) : Count(std::round(count));
     if (number.ends_with(".0")) number.resize(number.size() - 2);
     if (language == Language::kChinese) return number + " " + unit.chinese;
     return number + " " + (number == "1" ? unit.one : unit.many);
@@ -236,7 +226,7 @@ std::string StrengthReport(const Strength& s, Language l) {
     out += Format(Say(l, "  piece %d: %zu units of %s, %.0f^%zu = %s candidates: %s\n",
                       "  第 %d 段：%zu 个码元，属于%s，%.0f^%zu = %s 种可能：%s\n"),
                   i + 1, p.units, p.characters.c_str(), p.classSize, p.units,
-                  Grouped(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
+                  Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
   }
   if (!s.anyText.empty() && s.anyText.size() < 3) {
     const bool one = s.anyText.size() == 1;

@@ -150,53 +150,71 @@ void Make(const char16_t* answer, std::size_t length, const char* exe, std::size
   }
 }
 
-// Is a file someone was handed Tolvane? For the page's own zip, each file in
-// it. The templates are held to the SHA-256 the page was built with first.
-void IdentifyFiles(const char* file, std::size_t size, const char* exe, std::size_t exeSize,
-                   const char* page, std::size_t pageSize, const char* exeSha256,
-                   const char* pageSha256, int language) {
+// The files someone was handed, given one by one, then checked as a set
+// against the templates, which are held to the SHA-256 the page was built
+// with first.
+std::vector<std::string> handed;
+std::vector<GivenFile> given;
+
+void Hand(const char* name, const char* bytes, std::size_t size, int unread) {
+  handed.emplace_back(bytes, unread == 0 ? size : 0);
+  given.push_back({name, {}, static_cast<Unread>(unread), size});
+}
+
+void CheckHanded(const char* exe, std::size_t exeSize, const char* page, std::size_t pageSize,
+                 const char* notices, std::size_t noticesSize, const char* exeSha256,
+                 const char* pageSha256, int language) {
   const Language l = LanguageOf(language);
-  const std::string_view bytes(file, size), exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
-  std::vector<std::pair<std::string, std::string>> members;
-  if (ZipRead zip = ReadStoredZip(bytes); zip.files) members = std::move(*zip.files);
-  const bool damaged = Sha256Hex(exeTemplate) != exeSha256 || Sha256Hex(pageTemplate) != pageSha256;
+  const DemoFiles demo{{exe, exeSize}, {page, pageSize}, std::string_view(notices, noticesSize),
+                       std::nullopt, nullptr};
+  for (std::size_t i = 0; i < given.size(); ++i) given[i].bytes = handed[i];
+  SetVerdict set;
+  if (Sha256Hex(demo.exe) != exeSha256 || Sha256Hex(demo.page) != pageSha256) {
+    set.verdict = FileVerdict::kNotChecked;
+    set.headline = VerdictWord(set.verdict, l);
+    set.sentence = Say(l, "this page's templates are damaged; take the page again",
+                       "本页面中的模板已损坏；请重新获取本页面");
+  } else {
+    set = IdentifyFiles(given, demo, l);
+  }
+  handed.clear();
+  given.clear();
   tolvane_maker_begin();
-  tolvane_maker_list("items");
-  bool any = false;
-  const auto item = [&](std::string_view member, std::string_view contents) {
-    Identity id;
-    if (damaged) {
-      id.what = Say(l, "this page's templates are damaged; take the page again",
-                    "本页面中的模板已损坏；请重新获取本页面");
-    } else {
-      id = IdentifyFile(contents, exeTemplate, pageTemplate, l);
-    }
-    static constexpr const char* kWords[] = {"genuine", "other", "not"};
-    tolvane_maker_open("items");
-    PutText("member", std::string(member));
-    PutText("verdict", kWords[static_cast<int>(id.verdict)]);
+  PutText("verdict", VerdictKey(set.verdict));
+  PutText("headline", set.headline);
+  PutText("sentence", set.sentence);
+  tolvane_maker_list("files");
+  for (const CheckedFile& file : set.files) {
+    const Identity& id = file.id;
+    tolvane_maker_open("files");
+    PutText("name", file.name);
+    PutText("verdict", VerdictKey(id.verdict));
+    PutText("word", VerdictWord(id.verdict, l));
     PutText("what", id.what);
+    PutText("details", id.details);
+    PutText("note", id.note);
     PutList("digests", id.digits.empty() ? std::vector<std::string>{}
-                                      : std::vector<std::string>{id.digits.substr(0, 32), id.digits.substr(32, 32),
-                                                                 id.digits.substr(64)});
+                                         : std::vector<std::string>{id.digits.substr(0, 32), id.digits.substr(32, 32),
+                                                                    id.digits.substr(64)});
     tolvane_maker_flag("demo", id.demo);
     tolvane_maker_close();
-    any = true;
-  };
-  for (const auto& [name, contents] : members) {
-    if (name.ends_with(".exe") || name.ends_with(".html")) item(name, contents);
   }
-  if (!any) item("", bytes);  // no zip, or none with a program in it
 }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void maker_identify(const char* file, std::size_t size, const char* exe,
-                                         std::size_t exeSize, const char* page, std::size_t pageSize,
-                                         const char* exeSha256, const char* pageSha256, int language) {
-  IdentifyFiles(file, size, exe, exeSize, page, pageSize, exeSha256, pageSha256, language);
+// A file handed over: its name and bytes; `unread` 1 when it is too large
+// to read (`size` its size), 2 when it could not be read.
+EMSCRIPTEN_KEEPALIVE void maker_hand(const char* name, const char* bytes, std::size_t size, int unread) {
+  Hand(name, bytes, size, unread);
+}
+
+EMSCRIPTEN_KEEPALIVE void maker_check(const char* exe, std::size_t exeSize, const char* page,
+                                      std::size_t pageSize, const char* notices, std::size_t noticesSize,
+                                      const char* exeSha256, const char* pageSha256, int language) {
+  CheckHanded(exe, exeSize, page, pageSize, notices, noticesSize, exeSha256, pageSha256, language);
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }

@@ -33,18 +33,14 @@ var TolvaneMaker = (function () {
         'system browser (Chrome, Safari, Firefox or Edge) and make the files there.',
       confirm: ' Make it all the same.',
       checkTitle: 'Check a file',
-      checkIntro: 'Were you handed a Tolvane.exe or Tolvane.html, or a zip this page made? ' +
-        'Open or drop it here to learn whether it is Tolvane, with nothing changed but its ' +
-        'puzzle\'s digests. The file is only read, here: nothing is uploaded, stored or run.',
+      checkIntro: 'Were you handed a puzzle\'s files: Tolvane.exe, Tolvane.html, a zip, NOTICES.txt, ' +
+        'SHA256SUMS or a package? Open or drop them here, all at once, to learn whether they are ' +
+        'Tolvane, with nothing changed but the puzzle\'s digests. The files are only read, here: ' +
+        'nothing is uploaded, stored or run.',
       checkPick: 'Choose or drop files',
-      verdicts: {genuine: 'Genuine', other: 'Another version of Tolvane', not: 'Not a file Tolvane makes'},
+      details: 'Details',
       digestsAre: 'Its puzzle\'s digests: ',
       demo: 'These are the demo puzzle\'s own digests.',
-      renamed: 'Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that ' +
-        'says the answer is right takes its title from the file\'s name.',
-      tooLarge: (n) => 'It has ' + n.toLocaleString('en') + ' bytes: far too large to be a ' +
-        'Tolvane file (they are under 200 KB); it was not read.',
-      unreadable: 'It cannot be read.',
     },
     zh: {
       title: 'Tolvane 谜题制作',
@@ -70,17 +66,13 @@ var TolvaneMaker = (function () {
         '中打开本页面，再制作文件。',
       confirm: '仍然制作。',
       checkTitle: '检查文件',
-      checkIntro: '别人给了你 Tolvane.exe、Tolvane.html 或本页面做的 zip？在这里打开或拖入，' +
-        '看看它是不是 Tolvane，除了谜题的摘要之外有没有被改动。文件只在这里读取：' +
-        '不上传、不保存，也不运行。',
+      checkIntro: '别人给了你谜题文件（Tolvane.exe、Tolvane.html、zip、NOTICES.txt、SHA256SUMS 或软件包）？' +
+        '在这里一次全部打开或拖入，看看它们是不是 Tolvane，除了谜题的摘要之外有没有被改动。' +
+        '文件只在这里读取：不上传、不保存，也不运行。',
       checkPick: '选择或拖入文件',
-      verdicts: {genuine: '真品', other: 'Tolvane 的另一个版本', not: '不是 Tolvane 生成的文件'},
+      details: '详情',
       digestsAre: '其谜题的摘要：',
       demo: '这是演示谜题本身的摘要。',
-      renamed: '它的名字不是 Tolvane.exe 或 Tolvane.html。这无妨，但提示答案正确的对话框以文件名为标题。',
-      tooLarge: (n) => '它有 ' + n.toLocaleString('en') + ' 字节：太大了，不可能是 Tolvane 的文件' +
-        '（它们都小于 200 KB）；没有读取。',
-      unreadable: '无法读取。',
     },
   };
   // Messaging apps' built-in browsers name themselves so; most cannot save a
@@ -269,48 +261,68 @@ var TolvaneMaker = (function () {
     $('make').dataset.made = String(Number($('make').dataset.made || 0) + 1);
   }
 
-  // Is each file Tolvane? The program compares it with the templates; a zip
-  // the page made is looked into. Each check counts itself on the list.
+  // Are the files Tolvane? Each is handed to the program, which opens a zip
+  // the page made, holds SHA256SUMS to the files with it, and gives one
+  // verdict for them all; each check counts itself on the list.
   const largest = 16 * 1024 * 1024;
+  const icons = {genuine: '\u2713', changed: '\u26A0', not: '\u2717', other: '\u2139', unchecked: '\u2139',
+                 extra: '\u2022'};
   async function checkFiles(list) {
-    const [exe, page] = await Promise.all(['template-exe', 'template-page'].map(template));
-    const l = labels[language], rows = [];
+    const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
     for (const file of list) {
-      const named = (item) => Object.assign(item, {name: item.member ? file.name + ' \u203a ' + item.member : file.name});
+      let bytes = new Uint8Array(0), unread = 0;
       if (file.size > largest) {
-        rows.push(named({verdict: 'not', what: l.tooLarge(file.size), digests: []}));
-        continue;
+        unread = 1;
+      } else {
+        try {
+          bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (e) {
+          unread = 2;
+        }
       }
-      let bytes;
-      try {
-        bytes = new Uint8Array(await file.arrayBuffer());
-      } catch (e) {
-        rows.push(named({verdict: 'not', what: l.unreadable, digests: []}));
-        continue;
-      }
-      const pointers = [put(bytes, 1), put(exe.bytes, 1), put(page.bytes, 1),
-                        putString(exe.sha256), putString(page.sha256)];
-      const result = ask(_maker_identify, pointers[0], bytes.length, pointers[1], exe.bytes.length,
-        pointers[2], page.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0);
+      const pointers = [putString(file.name), put(bytes, 1)];
+      _maker_hand(pointers[0], pointers[1], unread === 1 ? file.size : bytes.length, unread);
       pointers.forEach(_free);
-      for (const item of result.items) rows.push(named(item));
     }
-    $('checked').replaceChildren(...rows.map((row) => {
+    const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
+                      putString(exe.sha256), putString(page.sha256)];
+    const result = ask(_maker_check, pointers[0], exe.bytes.length, pointers[1], page.bytes.length,
+      pointers[2], notices.bytes.length, pointers[3], pointers[4], language === 'zh' ? 1 : 0);
+    pointers.forEach(_free);
+    showCheck(result);
+  }
+
+  function showCheck(result) {
+    const l = labels[language];
+    const headline = $('headline');
+    headline.hidden = false;
+    headline.className = headline.dataset.verdict = result.verdict;
+    headline.querySelector('strong').textContent = result.headline;
+    headline.querySelector('strong').dataset.icon = icons[result.verdict];
+    headline.querySelector('p').textContent = result.sentence;
+    $('checked').replaceChildren(...result.files.map((row) => {
       const li = document.createElement('li');
       li.dataset.verdict = row.verdict;
       const word = document.createElement('strong');
       word.className = row.verdict;
-      word.textContent = l.verdicts[row.verdict];
+      word.dataset.icon = icons[row.verdict];
+      word.textContent = row.word;
       const lines = [row.name, row.what];
       if (row.digests.length) lines.push(l.digestsAre + row.digests.join(' '));
       if (row.demo) lines.push(l.demo);
-      const base = row.name.split(' \u203a ').pop();
-      if (row.verdict === 'genuine' && base !== 'Tolvane.exe' && base !== 'Tolvane.html') lines.push(l.renamed);
+      if (row.note) lines.push(row.note);
       li.append(word, ...lines.map((line) => {
         const p = document.createElement('div');
         p.textContent = line;
         return p;
       }));
+      if (row.details) {
+        const details = document.createElement('details');
+        const summary = document.createElement('summary');
+        summary.textContent = l.details;
+        details.append(summary, row.details);
+        li.append(details);
+      }
       return li;
     }));
     $('checked').dataset.count = String(Number($('checked').dataset.count || 0) + 1);
