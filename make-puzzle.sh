@@ -132,13 +132,40 @@ demo() {
     env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
 }
 
-# --check: whether each file is Tolvane, against the demo's exe and page; no
-# answer is asked for.
-if [ ${#check_files[@]} -gt 0 ]; then
+demos() {
+  # The stamper that writes Tolvane.exe's checksum is the one built above.
   demo windows windows Tolvane -DTOLVANE_HOST_TOOLS="$work/tool/tools"
   demo web web Tolvane
-  mkdir -p "$work/demo" && cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$work/demo/"
-  exec "$checker" --identify --template "$work/demo" -- "${check_files[@]}"
+  demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+}
+# demo_templates: the demo builds' files, which are the templates, in
+# $templates: the exe, the page, NOTICES.txt and the package.
+templates=$work/templates
+demo_templates() {
+  rm -rf "$templates" && mkdir -p "$templates"
+  cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
+  # Both packages carry the commit's time, as the project's release does, so
+  # that a puzzle's package is the demo's but for its program's digests, made
+  # today or next year. The demo's is made again when its program or that time
+  # changed (it takes seconds: its Depends come from dpkg-shlibdeps).
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
+  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
+  export SOURCE_DATE_EPOCH
+  if [ "$(cat "$work/linux-demo/package.time" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ] ||
+    [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
+    step linux-demo "packaging the demo Linux program" \
+      cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
+    printf '%s' "$SOURCE_DATE_EPOCH" >"$work/linux-demo/package.time"
+  fi
+  cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
+}
+
+# --check: whether the files are Tolvane, against the demo build's files; no
+# answer is asked for.
+if [ ${#check_files[@]} -gt 0 ]; then
+  demos
+  demo_templates
+  exec "$checker" --identify --template "$templates" -- "${check_files[@]}"
 fi
 
 declare +x answer
@@ -204,33 +231,11 @@ linux_program() {
       -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
   step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 }
-demos() {
-  # The stamper that writes Tolvane.exe's checksum is the one built above.
-  demo windows windows Tolvane -DTOLVANE_HOST_TOOLS="$work/tool/tools"
-  demo web web Tolvane
-  demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-}
 builds=()
 linux_program & builds+=($!)
 demos & builds+=($!)
 for build in "${builds[@]}"; do wait "$build" || exit 1; done
-templates=$work/templates
-rm -rf "$templates" && mkdir -p "$templates"
-cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
-# Both packages carry the commit's time, as the project's release does, so
-# that a puzzle's package is the demo's but for its program's digests, made
-# today or next year. The demo's is made again when its program or that time
-# changed (it takes seconds: its Depends come from dpkg-shlibdeps).
-SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
-[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
-export SOURCE_DATE_EPOCH
-if [ "$(cat "$work/linux-demo/package.time" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ] ||
-  [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
-  step linux-demo "packaging the demo Linux program" \
-    cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
-  printf '%s' "$SOURCE_DATE_EPOCH" >"$work/linux-demo/package.time"
-fi
-cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
+demo_templates
 for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
   [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
     fail "$template is not the demo build"
