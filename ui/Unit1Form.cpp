@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Unit1Form.h"
 
+#include "answer/PuzzleWords.h"
+
 const TFormDescription& Form1Description() {
   static const TFormDescription description = [] {
     TFormDescription d;
-    d.Caption = u"Quendral";
+    d.Caption = PuzzleCaption();
     d.ClientWidth = 265;
     d.ClientHeight = 39;
     d.BorderStyle = TBorderStyle::bsSingle;

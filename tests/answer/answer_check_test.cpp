@@ -7,6 +7,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/OsError.h"
+#include "answer/PuzzleWords.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ TEST(ProgramCheck, AcceptsTheDemoAnswerWhenBuiltWithTheDemoDigests) {
   }
   EXPECT_TRUE(AnswerMatches(u"Tolvane-Demo-15"));
   EXPECT_FALSE(AnswerMatches(u"Tolvane-Demo-16"));
+}
+
+TEST(PuzzleWords, ABuildThatNamesNoWordsSaysTodaysWordsExactly) {
+  if (PuzzleCaption() != kDefaultCaption) GTEST_SKIP() << "built with an author's words";
+  EXPECT_EQ(PuzzleCaption(), u"Quendral");
+  EXPECT_EQ(SuccessMessage(), u"请把答案回复到论坛公众号！");
 }
 
 }  // namespace

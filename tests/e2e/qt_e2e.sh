@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The Linux build end to end under Xvfb and openbox, driven with xdotool as a
 # person would. Prints PASS/FAIL per step; fails if any step failed.
-# usage: qt_e2e.sh PATH-TO-Tolvane OUTPUT-DIR
+# usage: qt_e2e.sh PATH-TO-Tolvane OUTPUT-DIR TOLVANE-STAMP DEMO-DIGEST1..3
 HERE=$(cd "$(dirname "$0")" && pwd)
-APP=$1 OUT=$2
+APP=$1 OUT=$2 STAMPER=$3 DEMO_DIGESTS=("${@:4:3}")
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 rm -rf "$OUT"; mkdir -p "$OUT"
@@ -34,6 +34,28 @@ close_app
 printf 'Xft.dpi:\t144\n' | xrdb -nocpp -merge
 launch_app "$APP" && check_main_window 398 59 && close_app
 xrdb -nocpp -remove <<<'Xft.dpi'
+
+# The author's words, stamped into a copy (without its debugging data, which
+# repeats the blocks): the window's caption and the box's text are theirs.
+objcopy --strip-debug "$APP" "$OUT/unstamped"
+if "$STAMPER" --caption "Lantern 3" --message "Well done! Send your answer to the puzzle thread." \
+  "${DEMO_DIGESTS[@]}" "$OUT/unstamped" "$OUT/Tolvane"; then
+  chmod +x "$OUT/Tolvane"
+  MAIN_TITLE='^Lantern 3$' launch_app "$OUT/Tolvane" && {
+    check "the caption is the author's" test "$(xdotool getwindowname "$MAIN")" = "Lantern 3"
+    if type_answer "$ANSWER"; then
+      sleep 0.4
+      import -window "$DLG" "$OUT/words-box.png"
+      txt=$(convert "$OUT/words-box.png" -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null | tr '\n' ' ')
+      info "OCR of the box: $txt"
+      check "the box shows the author's message" grep -q "Send your answer to the puzzle thread" <<<"$txt"
+      dismiss_box
+    fi
+    close_app
+  }
+else
+  fail "a copy stamped with the author's words"
+fi
 
 cp "$APP" "$OUT/TOLVANE.Final"
 title_of_renamed_copy "$OUT/TOLVANE.Final"

@@ -4,8 +4,10 @@
 # as a person would. Prints PASS/FAIL per step; fails if any step failed.
 # usage: wine_e2e.sh Tolvane.exe OUTPUT-DIR error_report_app.exe startup_error_app.exe
 #                    outside_program.exe STAMPED.exe ITS-ANSWER dpi_message_app.exe
+#                    TOLVANE-STAMP DEMO-DIGEST1 DEMO-DIGEST2 DEMO-DIGEST3
 HERE=$(cd "$(dirname "$0")" && pwd)
 EXE=$1 OUT=$2 ERROR_APP=$3 STARTUP_APP=$4 OUTSIDE=$5 STAMPED=$6 STAMPED_ANSWER=$7 DPI_APP=$8
+STAMPER=$9 DEMO_DIGESTS=("${@:10:3}")
 ANSWER=Tolvane-Demo-15
 MAIN_TITLE='^Quendral$' DLG_TITLE='^Tolvane$'
 NO_RESIZE_HINT=1
@@ -183,6 +185,40 @@ launch_app wine "$OUT/stamped/Tolvane.exe" && {
   check "the stamped copy rejects the demo answer" test "$(count_win "$DLG_TITLE")" -eq 0
   close_app
 }
+
+# The author's words, stamped into copies: the puzzle thread's short English,
+# then the longest a caption (40 units) and a message (120) can be, in
+# Chinese, and in English with a line break, an emoji and a right-to-left
+# word. The window's caption and the box's text are the author's, read from
+# outside; the box grows with its text. Where a caption is longer than the
+# title bar, the system cuts it with "…" (screenshots kept).
+# words_session NAME CAPTION MESSAGE: sets BOX_HEIGHT
+words_session() {
+  local dir=$OUT/words-$1 pattern
+  mkdir -p "$dir"
+  BOX_HEIGHT=0
+  if ! "$STAMPER" --caption "$2" --message "$3" "${DEMO_DIGESTS[@]}" "$EXE" "$dir/Tolvane.exe"; then
+    fail "$1: stamped with the author's words"
+    return
+  fi
+  pattern="^$(printf %s "$2" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  MAIN_TITLE=$pattern launch_app wine "$dir/Tolvane.exe" && {
+    LANG=C.UTF-8 wine "$OUTSIDE" words "$ANSWER" 2>&1 | tr -d '\r' >"$dir/outside.log"
+    info "$(tr '\n' ';' <"$dir/outside.log")"
+    check "$1: the window's caption is the author's" grep -qxF "caption: $2" "$dir/outside.log"
+    check "$1: the box shows the author's message" grep -qxF "box text: ${3//$'\n'/\\n}" "$dir/outside.log"
+    BOX_HEIGHT=$(sed -n 's/^box size: [0-9]*x\([0-9]*\)$/\1/p' "$dir/outside.log")
+    import -window root "$dir/screen.png"
+    DLG=$(wait_win "$DLG_TITLE" 10) && dismiss_box
+    close_app
+  }
+}
+words_session lantern "Lantern 3" "Well done! Send your answer to the puzzle thread."
+short=${BOX_HEIGHT:-0}
+words_session chinese "$(printf '灯谜%.0s' $(seq 20))" "$(printf '恭喜你答对了请把答案发到谜题帖子里%.0s' $(seq 7))一"
+check "a long Chinese message makes a taller box ($BOX_HEIGHT px against $short)" test "${BOX_HEIGHT:-0}" -gt "$short"
+words_session english "Lantern 3, the long way round: a caption" \
+  "$(printf 'Well done, you found it! \xf0\x9f\x8f\xae\nSay \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d (shalom) and send the answer to the puzzle thread by the end of the week. Thanks!!!')"
 
 # WM_DPICHANGED with a DPI of 0, one beyond reason, and 144 DPI with an
 # lParam that points nowhere, sent inside the process: the window takes 144

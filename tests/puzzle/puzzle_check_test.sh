@@ -22,6 +22,15 @@ enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
 u16() { enc UTF-16LE "$1"; }
 block() { printf '\xe6\x27'; u16 'expected digests'; printf '\xe7\x27'; u16 "$1$2$3"; printf '\xe6\x27'; u16 end; printf '\xe7\x27'; }
 program() { printf 'head'; block "${D[@]}"; printf 'tail'; }
+# words [CAPTION MESSAGE]: the author's words block, each slot filled with zeros
+words() {
+  python3 - "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}" <<'PY'
+import sys
+slot = lambda text, units: text.encode("utf-16-le").ljust(2 * units, b"\0")
+sys.stdout.buffer.write("\u27e6author's words\u27e7".encode("utf-16-le") + slot(sys.argv[1], 40) +
+                        slot(sys.argv[2], 120) + "\u27e6end of words\u27e7".encode("utf-16-le"))
+PY
+}
 page() { printf '<script>var w="data:application/octet-stream;base64,%s";</script>' "$(base64 -w0)"; }
 
 # name | what the file holds | passes? | the message it must give
@@ -57,18 +66,22 @@ cp "$work/template/stamped.bin" "$work/template/tampered.bin"
 # A Windows program: a stand-in stamper that also changes a byte at 0x400
 # and makes the checksum fit, and one that leaves the checksum as it was.
 block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 >"$work/block"
+words >"$work/words"
 # pe BLOCK OUT [VERSION]: a small PE file with a .text section holding BLOCK
-# and Tolvane's version record (1.0.0.0 unless VERSION, "a.b.c.d").
+# and Tolvane's version record (1.0.0.0 unless VERSION, "a.b.c.d"), and the
+# author's words ($work/words).
 pe() {
 python3 - "$@" <<'PY'
 import struct, sys
-pe = bytearray(0x600)
+pe = bytearray(0x800)
 pe[0:2] = b"MZ"; struct.pack_into("<I", pe, 0x3C, 0x80)
 pe[0x80:0x84] = b"PE\0\0"; struct.pack_into("<HH", pe, 0x84, 0x14C, 1)
 struct.pack_into("<H", pe, 0x94, 0xE0); struct.pack_into("<H", pe, 0x98, 0x10B)
-pe[0x178:0x180] = b".text\0\0\0"; struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x200)
+pe[0x178:0x180] = b".text\0\0\0"; struct.pack_into("<II", pe, 0x178 + 16, 0x400, 0x400)
 block = open(sys.argv[1], "rb").read()
 pe[0x300:0x300 + len(block)] = block
+words = open(sys.argv[1].rsplit("/", 1)[0] + "/words", "rb").read()
+pe[0x600:0x600 + len(words)] = words
 v = [int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1.0.0.0").split(".")]
 struct.pack_into("<IIHHHH", pe, 0x500, 0xFEEF04BD, 0x10000, v[1], v[0], v[3], v[2])
 pe[0x540:0x54E] = "Tolvane".encode("utf-16-le")
@@ -86,10 +99,10 @@ cp "$work/stamped.exe" "$work/stale-checksum.exe"
 printf '\x01\x02' | dd of="$work/stale-checksum.exe" bs=1 seek=$((0x80 + 24 + 64)) conv=notrunc status=none
 
 # A page whose program differs from the demo page's outside the block.
-{ printf 'head'; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; printf 'tail'; } | page >"$work/template/stamped.html"
+{ printf 'head'; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; words; printf 'tail'; } | page >"$work/template/stamped.html"
 cp "$work/template/stamped.html" "$work/template/program-changed.html"
 "$stamp" "${D[@]}" "$work/template/stamped.html" "$work/stamped.html"
-{ printf 'head'; block "${D[@]}"; printf 'tale'; } | page >"$work/program-changed.html"
+{ printf 'head'; block "${D[@]}"; words; printf 'tale'; } | page >"$work/program-changed.html"
 
 # NOTICES.txt is the demo build's copy: a piece in it is chance only there.
 printf 'licence text, t-42\n' >"$work/template/notices.txt"
@@ -221,7 +234,7 @@ stamped.exe|yes|ok
 flipped.exe|no|outside its digest block: byte 1,024 (0x400), in the section .text
 stale-checksum.exe|no|its PE header checksum is not the file's own
 stamped.html|yes|ok   
-program-changed.html|no|outside its digest block: byte 378 (0x17A), in the page's program
+program-changed.html|no|outside its digest block: byte 884 (0x374), in the page's program
 notices.txt|yes|notices.txt holds piece 3 of the answer (UTF-8), as the demo build
 notices-changed.txt|no|notices-changed.txt holds piece 2 of the answer (UTF-8)
 sound-package.deb|yes|ok   
@@ -279,14 +292,14 @@ while IFS='|' read -r file word message; do
   identify "$file" "$word" "$message"
 done <<ROWS
 $work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
-$work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
+$work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; its caption: "Quendral", its message: "请把答案回复到论坛公众号！"; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
 $work/stamped.html|Genuine Tolvane|Tolvane 1.0.0.0, web page: the demo build byte for byte
 $work/notices.txt|Genuine Tolvane|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
 $work/whole-same.deb|Genuine Tolvane|genuine   whole-same.deb: Tolvane's Linux package
 $work/flipped.exe|Changed: do not run it|changed   flipped.exe: the program's code was changed (compared with Tolvane 1.0.0.0's Windows program: byte 1,024 (0x400), in the section .text)
 $work/stale-checksum.exe|Changed: do not run it|its checksum does not fit it (compared with Tolvane 1.0.0.0's Windows program: its PE header checksum is not the file's own)
 $work/program-changed.html|Changed: do not run it|the page's program was changed (compared with Tolvane 1.0.0.0's web page: byte
-$work/cut.exe|Changed: do not run it|it is cut short, as a download that did not finish is (compared with Tolvane 1.0.0.0's Windows program: it is cut short: it has the first 700 of 1,536 bytes)
+$work/cut.exe|Changed: do not run it|it is cut short, as a download that did not finish is (compared with Tolvane 1.0.0.0's Windows program: it is cut short: it has the first 700 of 2,048 bytes)
 $work/whole-mode.deb|Changed: do not run it|Tolvane's Linux package, changed (./usr/games/program: another mode (permissions))
 $work/whole-duplicate.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: data.tar: it holds ./usr/games/program twice)
 $work/other-version.exe|Another version of Tolvane|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
@@ -330,6 +343,43 @@ out=$(make_puzzle "$recipe/refused" "$recipe/bad"); rc=$?
 expect "--make, the answer in a template: refused (exit $rc)" test $rc -eq 1
 expect "--make, the answer in a template: says so" grep -qF "FAIL NOTICES.txt: NOTICES.txt holds the answer (UTF-8)" <<<"$out"
 expect "--make, the answer in a template: nothing written" test -z "$(ls -A "$recipe/refused")"
+# The author's words: stamped as the stamper stamps them, shown by
+# --identify; words that give away the answer or a piece, or do not fit,
+# are refused and nothing is written.
+CAPTION="Lantern 3" MESSAGE="Well done! Send your answer to the puzzle thread."
+mkdir -p "$recipe/words"
+out=$(printf %s "$ANSWER" | "$check" --make "$recipe/words" --template "$recipe/templates" \
+  --caption "$CAPTION" --message "$MESSAGE" 2>&1); rc=$?
+expect "--make with the author's words: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
+for file in Tolvane.exe Tolvane.html; do
+  rm -f "$recipe/words-$file"
+  "$stamp" --caption "$CAPTION" --message "$MESSAGE" "${A[@]}" "$recipe/templates/$file" "$recipe/words-$file"
+  expect "--make with words: $file is the stamper's" cmp -s "$recipe/words-$file" "$recipe/words/$file"
+done
+expect "--identify shows the author's words" grep -qF "its caption: \"$CAPTION\", its message: \"$MESSAGE\"" \
+  <<<"$("$check" --identify --template "$work/demo" "$recipe/words/Tolvane.html")"
+while IFS='|' read -r caption message says; do
+  mkdir -p "$recipe/words-refused"
+  out=$(printf %s "$ANSWER" | "$check" --make "$recipe/words-refused" --template "$recipe/templates" \
+    --caption "$caption" --message "$message" 2>&1); rc=$?
+  expect "--make, words '$caption' / '$message': refused (exit $rc)" test $rc -ne 0
+  expect "--make, words '$caption' / '$message': says '$says'" grep -qF -- "$says" <<<"$out" || echo "$out" | sed 's/^/  | /'
+  expect "--make, words '$caption' / '$message': nothing written" test -z "$(ls -A "$recipe/words-refused")"
+done <<ROWS
+Lantern 3|The answer is Rätsel-Nacht-42.|the message holds the answer (UTF-8)
+Lantern 3|Begin with R?tsel- and go on|the message holds piece 1 of the answer, folded (UTF-8): solvers would read it there; write it without it
+Nacht|Well done!|the caption holds piece 2 of the answer (UTF-8): solvers would read it there
+$(printf 'L%.0s' $(seq 41))|Well done!|the caption has 41 characters (UTF-16 units); it can hold 40
+Lantern 3||the message is empty
+ROWS
+# A program whose words block was changed by hand (a unit after the
+# caption's end): the file is changed, not genuine.
+cp "$recipe/words/Tolvane.exe" "$work/stray-words.exe"
+at=$(grep -obUaP "$(printf 'L\\x00a\\x00n\\x00t\\x00e\\x00r\\x00n\\x00 \\x003\\x00')" "$work/stray-words.exe" | head -n 1 | cut -d: -f1)
+printf 'x' | dd of="$work/stray-words.exe" bs=1 seek=$((at + 30)) conv=notrunc status=none
+"$stamp" --set-checksum "$work/stray-words.exe"
+identify "$work/stray-words.exe" "Changed: do not run it" "its caption and message were damaged"
+
 printf 'mine\n' >"$recipe/taken/notes.txt"
 out=$(make_puzzle "$recipe/taken" "$recipe/templates"); rc=$?
 expect "--make into a folder that is not empty: refused (exit $rc), the folder kept" \

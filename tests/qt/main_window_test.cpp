@@ -14,7 +14,7 @@
 
 #include "answer/CaseMapping.h"
 #include "answer/OsError.h"
-#include "answer/SuccessMessage.h"
+#include "answer/PuzzleWords.h"
 #include "forms/qt/QtPeers.h"
 #include "ui/Unit1.h"
 
@@ -171,7 +171,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(edit->text(), expectedText);  // the box leaves the text alone
     }
     for (const SeenBox& box : watcher.boxes) {
-      QCOMPARE(box.text, QString::fromStdU16String(std::u16string(SuccessMessage)));
+      QCOMPARE(box.text, QString::fromStdU16String(SuccessMessage()));
       QCOMPARE(box.title, kTitle);
       QCOMPARE(box.icon, QMessageBox::NoIcon);
       QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "answer/DigestBlock.h"
+#include "answer/PuzzleWords.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
@@ -220,6 +221,79 @@ TEST(Base64, RefusesAnythingButTheCanonicalForm) {
   for (std::string_view text : {"Zg=", "Zh==", "Zm9=", "Zg=a", "Z===", "Zm9v\n", "Zm 9", "Zg==Zg=="}) {
     EXPECT_FALSE(DecodeBase64(text)) << text;
   }
+}
+
+// The author's words: a block of two zero-filled slots beside the digests.
+std::string WordsBlockOf(std::u16string_view caption, std::u16string_view message) {
+  std::u16string slots(caption);
+  slots.resize(kCaptionUnits, u'\0');
+  slots += message;
+  slots.resize(kCaptionUnits + kMessageUnits, u'\0');
+  return Utf16Le(kWordsBlockOpen) + Utf16Le(slots) + Utf16Le(kWordsBlockClose);
+}
+std::string WithWords(std::u16string_view caption, std::u16string_view message) {
+  return Program(kDemo) + "data" + WordsBlockOf(caption, message) + "tail";
+}
+
+TEST(Words, WrittenInTheirSlotsAndReadBack) {
+  const std::u16string caption(40, u'灯');  // each slot filled to its last unit
+  const std::u16string message = u"Well done! \U0001F3EE\nSay \u05E9\u05DC\u05D5\u05DD " + std::u16string(100, u'x');
+  std::string file = WithWords(kDefaultCaption, kDefaultSuccessMessage);
+  ASSERT_EQ(StampWords(file, {caption, message.substr(0, 120)}), StampFault::kNone);
+  EXPECT_EQ(file, WithWords(caption, message.substr(0, 120)));
+  // A shorter text after a longer one: the rest of its slot is zero again.
+  ASSERT_EQ(StampWords(file, {u"Lantern 3", u"Well done!"}), StampFault::kNone);
+  EXPECT_EQ(file, WithWords(u"Lantern 3", u"Well done!"));
+  Words read;
+  ASSERT_EQ(ReadWords(Page(file), read), StampFault::kNone);
+  EXPECT_EQ(read.caption, u"Lantern 3");
+  EXPECT_EQ(read.message, u"Well done!");
+  EXPECT_EQ(Read(file), kDemo);
+}
+
+TEST(Words, APageAndAPeKeepTheirForm) {
+  std::string page = Page(WithWords(kDefaultCaption, kDefaultSuccessMessage));
+  ASSERT_EQ(StampWords(page, {u"Lantern 3", u"Well done!"}), StampFault::kNone);
+  EXPECT_EQ(page, Page(WithWords(u"Lantern 3", u"Well done!")));
+}
+
+TEST(Words, UnfitWordsAreRefusedAndTheFileLeft) {
+  const std::string original = WithWords(kDefaultCaption, kDefaultSuccessMessage);
+  const struct {
+    Words words;
+    const char* says;
+  } cases[] = {
+      {{u"", u"m"}, "the caption is empty"},
+      {{u"c", u""}, "the message is empty"},
+      {{std::u16string(41, u'c'), u"m"}, "the caption has 41 characters (UTF-16 units); it can hold 40"},
+      {{u"c", std::u16string(121, u'm')}, "the message has 121 characters (UTF-16 units); it can hold 120"},
+      {{u"two\nlines", u"m"}, "the caption holds a control character or a line break"},
+      {{u"c", u"tab\there"}, "the message holds a control character; only line breaks may stand in it"},
+      {{u"c", u"\u0085"}, "the message holds a control character; only line breaks may stand in it"},
+      {{u"c", std::u16string(1, u'\xD83C')}, "the message is not valid text (a lone surrogate)"},
+      {{std::u16string{u'a', u'\xDC00', u'b'}, u"m"}, "the caption is not valid text (a lone surrogate)"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> unfit = UnfitWords(c.words, Language::kEnglish);
+    EXPECT_EQ(unfit.value_or("fit"), c.says);
+    std::string file = original;
+    EXPECT_EQ(StampWords(file, c.words), StampFault::kBadWords) << c.says;
+    EXPECT_EQ(file, original);
+  }
+  EXPECT_FALSE(UnfitWords({u"\U0001F3EE", u"line one\nline two"}, Language::kEnglish));
+}
+
+TEST(Words, ABrokenBlockIsNamed) {
+  std::string units = WithWords(u"c", u"m");
+  Words words;
+  // A unit after the caption's end: not a slot the stamper wrote.
+  std::string stray = units;
+  stray[units.find(Utf16Le(kWordsBlockOpen)) + Utf16Le(kWordsBlockOpen).size() + 4] = 'x';
+  EXPECT_EQ(ReadWords(stray, words), StampFault::kBrokenWords);
+  EXPECT_EQ(ReadWords(Program(kDemo), words), StampFault::kNoWords);
+  EXPECT_EQ(ReadWords(units + WordsBlockOf(u"c", u"m"), words), StampFault::kTwoWordsBlocks);
+  std::string cut = units.substr(0, units.size() - 10);
+  EXPECT_EQ(ReadWords(cut, words), StampFault::kBrokenWords);
 }
 
 }  // namespace

@@ -9,17 +9,71 @@
 //   outside_program accessible-name asks for the field's name as a screen
 //                                   reader does (MSAA), and whether anything
 //                                   but the field shows on the form
+//   outside_program words ANSWER    reads the window's caption, sets the
+//                                   field's text and reads the box's text
+//                                   and size (Wine's task dialog shows its
+//                                   text in STATIC children; Windows' draws it
+//                                   itself, where no other program reads it)
 // Prints one "name: value" line per observation.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
 namespace {
 
-HWND FindTolvane() { return FindWindowW(L"TForm", L"Quendral"); }
+HWND FindTolvane() { return FindWindowW(L"TForm", nullptr); }
+
+std::string Utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.resize(std::strlen(utf8.c_str()));
+  return utf8;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(std::wcslen(text.c_str()));
+  return text;
+}
+
+BOOL CALLBACK AddStaticText(HWND child, LPARAM all) {
+  wchar_t className[32] = {};
+  GetClassNameW(child, className, 32);
+  if (_wcsicmp(className, L"Static") == 0 && IsWindowVisible(child)) {
+    *reinterpret_cast<std::wstring*>(all) += TextOf(child);
+  }
+  return TRUE;
+}
+
+// The caption, then the box the answer brings: its text, with each line
+// break as \n, and its size.
+int Words(HWND main, const wchar_t* answer) {
+  std::printf("caption: %s\n", Utf8(TextOf(main).c_str()).c_str());
+  HWND field = FindWindowExW(main, nullptr, L"EDIT", nullptr);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer), SMTO_NORMAL, 500, &result);
+  HWND box = nullptr;
+  for (int i = 0; i < 200 && !box; ++i, Sleep(50)) box = FindWindowW(nullptr, L"Tolvane");
+  if (!box) {
+    std::printf("box shown: no\n");
+    return 1;
+  }
+  std::wstring text;
+  EnumChildWindows(box, AddStaticText, reinterpret_cast<LPARAM>(&text));
+  std::string shown;
+  for (char c : Utf8(text.c_str())) shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : std::string(1, c);
+  RECT frame{};
+  GetWindowRect(box, &frame);
+  std::printf("box text: %s\nbox size: %ldx%ld\n", shown.c_str(), frame.right - frame.left,
+              frame.bottom - frame.top);
+  return 0;
+}
 
 HWND OwnWindow() {
   HWND window = CreateWindowExW(0, L"STATIC", L"Outside", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
@@ -129,5 +183,6 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"set-text" && argc == 3) return SetText(main, argv[2]);
   if (command == L"foreign-command") return ForeignCommand(main);
   if (command == L"accessible-name") return AccessibleName(main);
+  if (command == L"words" && argc == 3) return Words(main, argv[2]);
   return 2;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "basics/Utf8.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
@@ -97,8 +98,18 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     id.details = Say(l, "its digest block does not hold three digests", "其摘要块中不是三个摘要");
     return id;
   }
+  Words words;
+  if (const StampFault fault = ReadWords(file, words);
+      fault != StampFault::kNone && fault != StampFault::kNoWords) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its caption and message were damaged", "其标题和消息被损坏了");
+    id.details = std::string(Describe(fault));
+    return id;
+  }
   id.verdict = FileVerdict::kGenuine;
   id.digits = digits;
+  id.caption = EncodeUtf8(words.caption);
+  id.message = EncodeUtf8(words.message);
   id.demo = ReadDigests(model, demo) == StampFault::kNone && demo == digits;
   id.what = Format(Say(l, "%s, %s: the demo build byte for byte but for its digest block",
                        "%s，%s：除摘要块外与演示版本逐字节相同"),

@@ -33,6 +33,8 @@ struct Identity {
   std::string details;  // the technical place behind it, if any
   std::string digits;   // genuine program: its puzzle's 96 digits
   bool demo = false;    // genuine program: the demo's digests, unchanged
+  std::string caption;  // genuine program: its author's words, in UTF-8
+  std::string message;
   std::string note;     // anything else worth knowing
 };
 

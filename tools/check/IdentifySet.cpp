@@ -257,6 +257,7 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     const std::size_t changed = count(FileVerdict::kChanged);
     set.sentence = all == 1 ? set.files[0].id.what + Say(l, ". Do not run it.", "。请勿运行。")
                    : l == Language::kChinese ? Format("这 %zu 个文件中有 %zu 个被改动过。请勿运行。", all, changed)
+                   : changed == 1            ? Format("1 of these %zu files was changed. Do not run it.", all)
                                              : Format("%zu of these %zu files were changed. Do not run them.", changed, all);
     set.sentence += Say(l, " Ask for the puzzle's files again from where its author published them.",
                         "请从谜题作者发布的地方重新获取谜题文件。");

@@ -8,6 +8,8 @@
 #include "answer/AnswerCheck.h"
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
+#include "answer/PuzzleWords.h"
+#include "basics/Utf8.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Sha256.h"
@@ -289,6 +291,15 @@ std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view pro
   if (StampFault fault = ReadDigests(program, found); fault != StampFault::kNone) {
     return std::string(Describe(fault));
   }
+  // The words, where the program has a block of them: whole, and this
+  // puzzle's where they are known.
+  Words words;
+  if (StampFault fault = ReadWords(program, words); fault != StampFault::kNoWords) {
+    if (fault != StampFault::kNone) return std::string(Describe(fault));
+    if (puzzle.words && (words.caption != puzzle.words->caption || words.message != puzzle.words->message)) {
+      return std::string(Say(l, "its caption or message is not this puzzle's", "其标题或消息不是这个谜题的"));
+    }
+  }
   if (found == puzzle.digits) return std::nullopt;
   return Format(Say(l, "it holds the digests %s %s %s, not this puzzle's",
                     "其中是摘要 %s %s %s，不是这个谜题的"),
@@ -312,6 +323,20 @@ Range DigitsOf(std::string_view program) {
   const BlockPlace place = FindDigestBlock(program);
   if (place.fault != StampFault::kNone) return {};
   return {place.digits, place.digits + 2 * kDigestBlockDigits};
+}
+
+// The words block's slots, as the template holds them.
+Range WordsOf(std::string_view program) {
+  const BlockPlace place = FindWordsBlock(program);
+  if (place.fault != StampFault::kNone) return {};
+  return {place.digits, place.digits + 2 * (kCaptionUnits + kMessageUnits)};
+}
+
+// The base64 characters of a page that encode a range of its program, whole
+// groups.
+Range InBase64(const PageProgramPlace& place, Range inProgram) {
+  if (inProgram.begin == inProgram.end) return {};
+  return {place.start + inProgram.begin / 3 * 4, place.start + (inProgram.end + 2) / 3 * 4};
 }
 
 // Where in a PE file a byte lies: the section's name, or the headers.
@@ -349,18 +374,18 @@ std::string ByteAt(std::size_t at, Language l) {
 
 std::optional<Difference> ForeignDifference(std::string_view file, std::string_view model,
                                             Language l) {
-  // What a change of digests may change, by kind of file.
+  // What a change of digests and words may change, by kind of file.
   const std::size_t checksum = PeChecksumOffset(model);
   const PageProgramPlace place = checksum == 0 ? FindPageProgram(model) : PageProgramPlace{};
   const bool isPage = checksum == 0 && place.fault == StampFault::kNone && place.length != 0;
   const std::optional<std::string> theirs = isPage ? PageProgram(model) : std::nullopt;
   const Range programDigits = theirs ? DigitsOf(*theirs) : Range{};
-  Range first = DigitsOf(model), second = ElfBuildId(model);
+  const Range programWords = theirs ? WordsOf(*theirs) : Range{};
+  Range digits = DigitsOf(model), words = WordsOf(model), second = ElfBuildId(model);
   if (checksum != 0) second = {checksum, checksum + 4};
   if (isPage) {
-    // The base64 characters that encode the block's digits, whole groups.
-    first = {place.start + programDigits.begin / 3 * 4,
-             place.start + (programDigits.end + 2) / 3 * 4};
+    digits = InBase64(place, programDigits);
+    words = InBase64(place, programWords);
     second = {};
   }
   // The technical place, and what that part of the file is, in plain words.
@@ -385,7 +410,7 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
             ByteAt(offset, l) + Say(l, ", in the page's markup", "，位于页面的标记")};
   };
 
-  const std::optional<std::size_t> differs = FirstDifference(file, model, {first, second});
+  const std::optional<std::size_t> differs = FirstDifference(file, model, {digits, words, second});
   if (file.size() != model.size()) {
     if (file.size() < model.size() && differs == file.size()) {
       return Difference{
@@ -413,7 +438,7 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
     const std::optional<std::string> ours = PageProgram(file);
     const char* plain = Say(l, "the page's program was changed", "网页中的程序被改动了");
     if (!ours || !theirs) return Difference{plain, Say(l, "its program cannot be read", "其程序无法读取")};
-    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits})) {
+    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits, programWords})) {
       return Difference{plain, Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
                                       Count(*inProgram).c_str())};
     }
@@ -447,5 +472,13 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
     }
   }
   puzzle_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
+  // The author's words are the author's, whatever the template holds: a
+  // piece there is never chance.
+  if (Words words; ReadWords(file, words) == StampFault::kNone) {
+    for (const auto& [what, text] : {std::pair{Say(l, "its caption", "其标题"), &words.caption},
+                                     {Say(l, "its message", "其消息"), &words.message}}) {
+      puzzle_check::LookInto(puzzle, who + ": " + what, EncodeUtf8(*text), false, false, {}, l, check);
+    }
+  }
   return check;
 }

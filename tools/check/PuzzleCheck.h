@@ -38,6 +38,7 @@
 
 #include "basics/Text.h"
 #include "tools/core/Language.h"
+#include "tools/stamp/Stamp.h"
 
 struct PuzzleCheck {
   std::vector<std::string> faults;
@@ -49,6 +50,7 @@ struct Puzzle {
   std::string digits;               // the 96 digits of this puzzle's block
   Text answer;                      // 15 UTF-16 units
   std::vector<std::string> others;  // other puzzles' digests, 32 digits each, either case
+  std::optional<Words> words;       // the author's words, where known
 };
 
 // Unpacks gzip or xz data, or says why not; the page has no unpacker.

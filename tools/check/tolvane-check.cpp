@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "                     [--template DIR] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
     "       tolvane-check --make OUT --template DIR [--package FILE] [--source PATH]...\n"
-    "                     [--allow-any-text]\n"
+    "                     [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped),\n"
     "never on the command line. Prints a line per file; exits 1 if any fails,\n"
     "2 on bad usage.\n"
@@ -49,7 +49,11 @@ constexpr const char* kUsage =
     "              with SHA256SUMS into OUT, an empty folder; nothing is written if\n"
     "              any file fails\n"
     "  --package   a package built for this puzzle, checked against its namesake\n"
-    "              in DIR and listed with the files\n";
+    "              in DIR and listed with the files\n"
+    "  --caption, --message\n"
+    "              the author's words, in UTF-8: the window's caption (at most 40\n"
+    "              UTF-16 units) and the answer's message (at most 120); the demo\n"
+    "              build's where left out\n";
 
 namespace fs = std::filesystem;
 
@@ -137,7 +141,8 @@ bool WriteNew(const fs::path& path, const std::string& bytes) {
 
 // --make: the recipe, natively; 0 if the files were made.
 int Make(const fs::path& out, const fs::path& templates, const std::optional<fs::path>& package,
-         const SourceHashes& sources, bool allowAnyText) {
+         const SourceHashes& sources, const std::optional<std::string>& caption,
+         const std::optional<std::string>& message, bool allowAnyText) {
   std::error_code error;
   if (!fs::is_directory(out, error) || !fs::is_empty(out, error)) return Usage("--make takes an empty folder");
   const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
@@ -145,6 +150,14 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   const std::optional<std::string> notices = ReadFile(templates / "NOTICES.txt");
   if (!exe || !page || !notices) {
     return Usage("--template's folder must hold Tolvane.exe, Tolvane.html and NOTICES.txt");
+  }
+  Words words;
+  if (ReadWords(*exe, words) != StampFault::kNone) return Usage("--template's Tolvane.exe holds no words block");
+  for (const auto& [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
+    if (!*given) continue;
+    std::optional<Text> text = DecodeUtf8(**given);
+    if (!text) return Usage("--caption and --message take UTF-8 text");
+    *slot = std::move(*text);
   }
   std::vector<MadeElsewhere> elsewhere;
   if (package) {
@@ -155,7 +168,7 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   }
   std::optional<Text> answer = ReadAnswer();
   if (!answer) return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
-  const MadePuzzle made = MakePuzzle(*answer, {*exe, *page, *notices}, elsewhere,
+  const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
                                      {NativeUnpackers(), CheckPackage, sources}, allowAnyText,
                                      Language::kEnglish);
   std::fill(answer->begin(), answer->end(), u'\0');
@@ -207,6 +220,12 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
                   id.digits.substr(32, 32).c_str(), id.digits.substr(64).c_str(),
                   id.demo ? " (the demo's, unchanged)" : "");
     }
+    if (!id.caption.empty()) {
+      // A row a line: the message's line breaks as \n.
+      std::string message;
+      for (char c : id.message) message += c == '\n' ? std::string("\\n") : std::string(1, c);
+      std::printf("; its caption: \"%s\", its message: \"%s\"", id.caption.c_str(), message.c_str());
+    }
     if (!id.note.empty()) std::printf("; %s", id.note.c_str());
     std::printf("\n");
   }
@@ -224,6 +243,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> digests;
   bool identify = false, allowAnyText = false;
   std::optional<fs::path> make, package;
+  std::optional<std::string> caption, message;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -255,6 +275,11 @@ int main(int argc, char** argv) {
       const std::optional<std::string> folder = value("--make");
       if (!folder) return Usage("--make takes a folder");
       make = *folder;
+    } else if (arg.starts_with("--caption") || arg.starts_with("--message")) {
+      const std::string option = arg.substr(0, 9);
+      const std::optional<std::string> text = value(option);
+      if (!text) return Usage(option + " takes a text");
+      (option == "--caption" ? caption : message) = *text;
     } else if (arg.starts_with("--package")) {
       const std::optional<std::string> file = value("--package");
       if (!file) return Usage("--package takes a file");
@@ -279,7 +304,7 @@ int main(int argc, char** argv) {
   if (make) {
     if (!templates) return Usage("--make needs --template");
     if (!files.empty() || !digests.empty()) return Usage("--make takes no files and no digests");
-    return Make(*make, *templates, package, sources, allowAnyText);
+    return Make(*make, *templates, package, sources, caption, message, allowAnyText);
   }
   for (const std::string& digest : digests) puzzle.digits += digest;
   if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {

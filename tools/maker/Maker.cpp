@@ -104,7 +104,7 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   if (report.ok) PutStrength(report.figures, l);
 }
 
-void Make(const char16_t* answer, std::size_t length, const char* exe, std::size_t exeSize,
+void Make(const char16_t* answer, std::size_t length, const Words& words, const char* exe, std::size_t exeSize,
           const char* page, std::size_t pageSize, const char* notices, std::size_t noticesSize,
           const char* exeSha256, const char* pageSha256, int language, int allowAnyText) {
   const Language l = LanguageOf(language);
@@ -121,7 +121,7 @@ void Make(const char16_t* answer, std::size_t length, const char* exe, std::size
     }
   }
   if (faults.empty()) {
-    MadePuzzle made = MakePuzzle(TextView(answer, length), {exeTemplate, pageTemplate, {notices, noticesSize}},
+    MadePuzzle made = MakePuzzle(TextView(answer, length), words, {exeTemplate, pageTemplate, {notices, noticesSize}},
                                  {}, {}, allowAnyText != 0, l);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
@@ -225,13 +225,16 @@ EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t lengt
   WipeFreeStack();
 }
 
-EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char* exe,
+// The caption and the message come as UTF-16, as the page's fields hold them.
+EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char16_t* caption,
+                                     std::size_t captionLength, const char16_t* message,
+                                     std::size_t messageLength, const char* exe,
                                      std::size_t exeSize, const char* page, std::size_t pageSize,
                                      const char* notices, std::size_t noticesSize,
                                      const char* exeSha256, const char* pageSha256, int language,
                                      int allowAnyText) {
-  Make(answer, length, exe, exeSize, page, pageSize, notices, noticesSize, exeSha256, pageSha256,
-       language, allowAnyText);
+  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, exe, exeSize,
+       page, pageSize, notices, noticesSize, exeSha256, pageSha256, language, allowAnyText);
   WipeFreeStack();
 }
 

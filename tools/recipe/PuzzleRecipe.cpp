@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "basics/Utf8.h"
 #include "tools/core/Sha256.h"
 #include "tools/digests/AnswerReport.h"
 #include "tools/stamp/Stamp.h"
@@ -21,7 +22,7 @@ std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
 
 }  // namespace
 
-MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
+MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
                       const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
                       bool allowAnyText, Language l) {
   MadePuzzle made;
@@ -33,9 +34,24 @@ MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
     made.refusals.push_back(
         Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
   }
+  if (std::optional<std::string> unfit = UnfitWords(words, l)) made.refusals.push_back(std::move(*unfit));
   if (!made.refusals.empty()) return made;
 
-  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}};
+  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
+  // Solvers read the words: the answer must not be in them, nor any piece.
+  for (const auto& [what, text] : {std::pair{Say(l, "the caption", "标题"), &words.caption},
+                                   {Say(l, "the message", "消息"), &words.message}}) {
+    PuzzleCheck found;
+    puzzle_check::LookInto(puzzle, what, EncodeUtf8(*text), false, false, {}, l, found);
+    for (const std::string& fault : found.faults) {
+      made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
+                                          "：解题者会在那里读到它；请去掉它"));
+    }
+  }
+  if (!made.refusals.empty()) {
+    std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+    return made;
+  }
   // The demo's digests are another puzzle's, unless this is the demo.
   if (demo != puzzle.digits) puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
 
@@ -47,7 +63,9 @@ MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
   };
   for (const auto& [name, source] : {std::pair{"Tolvane.exe", templates.exe}, {"Tolvane.html", templates.page}}) {
     std::string stamped(source);
-    if (const StampFault fault = StampDigests(stamped, puzzle.digits); fault != StampFault::kNone) {
+    StampFault fault = StampDigests(stamped, puzzle.digits);
+    if (fault == StampFault::kNone) fault = StampWords(stamped, words);
+    if (fault != StampFault::kNone) {
       checked(name, {{std::string(name) + ": " + std::string(Describe(fault))}, {}});
       continue;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one recipe for a puzzle's files, which the author's page and
-// tolvane-check --make (make-puzzle.sh) both follow: the answer's digests
-// stamped into the demo build's Tolvane.exe and Tolvane.html, every file
+// tolvane-check --make (make-puzzle.sh) both follow: the answer's digests and
+// the author's words stamped into the demo build's Tolvane.exe and
+// Tolvane.html, every file
 // checked (PuzzleCheck.h), then NOTICES.txt and SHA256SUMS. The same answer
 // and templates give the same bytes wherever the recipe runs.
 #pragma once
@@ -56,7 +57,7 @@ struct MadePuzzle {
 };
 
 // allowAnyText: the author confirmed an answer that any 15 non-ASCII
-// characters solve.
-MadePuzzle MakePuzzle(TextView answer, const PuzzleTemplates& templates,
+// characters solve. Words that hold the answer or a piece of it are refused.
+MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
                       const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
                       bool allowAnyText, Language language);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "answer/DigestBlock.h"
+#include "answer/PuzzleWords.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
 
@@ -53,23 +54,74 @@ Kind KindOf(std::string_view file) {
   return Kind::kProgram;
 }
 
-StampFault ReadProgram(std::string_view program, std::string& digits) {
-  const BlockPlace place = FindDigestBlock(program);
-  if (place.fault != StampFault::kNone) return place.fault;
-  digits.clear();
-  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
-    digits += program[place.digits + 2 * i];
+// Calls `read` with the program a file carries: the file itself, or the
+// program a page carries in base64.
+template <typename Read>
+StampFault WithProgram(std::string_view file, Read read) {
+  const Kind kind = KindOf(file);
+  if (kind == Kind::kPe && PeChecksumOffset(file) == 0) return StampFault::kNotPe;
+  if (kind != Kind::kPage) return read(file);
+  std::size_t start = 0, length = 0;
+  if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
+    return fault;
+  }
+  const std::optional<std::string> program = DecodeBase64(file.substr(start, length));
+  if (!program) return StampFault::kBadBase64;
+  return read(std::string_view(*program));
+}
+
+// Calls `edit` on the program a file carries, in place, and makes what
+// depends on it anew: a PE file's checksum, a page's base64 (of the same
+// length, as the program's is).
+template <typename Edit>
+StampFault EditProgram(std::string& file, Edit edit) {
+  switch (KindOf(file)) {
+    case Kind::kProgram:
+      return edit(file);
+    case Kind::kPe:
+      if (PeChecksumOffset(file) == 0) return StampFault::kNotPe;
+      if (StampFault fault = edit(file); fault != StampFault::kNone) return fault;
+      SetPeChecksum(file);
+      return StampFault::kNone;
+    case Kind::kPage: {
+      std::size_t start = 0, length = 0;
+      if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
+        return fault;
+      }
+      std::optional<std::string> program = DecodeBase64(std::string_view(file).substr(start, length));
+      if (!program) return StampFault::kBadBase64;
+      if (StampFault fault = edit(*program); fault != StampFault::kNone) return fault;
+      file.replace(start, length, EncodeBase64(*program));
+      return StampFault::kNone;
+    }
   }
   return StampFault::kNone;
 }
 
-StampFault StampProgram(std::string& program, std::string_view digits) {
-  const BlockPlace place = FindDigestBlock(program);
-  if (place.fault != StampFault::kNone) return place.fault;
-  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
-    program[place.digits + 2 * i] = digits[i];
+// A slot's text: its units up to the first zero, every unit after it zero.
+std::optional<Text> ReadSlot(std::string_view program, std::size_t at, std::size_t units) {
+  Text text;
+  bool ended = false;
+  for (std::size_t i = 0; i < units; ++i) {
+    const auto unit = static_cast<char16_t>(LittleEndian(program, at + 2 * i, 2));
+    if (unit == u'\0') {
+      ended = true;
+    } else if (ended) {
+      return std::nullopt;
+    } else {
+      text += unit;
+    }
   }
-  return StampFault::kNone;
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+void WriteSlot(std::string& program, std::size_t at, std::size_t units, TextView text) {
+  for (std::size_t i = 0; i < units; ++i) {
+    const char16_t unit = i < text.size() ? text[i] : u'\0';
+    program[at + 2 * i] = static_cast<char>(unit & 0xFF);
+    program[at + 2 * i + 1] = static_cast<char>(unit >> 8);
+  }
 }
 
 }  // namespace
@@ -90,6 +142,12 @@ std::string_view Describe(StampFault fault) {
     case StampFault::kTwoPrograms: return "the page carries more than one program";
     case StampFault::kBadBase64: return "the page's program is not in the base64 form it is built in";
     case StampFault::kNotPe: return "its PE headers are cut short";
+    case StampFault::kNoWords: return "it holds no block of the author's words";
+    case StampFault::kTwoWordsBlocks: return "it holds more than one block of the author's words";
+    case StampFault::kBrokenWords:
+      return "its block of the author's words is broken: no closing marker where it must end, "
+             "an empty caption or message, or units after a text's end";
+    case StampFault::kBadWords: return "the words to write cannot be a puzzle's";
   }
   return "unknown fault";
 }
@@ -121,41 +179,89 @@ BlockPlace FindDigestBlock(std::string_view program) {
 }
 
 StampFault ReadDigests(std::string_view file, std::string& digits) {
-  const Kind kind = KindOf(file);
-  if (kind == Kind::kPe && PeChecksumOffset(file) == 0) return StampFault::kNotPe;
-  if (kind != Kind::kPage) return ReadProgram(file, digits);
-  std::size_t start = 0, length = 0;
-  if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
-    return fault;
-  }
-  const std::optional<std::string> program = DecodeBase64(file.substr(start, length));
-  if (!program) return StampFault::kBadBase64;
-  return ReadProgram(*program, digits);
+  return WithProgram(file, [&](std::string_view program) {
+    const BlockPlace place = FindDigestBlock(program);
+    if (place.fault != StampFault::kNone) return place.fault;
+    digits.clear();
+    for (std::size_t i = 0; i < kDigestBlockDigits; ++i) digits += program[place.digits + 2 * i];
+    return StampFault::kNone;
+  });
 }
 
 StampFault StampDigests(std::string& file, std::string_view digits) {
   if (!AreBlockDigests(digits)) return StampFault::kBadDigests;
-  switch (KindOf(file)) {
-    case Kind::kProgram:
-      return StampProgram(file, digits);
-    case Kind::kPe:
-      if (PeChecksumOffset(file) == 0) return StampFault::kNotPe;
-      if (StampFault fault = StampProgram(file, digits); fault != StampFault::kNone) return fault;
-      SetPeChecksum(file);
-      return StampFault::kNone;
-    case Kind::kPage: {
-      std::size_t start = 0, length = 0;
-      if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
-        return fault;
-      }
-      std::optional<std::string> program = DecodeBase64(std::string_view(file).substr(start, length));
-      if (!program) return StampFault::kBadBase64;
-      if (StampFault fault = StampProgram(*program, digits); fault != StampFault::kNone) return fault;
-      file.replace(start, length, EncodeBase64(*program));  // same length: same digits count
-      return StampFault::kNone;
+  return EditProgram(file, [&](std::string& program) {
+    const BlockPlace place = FindDigestBlock(program);
+    if (place.fault != StampFault::kNone) return place.fault;
+    for (std::size_t i = 0; i < kDigestBlockDigits; ++i) program[place.digits + 2 * i] = digits[i];
+    return StampFault::kNone;
+  });
+}
+
+std::optional<std::string> UnfitWords(const Words& words, Language l) {
+  const auto unfit = [&](TextView text, std::size_t most, bool lines, const char* what) -> std::optional<std::string> {
+    if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
+    if (text.size() > most) {
+      return Format(Say(l, "the %s has %zu characters (UTF-16 units); it can hold %zu",
+                        "%s有 %zu 个字符（UTF-16 码元）；最多 %zu 个"),
+                    what, text.size(), most);
     }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F)) {
+        return Format(Say(l, lines ? "the %s holds a control character; only line breaks may stand in it"
+                                   : "the %s holds a control character or a line break",
+                          lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),
+                      what);
+      }
+      const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+      if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
+        return Format(Say(l, "the %s is not valid text (a lone surrogate)", "%s不是有效的文字（孤立的代理项）"),
+                      what);
+      }
+      if (high) ++i;
+    }
+    return std::nullopt;
+  };
+  if (auto fault = unfit(words.caption, kCaptionUnits, false, Say(l, "caption", "标题"))) return fault;
+  return unfit(words.message, kMessageUnits, true, Say(l, "message", "消息"));
+}
+
+BlockPlace FindWordsBlock(std::string_view program) {
+  static const std::string open = Utf16Le(kWordsBlockOpen);
+  static const std::string close = Utf16Le(kWordsBlockClose);
+  const std::size_t at = program.find(open);
+  if (at == std::string_view::npos) return {0, StampFault::kNoWords};
+  if (program.find(open, at + 1) != std::string_view::npos) return {0, StampFault::kTwoWordsBlocks};
+  const std::size_t slots = at + open.size();
+  const std::size_t end = slots + 2 * (kCaptionUnits + kMessageUnits);
+  if (program.substr(std::min(end, program.size()), close.size()) != close) {
+    return {0, StampFault::kBrokenWords};
   }
-  return StampFault::kNone;
+  return {slots, StampFault::kNone};
+}
+
+StampFault ReadWords(std::string_view file, Words& words) {
+  return WithProgram(file, [&](std::string_view program) {
+    const BlockPlace place = FindWordsBlock(program);
+    if (place.fault != StampFault::kNone) return place.fault;
+    std::optional<Text> caption = ReadSlot(program, place.digits, kCaptionUnits);
+    std::optional<Text> message = ReadSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits);
+    if (!caption || !message) return StampFault::kBrokenWords;
+    words = {std::move(*caption), std::move(*message)};
+    return StampFault::kNone;
+  });
+}
+
+StampFault StampWords(std::string& file, const Words& words) {
+  if (UnfitWords(words, Language::kEnglish)) return StampFault::kBadWords;
+  return EditProgram(file, [&](std::string& program) {
+    const BlockPlace place = FindWordsBlock(program);
+    if (place.fault != StampFault::kNone) return place.fault;
+    WriteSlot(program, place.digits, kCaptionUnits, words.caption);
+    WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
+    return StampFault::kNone;
+  });
 }
 
 std::optional<std::string> PageProgram(std::string_view page) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Gives a built puzzle file another puzzle's digests: finds the program's one
-// digest block (answer/DigestBlock.h) and rewrites the 96 digits inside it.
+// Gives a built puzzle file another puzzle's digests and its author's words:
+// finds the program's one digest block (answer/DigestBlock.h) and rewrites the
+// 96 digits inside it, and its one words block (answer/PuzzleWords.h), whose
+// caption and message slots it fills.
 // Knows three kinds of file: a PE executable (its header checksum is made
 // anew), a page that carries its program as base64 (decoded, stamped and
 // encoded again in the same form), and a bare program (ELF, WebAssembly).
@@ -14,6 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "basics/Text.h"
+#include "tools/core/Language.h"
+
 enum class StampFault {
   kNone,
   kNoBlock,          // no opening marker
@@ -25,6 +30,10 @@ enum class StampFault {
   kTwoPrograms,      // a page with more than one
   kBadBase64,        // the embedded program is not in canonical base64
   kNotPe,            // starts like a PE executable, but its headers are cut short
+  kNoWords,          // no words block
+  kTwoWordsBlocks,   // the words block's opening marker more than once
+  kBrokenWords,      // no closing marker where the words block must end, or a slot not as written
+  kBadWords,         // the words to write are not fit (UnfitWords says why)
 };
 
 // What went wrong, in a sentence of its own.
@@ -46,6 +55,25 @@ StampFault ReadDigests(std::string_view file, std::string& digits);
 
 // Writes `digits` (96 ASCII digits) into the file's block, in place.
 StampFault StampDigests(std::string& file, std::string_view digits);
+
+// The author's words: the main window's caption and the answer's message.
+struct Words {
+  Text caption;
+  Text message;
+};
+
+// Why these words cannot be a puzzle's, in a sentence; nothing if they can.
+// Each is 1 to its slot's units long, valid UTF-16 (no lone surrogate), and
+// holds no control character but the message's line breaks.
+std::optional<std::string> UnfitWords(const Words& words, Language language);
+
+// Where the words block's caption slot begins, or why there is none.
+BlockPlace FindWordsBlock(std::string_view program);
+
+StampFault ReadWords(std::string_view file, Words& words);
+
+// Writes the words into the file's words block, in place.
+StampFault StampWords(std::string& file, const Words& words);
 
 // Where a page's embedded program lies, as base64 text.
 struct PageProgramPlace {

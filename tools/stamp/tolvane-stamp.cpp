@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // tolvane-stamp: gives a built puzzle file (Tolvane.exe, Tolvane.html, the
-// Linux program) another puzzle's digests, without building it again.
-//   tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT
+// Linux program) another puzzle's digests and its author's words, without
+// building it again.
+//   tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT
+//                                         write TEMPLATE with these digests (and
+//                                         words, in UTF-8) to OUT
 //   tolvane-stamp --read FILE             print the digests FILE holds
 //   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
 // Digests, not the answer: they are in the released files for all to read.
@@ -16,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include "basics/Utf8.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Files.h"
 #include "tools/stamp/Stamp.h"
@@ -23,7 +27,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tolvane-stamp D1 D2 D3 TEMPLATE OUT   write TEMPLATE with these digests to OUT\n"
+    "usage: tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT\n"
+    "                                             write TEMPLATE with these digests (and the\n"
+    "                                             author's words, in UTF-8) to OUT\n"
     "       tolvane-stamp --read FILE             print the digests FILE holds\n"
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
 
@@ -73,22 +79,50 @@ int main(int argc, char** argv) {
     }
     return WriteFile(args[1], pe, true) ? 0 : 1;
   }
-  if (args.size() != 5) {
+  std::vector<std::string> rest;
+  std::optional<std::string> caption, message;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "--caption" || args[i] == "--message") && i + 1 < args.size()) {
+      (args[i] == "--caption" ? caption : message) = args[i + 1];
+      ++i;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.size() != 5) {
     std::cerr << kUsage;
     return 2;
   }
-  const std::string digits = args[0] + args[1] + args[2];
+  const std::string digits = rest[0] + rest[1] + rest[2];
   if (!AreBlockDigests(digits)) {
     std::cerr << "tolvane-stamp: " << Describe(StampFault::kBadDigests) << '\n';
     return 2;
   }
-  std::optional<std::string> file = ReadFile(args[3]);
+  std::optional<std::string> file = ReadFile(rest[3]);
   if (!file) {
-    std::cerr << "tolvane-stamp: cannot read " << args[3] << '\n';
+    std::cerr << "tolvane-stamp: cannot read " << rest[3] << '\n';
     return 1;
   }
   if (StampFault fault = StampDigests(*file, digits); fault != StampFault::kNone) {
-    return Fail(args[3], fault);
+    return Fail(rest[3], fault);
   }
-  return WriteFile(args[4], *file, false) ? 0 : 1;
+  if (caption || message) {
+    Words words;
+    if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
+    for (auto [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
+      if (!*given) continue;
+      std::optional<Text> text = DecodeUtf8(**given);
+      if (!text) {
+        std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
+        return 2;
+      }
+      *slot = std::move(*text);
+    }
+    if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) {
+      std::cerr << "tolvane-stamp: " << *unfit << '\n';
+      return 2;
+    }
+    if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
+  }
+  return WriteFile(rest[4], *file, false) ? 0 : 1;
 }
