@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
-#   ./make-puzzle.sh [--out DIR] [--allow-any-text]
-#   ./make-puzzle.sh --check FILE...   is each FILE Tolvane? (no answer is asked)
+#   ./make-puzzle.sh [--out DIR] [--caption TEXT] [--message TEXT] [--allow-any-text]
+#   ./make-puzzle.sh --check FILE...   are the FILEs Tolvane? (no answer is asked)
+#   (--caption-file FILE and --message-file FILE read the words from a file)
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
 # echo), never from the command line. Installs what the build needs, checks
@@ -13,7 +14,9 @@
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
 #   NOTICES.txt                  the licence notices that go with them
 #   SHA256SUMS                   their checksums
-# into DIR, once every file is verified: it holds this answer's digests, no
+# into DIR, once every file is verified: it holds this answer's digests and
+# the author's words (the window's caption and the answer's message; on a
+# terminal it asks for them, and Enter keeps the demo's), no
 # other puzzle's, and neither the answer nor a piece of it. DIR must not exist
 # or be empty, as git clone asks; by default it is dist/puzzle-<the first
 # eight digits of the first digest>, so that each puzzle gets its own.
@@ -44,9 +47,9 @@ out=
 work=$root/build/puzzle
 read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
-usage() { sed -n '3,6p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '3,7p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
-stage= allow_any_text= out_given=
+stage= allow_any_text= out_given= caption= message= caption_given= message_given=
 check_files=() made_folders=()
 # Whatever way the run ends, it leaves no half-made puzzle behind: its
 # staging folder goes, and the folders it made for it if they are still empty.
@@ -74,6 +77,17 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out_given=$2; shift 2 ;;
     --out=*) out_given=${1#--out=}; shift ;;
     --allow-any-text) allow_any_text=1; shift ;;
+    --caption | --message | --caption-file | --message-file)
+      [ $# -ge 2 ] || { usage >&2; exit 2; }
+      case $1 in
+        --caption) caption=$2 ;;
+        --message) message=$2 ;;
+        # Read from where the author stands; a trailing line break dropped.
+        --caption-file) caption=$(cd "$here" && sed 's/\r$//' -- "$2") || { say "cannot read $2"; exit 2; } ;;
+        --message-file) message=$(cd "$here" && sed 's/\r$//' -- "$2") || { say "cannot read $2"; exit 2; } ;;
+      esac
+      case $1 in --caption*) caption_given=1 ;; *) message_given=1 ;; esac
+      shift 2 ;;
     --check)
       shift
       [ $# -gt 0 ] || { usage >&2; exit 2; }
@@ -168,6 +182,35 @@ if [ ${#check_files[@]} -gt 0 ]; then
   exec "$checker" --identify --template "$templates" -- "${check_files[@]}"
 fi
 
+# The author's words: given, asked for on a terminal, or the demo's (as
+# cmake/PuzzleWords.cmake states them), checked before anything is built.
+doing "taking the author's words"
+if [ -t 0 ]; then
+  default() { sed -n "s/^set(TOLVANE_DEFAULT_$1 \"\(.*\)\")\$/\1/p" cmake/PuzzleWords.cmake; }
+  if [ -z "$caption_given" ]; then
+    read -r -p "The puzzle window's caption (Enter: \"$(default CAPTION)\"): " caption
+    [ -z "$caption" ] || caption_given=1
+  fi
+  if [ -z "$message_given" ]; then
+    read -r -p "What the box says for the right answer, one line (Enter: \"$(default MESSAGE)\"): " message
+    [ -z "$message" ] || message_given=1
+  fi
+fi
+words=() cmake_words=()
+# The cache keeps one line: a backslash is written \\ and a line break \n.
+escaped() { local text=${1//\\/\\\\}; printf '%s' "${text//$'\n'/\\n}"; }
+if [ -n "$caption_given" ]; then
+  words+=(--caption "$caption") cmake_words+=("-DTOLVANE_CAPTION=$(escaped "$caption")")
+else
+  cmake_words+=(-UTOLVANE_CAPTION)
+fi
+if [ -n "$message_given" ]; then
+  words+=(--message "$message") cmake_words+=("-DTOLVANE_MESSAGE=$(escaped "$message")")
+else
+  cmake_words+=(-UTOLVANE_MESSAGE)
+fi
+"$stamper" --check-words "${words[@]}" || { say "the words were refused (see above)"; exit 2; }
+
 declare +x answer
 doing "reading the answer"
 if [ -t 0 ]; then
@@ -228,7 +271,7 @@ linux_program() {
   step linux "building this answer's Linux program" \
     owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
       -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
-      -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}"
+      -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}"
   step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 }
 builds=()
@@ -259,7 +302,7 @@ while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing
 for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
 say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file..."
-printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" \
+printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" "${words[@]}" \
   --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >&2 ||
   fail "a puzzle file is not the puzzle it should be (see above)"
 chmod 644 "$stage"/*

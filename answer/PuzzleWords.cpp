@@ -3,11 +3,11 @@
 
 namespace {
 
-// A slot's text: its units up to the first zero.
+// A slot's text: its units up to the first filler.
 template <std::size_t N>
 Text Slot(const char16_t (&units)[N]) {
   std::size_t length = 0;
-  while (length < N && units[length] != u'\0') ++length;
+  while (length < N && units[length] != kWordsFiller) ++length;
   return Text(units, length);
 }
 

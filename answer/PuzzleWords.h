@@ -4,8 +4,9 @@
 // block of their own beside the digest block, of a fixed layout framed by
 // markers that occur nowhere else: a puzzle file gets its author's words by
 // rewriting this block alone, and the program reads them at run time through
-// a volatile pointer. Each text fills its slot from the start; the units after
-// it are zero.
+// a volatile pointer. Each text fills its slot from the start, and the units
+// after it are kWordsFiller: a noncharacter no text holds, and not zero, for
+// the web build's optimiser leaves runs of zeros out of the page's program.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@ inline constexpr char16_t kWordsBlockOpen[] = u"\u27E6author's words\u27E7";
 inline constexpr char16_t kWordsBlockClose[] = u"\u27E6end of words\u27E7";
 inline constexpr std::size_t kWordsBlockOpenLength = std::size(kWordsBlockOpen) - 1;
 inline constexpr std::size_t kWordsBlockCloseLength = std::size(kWordsBlockClose) - 1;
+inline constexpr char16_t kWordsFiller = u'\uFFFF';
 
 // What a puzzle says when its author names nothing else.
 inline constexpr TextView kDefaultCaption = u"Quendral";
@@ -39,8 +41,8 @@ constexpr WordsBlock MakeWordsBlock(const char16_t (&caption)[C], const char16_t
   static_assert(M - 1 <= kMessageUnits, "the message holds at most 120 UTF-16 units");
   WordsBlock block{};
   for (std::size_t i = 0; i < kWordsBlockOpenLength; ++i) block.open[i] = kWordsBlockOpen[i];
-  for (std::size_t i = 0; i + 1 < C; ++i) block.caption[i] = caption[i];
-  for (std::size_t i = 0; i + 1 < M; ++i) block.message[i] = message[i];
+  for (std::size_t i = 0; i < kCaptionUnits; ++i) block.caption[i] = i + 1 < C ? caption[i] : kWordsFiller;
+  for (std::size_t i = 0; i < kMessageUnits; ++i) block.message[i] = i + 1 < M ? message[i] : kWordsFiller;
   for (std::size_t i = 0; i < kWordsBlockCloseLength; ++i) block.close[i] = kWordsBlockClose[i];
   return block;
 }

@@ -61,12 +61,25 @@ def digests(answer):
             hashlib.md5(fold(11, 15)).hexdigest()]
 
 
-def stamped(args, template, answer, folder):
+CAPTION, MESSAGE = "Lantern 3", "Well done! Send your answer to the puzzle thread."
+
+
+def stamped(args, template, answer, folder, words=()):
+    """TEMPLATE stamped with ANSWER's digests (and WORDS, a caption and a
+    message) by the stamper, into FOLDER."""
     out = os.path.join(folder, os.path.basename(template))
     if os.path.exists(out):
         os.remove(out)
-    subprocess.run([args.stamper, *digests(answer), template, out], check=True)
+    caption_message = ["--caption", words[0], "--message", words[1]] if words else []
+    subprocess.run([args.stamper, *caption_message, *digests(answer), template, out], check=True)
     return open(out, "rb").read()
+
+
+def set_words(b, caption, message):
+    """The author's words typed over the defaults, key by key."""
+    for field, text in (("caption", caption), ("message", message)):
+        b.script(f"const f = document.getElementById('{field}'); f.value = ''; f.dispatchEvent(new Event('input'));")
+        b.send_keys(field, text)
 
 
 def make(b, answer, allow_any_text=False):
@@ -124,8 +137,21 @@ def author_run(args, engine, url, label):
                getComputedStyle(f).webkitTextSecurity === 'disc' &&
                f.autocomplete === 'off' && f.getAttribute('autocapitalize') === 'off' &&
                f.getAttribute('autocorrect') === 'off' && f.spellcheck === false && !f.name"""))
+        words = b.script("return [document.getElementById('caption').value, document.getElementById('message').value]")
+        check(f"{label}: the words are today's until the author changes them",
+              words == ["Quendral", "请把答案回复到论坛公众号！"], words)
+        set_words(b, CAPTION, MESSAGE)
+        preview = b.script("return [document.getElementById('preview-caption').textContent,"
+                           " document.getElementById('preview-message').textContent]")
+        check(f"{label}: the preview shows the author's words", preview == [CAPTION, MESSAGE], preview)
+        button_at = b.script("return document.getElementById('make').getBoundingClientRect().top + scrollY")
         result = make(b, ANSWER)
+        moved = b.script("return document.getElementById('make').getBoundingClientRect().top + scrollY")
+        check(f"{label}: the Make button stays where it was ({button_at} px, then {moved} px)", moved == button_at)
         check(f"{label}: the count says 15", "15" in b.script("return document.getElementById('count').textContent"))
+        check(f"{label}: one primary download, the zip, above the single files", b.script(
+            "const a = document.getElementById('everything'); return a.dataset.file === 'Tolvane-puzzle.zip'"
+            " && !!a.href && a.compareDocumentPosition(document.getElementById('single-files')) === 4"))
         check(f"{label}: made", result["ok"], result["faults"])
         check(f"{label}: the chance piece is noted, not failed",
               any("Tolvane.exe holds piece 3" in n and "chance" in n for n in result["notes"]),
@@ -137,10 +163,10 @@ def author_run(args, engine, url, label):
         check(f"{label}: five files downloaded", len(got) == 5 and all(got.values()), got)
         if all(got.values()):
             data = {name: open(path, "rb").read() for name, path in got.items()}
-            check(f"{label}: Tolvane.exe is the demo exe stamped, byte for byte",
-                  data["Tolvane.exe"] == stamped(args, args.exe, ANSWER, work))
-            check(f"{label}: Tolvane.html is the demo page stamped, byte for byte",
-                  data["Tolvane.html"] == stamped(args, args.page, ANSWER, work))
+            check(f"{label}: Tolvane.exe is the demo exe stamped with the digests and words, byte for byte",
+                  data["Tolvane.exe"] == stamped(args, args.exe, ANSWER, work, (CAPTION, MESSAGE)))
+            check(f"{label}: Tolvane.html is the demo page stamped with the digests and words, byte for byte",
+                  data["Tolvane.html"] == stamped(args, args.page, ANSWER, work, (CAPTION, MESSAGE)))
             check(f"{label}: NOTICES.txt is the build's", data["NOTICES.txt"] == open(args.notices, "rb").read())
             sums = subprocess.run(["sha256sum", "NOTICES.txt", "Tolvane.exe", "Tolvane.html"],
                                   cwd=os.path.dirname(got["Tolvane.exe"]), capture_output=True).stdout
@@ -179,16 +205,22 @@ def author_run(args, engine, url, label):
         check(f"{label}: the field is cleared", b.script("return document.getElementById('answer').value") == "")
         check(f"{label}: nothing of the answer in the program's memory once cleared",
               not left_in_memory(b, ANSWER))
+        # Editing the words takes the files of the old ones away.
+        b.send_keys("message", "!")
+        check(f"{label}: a changed message takes the made files away", b.script(
+            "return document.getElementById('files-part').hidden && !document.getElementById('try').href"
+            " && !document.getElementById('everything').href"))
         b.get(try_url)
         if engine == "firefox":
             check(f"{label}: nor once the page is left", not password_offered(b))
-        solver_run(b, label + ", the made page", ANSWER, accepts=True)
+        solver_run(b, label + ", the made page", ANSWER, accepts=True, words=(CAPTION, MESSAGE))
     return work
 
 
-def solver_run(b, label, answer, accepts=True):
+def solver_run(b, label, answer, accepts=True, words=None):
     """The solver's page typed key by key: the box after the last key, Enter
-    closes it, a sixteenth key shows nothing, deleting it brings the box."""
+    closes it, a sixteenth key shows nothing, deleting it brings the box.
+    WORDS: the caption and message it must show."""
     wait(lambda: b.script("return document.activeElement && document.activeElement.tagName === 'INPUT'"))
     b.script("window.boxesSeen = 0; new MutationObserver(() => { if (document.querySelector('dialog[open]'))"
              " window.boxesSeen++; }).observe(document.body, {subtree: true, attributes: true,"
@@ -203,10 +235,12 @@ def solver_run(b, label, answer, accepts=True):
     if not accepts:
         return check(f"{label}: no box for {answer}", not opened)
     # Titled with the page's file name, "Tolvane" (a page tried from its blob:
-    # address has none of its own, and says what stands in its place).
+    # address has none of its own, and is named as the program is).
     check(f"{label}: the box opens after the last key", bool(opened))
-    if not label.endswith("made page"):
-        check(f"{label}: titled Tolvane", opened == "Tolvane", opened)
+    check(f"{label}: titled Tolvane", opened == "Tolvane", opened)
+    if words:
+        shown = b.script("return [document.title, document.querySelector('dialog[open] p').textContent]")
+        check(f"{label}: the author's caption and message", shown == list(words), shown)
     b.send_active("\ue007")  # Enter
     check(f"{label}: Enter closes it", wait(lambda: not b.script("return !!document.querySelector('dialog[open]')"), 5))
     b.send_active("x")
@@ -377,7 +411,7 @@ def crafted_zip(genuine, changed):
 def check_files_fixtures(args, folder):
     """([file names given together], the verdict for them, [(verdict, words in its row)...])
     for the check of files, with the files made in FOLDER."""
-    exe = stamped(args, args.exe, ANSWER, folder)
+    exe = stamped(args, args.exe, ANSWER, folder, (CAPTION, MESSAGE))
     page = stamped(args, args.page, ANSWER, folder)
     notices = open(args.notices, "rb").read()
     header = int.from_bytes(exe[0x3C:0x40], "little")
@@ -414,7 +448,9 @@ def check_files_fixtures(args, folder):
     d = digests(ANSWER)
     one = lambda name, verdict, headline, words: ([name], headline, [(verdict, words)])
     return [
-        one("Tolvane.exe", "genuine", "genuine", ["Tolvane 1.0.0.0, Windows program", d[0], d[1], d[2]]),
+        one("Tolvane.exe", "genuine", "genuine", ["Tolvane 1.0.0.0, Windows program", d[0], d[1], d[2],
+                                                  "Its window's title: " + CAPTION,
+                                                  "Its message for the right answer: " + MESSAGE]),
         one("Tolvane.html", "genuine", "genuine", ["Tolvane 1.0.0.0, web page", d[0]]),
         one("Puzzle-7.exe", "genuine", "genuine", [d[0], "takes its title from the file's name"]),
         one("text-changed.exe", "changed", "changed",

@@ -128,6 +128,38 @@ expect "its exe is the demo build stamped: it holds the new digests" \
   test "$("$src/build/puzzle/tool/tools/tolvane-stamp" --read "$work/navigation/Tolvane.exe")" = \
        "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf 2024 | md5sum | cut -c1-32)"
 
+# The author's words: the thread's Lantern 3, then a message from a file with
+# a line break and a backslash (through the Linux build's cache, which keeps
+# one line). Each exe and page is the stamper's with those words, and the
+# package's program carries the same (the puzzle check holds it to them).
+stamper=$src/build/puzzle/tool/tools/tolvane-stamp
+NAV=("$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F)" "$(printf ion- | md5sum | cut -c1-32)" "$(printf 2024 | md5sum | cut -c1-32)")
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/lantern" --caption "Lantern 3" \
+  --message "Well done! Send your answer to the puzzle thread." >"$work/out.log" 2>"$work/err.log"
+expect "Lantern 3 is made (exit $?)" test -f "$work/lantern/SHA256SUMS" || tail -n 5 "$work/err.log"
+printf 'Line one \\o/\r\nline two\n' >"$work/message.txt"
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/two-lines" --caption "灯谜 3" \
+  --message-file "$work/message.txt" >"$work/out.log" 2>"$work/err.log"
+expect "a message of two lines, from a file, is made (exit $?)" test -f "$work/two-lines/SHA256SUMS" || tail -n 5 "$work/err.log"
+# same_as_stamped FOLDER CAPTION MESSAGE
+same_as_stamped() {
+  local file
+  for file in Tolvane.exe Tolvane.html; do
+    rm -f "$work/words-$file"
+    "$stamper" --caption "$2" --message "$3" "${NAV[@]}" "$src/build/puzzle/templates/$file" "$work/words-$file"
+    expect "$1: $file is the demo's stamped with these digests and words" cmp -s "$work/words-$file" "$work/$1/$file"
+  done
+}
+same_as_stamped lantern "Lantern 3" "Well done! Send your answer to the puzzle thread."
+same_as_stamped two-lines "灯谜 3" "$(printf 'Line one \\o/\nline two')"
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/giveaway" --message "It ends in 2024" >"$work/out.log" 2>"$work/err.log"
+expect "a message with a piece of the answer: refused, nothing made (exit $?)" test ! -e "$work/giveaway"
+expect "a message with a piece of the answer: says so" grep -q "the message holds piece 3 of the answer" "$work/err.log"
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/long" --caption "$(printf 'L%.0s' $(seq 41))" >"$work/out.log" 2>"$work/err.log"
+rc=$?
+expect "a caption too long: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/long"
+expect "a caption too long: says so" grep -q "the caption has 41 characters (UTF-16 units); it can hold 40" "$work/err.log"
+
 # Answers in Chinese: all fifteen non-ASCII is solved by any such text, and
 # is made only when the author says so; one such piece is made as it is.
 CHINESE='请把答案回复到论坛公众号的谜底'
@@ -257,8 +289,9 @@ expect "SHELLOPTS=allexport: made" test -f "$work/exported/SHA256SUMS"
 expect "SHELLOPTS=allexport: no process's environment holds the answer" \
   sh -c "test -s '$spy/env.txt' && ! grep -q 'Nacht' '$spy/env.txt'"
 
-# On a terminal: asked for without echo, then a yes; "n" stops it, and so
-# does Ctrl+C while it builds. Neither leaves anything behind.
+# On a terminal: the words asked for (Enter keeps the demo's), the answer
+# without echo, then a yes; "n" stops it, and so does Ctrl+C while it builds.
+# Neither leaves anything behind.
 tty_run() {
   python3 - "$src/make-puzzle.sh" "$work/tty" "$ANSWER" "$1" >"$work/tty.log" 2>&1 <<'PY'
 import os, pty, sys, time
@@ -276,6 +309,9 @@ def until(text, timeout=600):
         except OSError:
             break
     return text in seen
+for prompt in (b"caption (Enter: \"Quendral\"): ", b"one line (Enter: "):
+    if until(prompt):
+        os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"caption" in prompt else b"\n")
 if until(b"not echoed): "):
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
@@ -296,6 +332,8 @@ tty_run no
 expect "terminal, no yes: exits non-zero" grep -qx "exit 1" "$work/tty.log"
 expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work/tty.log"
 expect "terminal, no yes: says why" grep -q "not made: the answer was not confirmed" "$work/tty.log"
+expect "terminal: it asks for the window's caption and the box's words, the demo's offered" \
+  grep -q 'What the box says for the right answer, one line (Enter: "请把答案回复到论坛公众号！")' "$work/tty.log"
 expect "terminal, no yes: nothing left" incomplete "$work/tty"
 expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
 tty_run ctrl-c
@@ -308,7 +346,7 @@ expect "terminal, Ctrl+C while building: the dist/ from before is as it was" \
 # Ctrl+Z and fg at the answer prompt, from an interactive shell: the answer
 # is nowhere on the screen.
 python3 "$src/tests/support/suspend_at_prompt.py" "not echoed): " "$ANSWER" --then "[y/N] " n \
-  -- "$src/make-puzzle.sh" --out "$work/tty" >"$work/tty.log" 2>&1
+  -- "$src/make-puzzle.sh" --out "$work/tty" --caption "Lantern 3" --message "Well done!" >"$work/tty.log" 2>&1
 while read -r verdict what; do
   case $verdict in PASS) pass "terminal, Ctrl+Z at the prompt: $what" ;; FAIL) fail "terminal, Ctrl+Z at the prompt: $what" ;; esac
 done <"$work/tty.log"

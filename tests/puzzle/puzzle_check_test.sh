@@ -22,11 +22,11 @@ enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
 u16() { enc UTF-16LE "$1"; }
 block() { printf '\xe6\x27'; u16 'expected digests'; printf '\xe7\x27'; u16 "$1$2$3"; printf '\xe6\x27'; u16 end; printf '\xe7\x27'; }
 program() { printf 'head'; block "${D[@]}"; printf 'tail'; }
-# words [CAPTION MESSAGE]: the author's words block, each slot filled with zeros
+# words [CAPTION MESSAGE]: the author's words block, each slot filled up with U+FFFF
 words() {
   python3 - "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}" <<'PY'
 import sys
-slot = lambda text, units: text.encode("utf-16-le").ljust(2 * units, b"\0")
+slot = lambda text, units: text.encode("utf-16-le").ljust(2 * units, b"\xff")
 sys.stdout.buffer.write("\u27e6author's words\u27e7".encode("utf-16-le") + slot(sys.argv[1], 40) +
                         slot(sys.argv[2], 120) + "\u27e6end of words\u27e7".encode("utf-16-le"))
 PY

@@ -223,12 +223,13 @@ TEST(Base64, RefusesAnythingButTheCanonicalForm) {
   }
 }
 
-// The author's words: a block of two zero-filled slots beside the digests.
+// The author's words: a block of two slots beside the digests, each filled
+// up after its text.
 std::string WordsBlockOf(std::u16string_view caption, std::u16string_view message) {
   std::u16string slots(caption);
-  slots.resize(kCaptionUnits, u'\0');
+  slots.resize(kCaptionUnits, kWordsFiller);
   slots += message;
-  slots.resize(kCaptionUnits + kMessageUnits, u'\0');
+  slots.resize(kCaptionUnits + kMessageUnits, kWordsFiller);
   return Utf16Le(kWordsBlockOpen) + Utf16Le(slots) + Utf16Le(kWordsBlockClose);
 }
 std::string WithWords(std::u16string_view caption, std::u16string_view message) {
@@ -241,7 +242,7 @@ TEST(Words, WrittenInTheirSlotsAndReadBack) {
   std::string file = WithWords(kDefaultCaption, kDefaultSuccessMessage);
   ASSERT_EQ(StampWords(file, {caption, message.substr(0, 120)}), StampFault::kNone);
   EXPECT_EQ(file, WithWords(caption, message.substr(0, 120)));
-  // A shorter text after a longer one: the rest of its slot is zero again.
+  // A shorter text after a longer one: the rest of its slot is filled again.
   ASSERT_EQ(StampWords(file, {u"Lantern 3", u"Well done!"}), StampFault::kNone);
   EXPECT_EQ(file, WithWords(u"Lantern 3", u"Well done!"));
   Words read;
@@ -272,6 +273,7 @@ TEST(Words, UnfitWordsAreRefusedAndTheFileLeft) {
       {{u"c", u"\u0085"}, "the message holds a control character; only line breaks may stand in it"},
       {{u"c", std::u16string(1, u'\xD83C')}, "the message is not valid text (a lone surrogate)"},
       {{std::u16string{u'a', u'\xDC00', u'b'}, u"m"}, "the caption is not valid text (a lone surrogate)"},
+      {{u"c", std::u16string(1, kWordsFiller)}, "the message holds a control character; only line breaks may stand in it"},
   };
   for (const auto& c : cases) {
     const std::optional<std::string> unfit = UnfitWords(c.words, Language::kEnglish);

@@ -43,7 +43,7 @@ def check(description, ok, detail=""):
 class Page:
     """One Chromium with one page, and what a test asks of them."""
 
-    def __init__(self, url, scale=None, phone=False):
+    def __init__(self, url, scale=None, phone=False, touch=False):
         options = webdriver.ChromeOptions()
         self.profile = tempfile.mkdtemp(prefix="tolvane-chromium-")
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
@@ -58,6 +58,8 @@ class Page:
         if phone:
             self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+        if touch:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         self.url = url
@@ -319,6 +321,26 @@ def main_tests(args):
     page.close()
     page = Page(url, phone=True)
     whole_on_screen(page, "a 360 x 640 phone", os.path.join(args.out, "phone.png"))
+    page.close()
+
+    # A finger: text a phone does not zoom into, a button a finger can hit.
+    # With a mouse the window keeps its own size and font.
+    sizes = ("const f = document.querySelector('.form input'), s = getComputedStyle(f);"
+             "return [matchMedia('(pointer: coarse)').matches, parseFloat(s.fontSize),"
+             " f.getBoundingClientRect().height]")
+    page = Page(url)
+    check("with a mouse: the field's text 11 px, the field 21 px tall", page.js(sizes) == [False, 11, 21],
+          page.js(sizes))
+    page.close()
+    page = Page(url, phone=True, touch=True)
+    coarse, font, height = page.js(sizes)
+    check(f"with a finger: the field's text at least 16 px ({font}), the field at least 44 px ({height})",
+          coarse and font >= 16 and height >= 44)
+    if type_answer(page, ANSWER, "Tolvane"):
+        button = page.js("return document.querySelector('dialog[open] button').getBoundingClientRect().height")
+        check(f"with a finger: the box's button at least 44 px tall ({button})", button >= 44)
+        page.driver.save_screenshot(os.path.join(args.out, "finger.png"))
+        close_box(page)
     page.close()
 
     # The default error report: a case mapping that fails once.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "answer/AnswerCheck.h"
@@ -472,11 +473,15 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
     }
   }
   puzzle_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
-  // The author's words are the author's, whatever the template holds: a
-  // piece there is never chance.
-  if (Words words; ReadWords(file, words) == StampFault::kNone) {
-    for (const auto& [what, text] : {std::pair{Say(l, "its caption", "其标题"), &words.caption},
-                                     {Say(l, "its message", "其消息"), &words.message}}) {
+  // Words of the author's own are the author's: a piece there is never
+  // chance. The template's own words are, as the rest of it.
+  Words words, model;
+  if (ReadWords(file, words) == StampFault::kNone) {
+    if (!templateFile || ReadWords(*templateFile, model) != StampFault::kNone) model = {};
+    for (const auto& [what, text, demo] :
+         {std::tuple{Say(l, "its caption", "其标题"), &words.caption, &model.caption},
+          {Say(l, "its message", "其消息"), &words.message, &model.message}}) {
+      if (*text == *demo) continue;
       puzzle_check::LookInto(puzzle, who + ": " + what, EncodeUtf8(*text), false, false, {}, l, check);
     }
   }

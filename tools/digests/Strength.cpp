@@ -169,9 +169,10 @@ std::string RatesNote(const Strength& s, Language l) {
   return Format(Say(l, "One CPU core: %.1f million MD5/s, measured on this device just now. "
                        "One GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 "
                        "benchmark).",
-                    "一个 CPU 核心：每秒 %.1f 百万次 MD5，刚在本设备上测得。一块 GPU：NVIDIA "
+                    "一个 CPU 核心：每秒 %.0f 万次 MD5，刚在本设备上测得。一块 GPU：NVIDIA "
                     "GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）。"),
-                s.coreRate / 1e6);
+                // Chinese counts in ten thousands (万): 300,000 is 30 万.
+                l == Language::kChinese ? s.coreRate / 1e4 : s.coreRate / 1e6);
 }
 
 std::string TotalSentence(const Strength& s, Language l) {
@@ -210,8 +211,8 @@ std::string StrengthReport(const Strength& s, Language l) {
   std::string out = Say(l, "How long each piece resists an exhaustive search:\n",
                         "每一段能抵挡穷举搜索多久：\n");
   out += Format(Say(l, "  one CPU core: %.1f million MD5/s, measured on this device just now\n",
-                    "  一个 CPU 核心：每秒 %.1f 百万次 MD5，刚在本设备上测得\n"),
-                s.coreRate / 1e6);
+                    "  一个 CPU 核心：每秒 %.0f 万次 MD5，刚在本设备上测得\n"),
+                l == Language::kChinese ? s.coreRate / 1e4 : s.coreRate / 1e6);
   out += Say(l,
              "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
              "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The author's page's program: the digest tool's report on an answer, the
-// puzzle's files made by the one recipe (PuzzleRecipe.h) from the page's
+// puzzle's files made with the author's words by the one recipe
+// (PuzzleRecipe.h) from the page's
 // templates (the demo Tolvane.exe and Tolvane.html) with one zip of them, and
 // the check of a file someone was handed. The page calls the maker_*
 // functions; each hands its results to the page through the bridge
@@ -22,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "answer/PuzzleWords.h"
 #include "basics/Text.h"
+#include "basics/Utf8.h"
 #include "tools/check/Identify.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
@@ -193,6 +196,8 @@ void CheckHanded(const char* exe, std::size_t exeSize, const char* page, std::si
     PutText("what", id.what);
     PutText("details", id.details);
     PutText("note", id.note);
+    PutText("caption", id.caption);
+    PutText("message", id.message);
     PutList("digests", id.digits.empty() ? std::vector<std::string>{}
                                          : std::vector<std::string>{id.digits.substr(0, 32), id.digits.substr(32, 32),
                                                                     id.digits.substr(64)});
@@ -218,6 +223,13 @@ EMSCRIPTEN_KEEPALIVE void maker_check(const char* exe, std::size_t exeSize, cons
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
+
+// The words a puzzle says when its author names none, for the page's fields.
+EMSCRIPTEN_KEEPALIVE void maker_default_words() {
+  tolvane_maker_begin();
+  PutText("caption", EncodeUtf8(kDefaultCaption));
+  PutText("message", EncodeUtf8(kDefaultSuccessMessage));
+}
 
 EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t length, int language,
                                        double rate) {

@@ -15,19 +15,28 @@ var TolvaneMaker = (function () {
         'this page: nothing is sent anywhere and nothing is stored.',
       answerLabel: 'Answer (15 characters)',
       show: 'Show the answer',
-      count: (n) => n + ' of 15 UTF-16 units',
+      count: (n) => n + ' of 15 characters',
+      countsTwice: 'An emoji, and a few rare characters, count as two.',
+      captionLabel: 'The puzzle window\'s title',
+      messageLabel: 'What the box says when the answer is right',
+      words: (n, most) => n + ' of ' + most + ' characters',
+      preview: 'What solvers will see:',
       warnings: 'Warnings',
-      digests: 'Digests',
+      digests: 'The three digests built into the files (details)',
       strength: 'How long it resists a search',
       make: 'Make the puzzle files',
       notMade: 'Not made',
       files: 'Puzzle files',
+      everything: 'Download everything to hand out (Tolvane-puzzle.zip)',
+      oneByOne: 'Or one by one:',
       bytes: 'bytes',
       try: 'Try the made Tolvane.html',
       neverPublish: 'Give solvers these files, with NOTICES.txt, as the licences ask, and ' +
         'SHA256SUMS, so they can check them. Never publish the answer, nor where it can be ' +
         'found: it is the only thing the files do not hold.',
-      notes: 'Noted',
+      notes: 'A piece of your answer appears in a file by chance',
+      notesWhy: 'This is harmless: the demo build has these characters too, and it was made ' +
+        'without knowing your answer, so they tell no one which piece it is or where it begins.',
       measuring: 'Measuring this device\'s speed…',
       inApp: 'This app\'s built-in browser cannot save files. Open this page in your ' +
         'system browser (Chrome, Safari, Firefox or Edge) and make the files there.',
@@ -41,6 +50,8 @@ var TolvaneMaker = (function () {
       details: 'Details',
       digestsAre: 'Its puzzle\'s digests: ',
       demo: 'These are the demo puzzle\'s own digests.',
+      captionIs: 'Its window\'s title: ',
+      messageIs: 'Its message for the right answer: ',
     },
     zh: {
       title: 'Tolvane 谜题制作',
@@ -49,18 +60,27 @@ var TolvaneMaker = (function () {
         '任何浏览器都能打开的 Tolvane.html。答案不会离开本页面：不发送到任何地方，也不保存。',
       answerLabel: '答案（15 个字符）',
       show: '显示答案',
-      count: (n) => n + ' / 15 个 UTF-16 码元',
+      count: (n) => n + ' / 15 个字符',
+      countsTwice: '表情符号和少数生僻字算两个字符。',
+      captionLabel: '谜题窗口的标题',
+      messageLabel: '答对时对话框显示的话',
+      words: (n, most) => n + ' / ' + most + ' 个字符',
+      preview: '解题者会看到：',
       warnings: '警告',
-      digests: '摘要',
+      digests: '写入文件的三个摘要（详情）',
       strength: '能抵挡搜索多久',
       make: '制作谜题文件',
       notMade: '未制作',
       files: '谜题文件',
+      everything: '下载要发出的全部文件（Tolvane-puzzle.zip）',
+      oneByOne: '或逐个下载：',
       bytes: '字节',
       try: '试用做好的 Tolvane.html',
       neverPublish: '把这些文件交给解题者，按许可要求附上 NOTICES.txt，并附上 SHA256SUMS 以便核对。' +
         '切勿公开答案，也不要公开能找到答案的地方：这是文件里唯一没有的东西。',
-      notes: '备注',
+      notes: '你的答案的一段碰巧出现在文件里',
+      notesWhy: '这无妨：演示版本里本来就有这些字符，而演示版本是在不知道你的答案的情况下生成的，' +
+        '所以它们不会透露是哪一段，也不会透露从哪里开始。',
       measuring: '正在测量本设备的速度…',
       inApp: '这个应用的内置浏览器无法保存文件。请在系统浏览器（Chrome、Safari、Firefox 或 Edge）' +
         '中打开本页面，再制作文件。',
@@ -73,6 +93,8 @@ var TolvaneMaker = (function () {
       details: '详情',
       digestsAre: '其谜题的摘要：',
       demo: '这是演示谜题本身的摘要。',
+      captionIs: '窗口标题：',
+      messageIs: '答对时的消息：',
     },
   };
   // Messaging apps' built-in browsers name themselves so; most cannot save a
@@ -176,9 +198,30 @@ var TolvaneMaker = (function () {
     report();
   }
 
+  // The author's words and what solvers will see of them, as typed.
+  function showWords() {
+    const l = labels[language];
+    $('caption-count').textContent = l.words($('caption').value.length, 40);
+    $('message-count').textContent = l.words($('message').value.length, 120);
+    $('preview-caption').textContent = $('caption').value;
+    $('preview-message').textContent = $('message').value;
+  }
+
+  // Files made for other words or another answer are no longer offered.
+  function forgetMade() {
+    for (const url of urls) URL.revokeObjectURL(url);
+    urls = [];
+    $('files-part').hidden = true;
+    $('faults-part').hidden = true;
+    $('single-files').replaceChildren();
+    $('everything').removeAttribute('href');
+    $('try').removeAttribute('href');
+  }
+
   function report() {
     const answer = $('answer').value;
     const l = labels[language];
+    showWords();
     $('count').textContent = l.count(answer.length);
     $('mask').textContent = '\u2022'.repeat(answer.length);
     if (!answer.length) {
@@ -220,13 +263,13 @@ var TolvaneMaker = (function () {
   // Each Make counts itself on the button once its links are up.
   async function make() {
     const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
-    for (const url of urls) URL.revokeObjectURL(url);
-    urls = [];
-    const answer = $('answer').value;
+    forgetMade();
+    const answer = $('answer').value, caption = $('caption').value, message = $('message').value;
     const copy = putAnswer(answer);
     const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
-                      putString(exe.sha256), putString(page.sha256)];
-    const result = ask(_maker_make, copy.address, answer.length, pointers[0], exe.bytes.length,
+                      putString(exe.sha256), putString(page.sha256), put(caption, 2), put(message, 2)];
+    const result = ask(_maker_make, copy.address, answer.length, pointers[5], caption.length,
+      pointers[6], message.length, pointers[0], exe.bytes.length,
       pointers[1], page.bytes.length, pointers[2], notices.bytes.length, pointers[3], pointers[4],
       language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0);
     freeAnswer(copy);
@@ -239,15 +282,21 @@ var TolvaneMaker = (function () {
     $('faults-part').hidden = result.ok;
     fill($('faults'), result.faults);
     $('files-part').hidden = !result.ok;
-    $('files').replaceChildren(...files.map((file) => {
-      const li = document.createElement('li');
-      const a = document.createElement('a');
+    const link = (a, file, text) => {
       a.href = URL.createObjectURL(file.blob);
       urls.push(a.href);
       a.download = file.name;
-      a.textContent = file.name;
+      a.textContent = text;
       a.dataset.file = file.name;
-      li.append(a, ' (' + file.blob.size.toLocaleString('en') + ' ' + l.bytes + ')');
+      return a;
+    };
+    // The zip is everything to hand out; the single files come under it.
+    const zip = files.find((f) => f.name.endsWith('.zip'));
+    if (zip) link($('everything'), zip, l.everything);
+    $('single-files').replaceChildren(...files.filter((f) => f !== zip).map((file) => {
+      const li = document.createElement('li');
+      li.append(link(document.createElement('a'), file, file.name),
+                ' (' + file.blob.size.toLocaleString('en') + ' ' + l.bytes + ')');
       return li;
     }));
     const made = files.find((f) => f.name === 'Tolvane.html');
@@ -310,6 +359,7 @@ var TolvaneMaker = (function () {
       const lines = [row.name, row.what];
       if (row.digests.length) lines.push(l.digestsAre + row.digests.join(' '));
       if (row.demo) lines.push(l.demo);
+      if (row.caption) lines.push(l.captionIs + row.caption, l.messageIs + row.message);
       if (row.note) lines.push(row.note);
       li.append(word, ...lines.map((line) => {
         const p = document.createElement('div');
@@ -330,7 +380,13 @@ var TolvaneMaker = (function () {
 
   function start() {
     $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);
-    $('answer').addEventListener('input', report);
+    $('answer').addEventListener('input', () => { forgetMade(); report(); });
+    for (const id of ['caption', 'message']) {
+      $(id).addEventListener('input', () => { forgetMade(); showWords(); });
+    }
+    const words = ask(_maker_default_words);
+    $('caption').value = words.caption;
+    $('message').value = words.message;
     // Masked by style, not as a password field: browsers offer to save what is
     // typed into one, and sync it. Where the style is missing, dots stand over
     // a field whose own text is transparent.

@@ -2,6 +2,7 @@
 #include "tools/recipe/PuzzleRecipe.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "basics/Utf8.h"
 #include "tools/core/Sha256.h"
@@ -38,9 +39,14 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (!made.refusals.empty()) return made;
 
   Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
-  // Solvers read the words: the answer must not be in them, nor any piece.
-  for (const auto& [what, text] : {std::pair{Say(l, "the caption", "标题"), &words.caption},
-                                   {Say(l, "the message", "消息"), &words.message}}) {
+  // Solvers read the words: the answer must not be in the author's own, nor
+  // any piece. The demo's words were written without knowing any answer.
+  Words demoWords;
+  ReadWords(templates.exe, demoWords);
+  for (const auto& [what, text, demoText] :
+       {std::tuple{Say(l, "the caption", "标题"), &words.caption, &demoWords.caption},
+        {Say(l, "the message", "消息"), &words.message, &demoWords.message}}) {
+    if (*text == *demoText) continue;
     PuzzleCheck found;
     puzzle_check::LookInto(puzzle, what, EncodeUtf8(*text), false, false, {}, l, found);
     for (const std::string& fault : found.faults) {

@@ -98,13 +98,13 @@ StampFault EditProgram(std::string& file, Edit edit) {
   return StampFault::kNone;
 }
 
-// A slot's text: its units up to the first zero, every unit after it zero.
+// A slot's text: its units up to the first filler, every unit after it one.
 std::optional<Text> ReadSlot(std::string_view program, std::size_t at, std::size_t units) {
   Text text;
   bool ended = false;
   for (std::size_t i = 0; i < units; ++i) {
     const auto unit = static_cast<char16_t>(LittleEndian(program, at + 2 * i, 2));
-    if (unit == u'\0') {
+    if (unit == kWordsFiller) {
       ended = true;
     } else if (ended) {
       return std::nullopt;
@@ -118,7 +118,7 @@ std::optional<Text> ReadSlot(std::string_view program, std::size_t at, std::size
 
 void WriteSlot(std::string& program, std::size_t at, std::size_t units, TextView text) {
   for (std::size_t i = 0; i < units; ++i) {
-    const char16_t unit = i < text.size() ? text[i] : u'\0';
+    const char16_t unit = i < text.size() ? text[i] : kWordsFiller;
     program[at + 2 * i] = static_cast<char>(unit & 0xFF);
     program[at + 2 * i + 1] = static_cast<char>(unit >> 8);
   }
@@ -208,7 +208,7 @@ std::optional<std::string> UnfitWords(const Words& words, Language l) {
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
-      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F)) {
+      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == kWordsFiller) {
         return Format(Say(l, lines ? "the %s holds a control character; only line breaks may stand in it"
                                    : "the %s holds a control character or a line break",
                           lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),

@@ -64,7 +64,8 @@ struct Words {
 
 // Why these words cannot be a puzzle's, in a sentence; nothing if they can.
 // Each is 1 to its slot's units long, valid UTF-16 (no lone surrogate), and
-// holds no control character but the message's line breaks.
+// holds no control character but the message's line breaks (nor U+FFFE or
+// U+FFFF, which are no characters).
 std::optional<std::string> UnfitWords(const Words& words, Language language);
 
 // Where the words block's caption slot begins, or why there is none.

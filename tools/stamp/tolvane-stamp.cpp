@@ -6,6 +6,8 @@
 //                                         write TEMPLATE with these digests (and
 //                                         words, in UTF-8) to OUT
 //   tolvane-stamp --read FILE             print the digests FILE holds
+//   tolvane-stamp --check-words [--caption TEXT] [--message TEXT]
+//                                         exit 0 if they can be a puzzle's
 //   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
 // Digests, not the answer: they are in the released files for all to read.
 #include <cstdio>
@@ -31,6 +33,8 @@ constexpr std::string_view kUsage =
     "                                             write TEMPLATE with these digests (and the\n"
     "                                             author's words, in UTF-8) to OUT\n"
     "       tolvane-stamp --read FILE             print the digests FILE holds\n"
+    "       tolvane-stamp --check-words [--caption TEXT] [--message TEXT]\n"
+    "                                             exit 0 if they can be a puzzle's, 2 if not\n"
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
 
 bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
@@ -51,6 +55,26 @@ bool WriteFile(const std::string& path, const std::string& bytes, bool replace) 
 int Fail(const std::string& path, StampFault fault) {
   std::cerr << "tolvane-stamp: " << path << ": " << Describe(fault) << '\n';
   return 1;
+}
+
+// The words given (UTF-8) in place of those in `words`; false, having said
+// why, if they cannot be a puzzle's.
+bool TakeWords(const std::optional<std::string>& caption, const std::optional<std::string>& message,
+               Words& words) {
+  for (auto [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
+    if (!*given) continue;
+    std::optional<Text> text = DecodeUtf8(**given);
+    if (!text) {
+      std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
+      return false;
+    }
+    *slot = std::move(*text);
+  }
+  if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) {
+    std::cerr << "tolvane-stamp: " << *unfit << '\n';
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -89,6 +113,10 @@ int main(int argc, char** argv) {
       rest.push_back(args[i]);
     }
   }
+  if (rest.size() == 1 && rest[0] == "--check-words") {
+    Words words{Text(u"c"), Text(u"m")};
+    return TakeWords(caption, message, words) ? 0 : 2;
+  }
   if (rest.size() != 5) {
     std::cerr << kUsage;
     return 2;
@@ -109,19 +137,7 @@ int main(int argc, char** argv) {
   if (caption || message) {
     Words words;
     if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
-    for (auto [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
-      if (!*given) continue;
-      std::optional<Text> text = DecodeUtf8(**given);
-      if (!text) {
-        std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
-        return 2;
-      }
-      *slot = std::move(*text);
-    }
-    if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) {
-      std::cerr << "tolvane-stamp: " << *unfit << '\n';
-      return 2;
-    }
+    if (!TakeWords(caption, message, words)) return 2;
     if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
   }
   return WriteFile(rest[4], *file, false) ? 0 : 1;
