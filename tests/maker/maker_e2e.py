@@ -265,7 +265,7 @@ def strength_rows(args, b):
                                        r.querySelector('.times').textContent,
                                        parseFloat(r.querySelector('.bar span').style.width)]),
                   verdict: document.getElementById('verdict').textContent,
-                  weak: document.getElementById('verdict').classList.contains('weak'),
+                  grade: document.getElementById('verdict').classList[1],
                   text: document.getElementById('strength').textContent}""")
         tool = subprocess.run([args.digests_tool, "--no-recipe"], input=answer.encode(),
                               capture_output=True).stdout.decode()
@@ -278,12 +278,11 @@ def strength_rows(args, b):
         got = [(what[:1].lower() + what[1:], times.split(", ")[-1]) for what, times, _ in page["rows"]]
         check(f"strength of {answer}: each piece's characters and GPU time are the tool's",
               got == expected, f"{got} against {expected}")
-        # The verdict is the report's last line when there is one (an all
-        # non-ASCII answer's first line is a warning of its own).
-        verdict = tool.splitlines()[-1] if tool.splitlines()[-1].startswith("WARNING: ") else None
+        # The verdict is the report's last line, graded in words, not colour alone.
+        verdict = tool.splitlines()[-1]
+        grade = "weak" if verdict.startswith("WARNING: ") else verdict.split(":")[0].lower()
         check(f"strength of {answer}: the verdict is the tool's, in words, not colour alone",
-              page["weak"] == bool(verdict) and (not verdict or page["verdict"].endswith(verdict)),
-              page["verdict"])
+              page["grade"] == grade and page["verdict"].endswith(verdict), (page["grade"], page["verdict"]))
         widths = [width for _, _, width in page["rows"]]
         check(f"strength of {answer}: piece 1's bar is the longest, a piece with nothing to "
               "search has none", widths[0] == max(widths) and

@@ -107,9 +107,32 @@ TEST(Strength, FiguresOfThePieces) {
   EXPECT_DOUBLE_EQ(s.coreSeconds,
                    s.pieces[0].coreSeconds + s.pieces[1].coreSeconds + s.pieces[2].coreSeconds);
   EXPECT_EQ(s.dominant, 1);
-  EXPECT_EQ(s.weak, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(PieceCharacters(s, 1, Language::kEnglish), "Piece 1: 7 units of printable ASCII");
   EXPECT_EQ(PieceTimes(s, 1, Language::kEnglish), "81 days on one core, 7.1 minutes on one GPU");
+}
+
+TEST(Strength, GradedAgainstWhatAnAnswerCanReach) {
+  const struct {
+    std::u16string answer;
+    Grade grade;
+    const char* says;
+  } cases[] = {
+      {u"Zq8#xW!p9&Lm2@K", Grade::kStrong, "Strong: as strong as a 15-character answer can be. A search of every "
+                                           "candidate takes about 7.1 minutes on one GPU, and no answer makes it "
+                                           "take longer than 7.1 minutes"},
+      {u"Tolvane-Demo-15", Grade::kFair, "Fair: a search of every candidate takes about 6.3 seconds on one GPU. "
+                                         "Piece 1 holds only letters: with letters, digits and signs together in "
+                                         "it, a search takes up to 7.1 minutes."},
+      {u"123456789012345", Grade::kWeak, "WARNING: a search of every candidate takes only under a second on one "
+                                         "GPU. Piece 1 holds only digits"},
+      {u"Rätsel-谜底谜底-420", Grade::kWeak, "WARNING: piece 2 needs no search at all. Put an ASCII character"},
+  };
+  for (const auto& c : cases) {
+    const Strength s = MeasureStrength(c.answer, 1e7, Language::kEnglish);
+    EXPECT_EQ(GradeOf(s), c.grade);
+    EXPECT_TRUE(Verdict(s, Language::kEnglish).starts_with(c.says)) << Verdict(s, Language::kEnglish);
+    EXPECT_TRUE(StrengthReport(s, Language::kEnglish).ends_with(Verdict(s, Language::kEnglish) + "\n"));
+  }
 }
 
 }  // namespace

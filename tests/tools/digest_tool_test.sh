@@ -49,7 +49,8 @@ expect "rate measured on this device" grep -q "MD5/s, measured on this device ju
 expect "piece 1 of the demo is letters" grep -q "piece 1: 7 units of letters, 52^7" <<<"$out"
 expect "piece 2 of the demo is printable ASCII" grep -q "piece 2: 4 units of printable ASCII, 95^4" <<<"$out"
 expect "says the pieces fall independently" grep -q "searched independently" <<<"$out"
-expect "warns that the demo's pieces fall within a day" grep -q "WARNING: pieces 1, 2 and 3 can be found" <<<"$out"
+expect "the demo's answer is fair, and piece 1 could hold more kinds of characters" \
+  grep -q "^Fair: a search of every candidate takes about .* Piece 1 holds only letters" <<<"$out"
 expect "the seven-unit piece dominates the demo" grep -q "Piece 1 dominates" <<<"$out"
 run '123456789012345'
 expect "a digits-only answer is searched as digits" test "$(grep -c 'units of digits, 10^' <<<"$out")" -eq 3

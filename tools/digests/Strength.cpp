@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/digests/Strength.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iterator>
@@ -67,21 +68,28 @@ std::string Pieces(const std::vector<int>& pieces, Language language) {
 
 }  // namespace
 
+// The best of five runs of 40 ms: a page's program runs slowly at first (the
+// browser compiles it in tiers), and a busy moment only slows a run down, so
+// the best run is the device's rate, and the same from load to load.
 double MeasureCoreRate() {
   using Clock = std::chrono::steady_clock;
   Text piece = u"aaaaaaa";
-  std::size_t count = 0;
   volatile char16_t sink = 0;  // keeps the digests from being optimised away
-  const Clock::time_point start = Clock::now();
-  Clock::duration elapsed{};
-  while (elapsed < std::chrono::milliseconds(200)) {
-    for (int i = 0; i < 1000; ++i, ++count) {
-      piece[count % 7] = static_cast<char16_t>(u'a' + count % 26);
-      sink = static_cast<char16_t>(sink ^ PieceDigestHex(piece)[0]);
+  double best = 0;
+  for (int run = 0; run < 5; ++run) {
+    std::size_t count = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::duration elapsed{};
+    while (elapsed < std::chrono::milliseconds(40)) {
+      for (int i = 0; i < 1000; ++i, ++count) {
+        piece[count % 7] = static_cast<char16_t>(u'a' + count % 26);
+        sink = static_cast<char16_t>(sink ^ PieceDigestHex(piece)[0]);
+      }
+      elapsed = Clock::now() - start;
     }
-    elapsed = Clock::now() - start;
+    best = std::max(best, static_cast<double>(count) / std::chrono::duration<double>(elapsed).count());
   }
-  return static_cast<double>(count) / std::chrono::duration<double>(elapsed).count();
+  return best;
 }
 
 bool AcceptsAnyText(TextView piece) {
@@ -138,7 +146,6 @@ Strength MeasureStrength(TextView answer, double coreRate, Language language) {
     s.coreSeconds += p.coreSeconds;
     s.gpuSeconds += p.gpuSeconds;
     if (p.candidates > longest) longest = p.candidates, s.dominant = i + 1;
-    if (p.gpuSeconds < kDay) s.weak.push_back(i + 1);
   }
   return s;
 }
@@ -185,26 +192,61 @@ std::string TotalSentence(const Strength& s, Language l) {
                 s.dominant);
 }
 
+double BestGpuSeconds() {
+  return (std::pow(95.0, 7) + 2 * std::pow(95.0, 4)) / kGpuRate;
+}
+
+Grade GradeOf(const Strength& s) {
+  if (!s.anyText.empty()) return Grade::kWeak;
+  const double share = s.gpuSeconds / BestGpuSeconds();
+  return share >= 0.25 ? Grade::kStrong : share >= 0.01 ? Grade::kFair : Grade::kWeak;
+}
+
 std::string Verdict(const Strength& s, Language l) {
-  if (!Weak(s)) {
-    return Say(l, "No piece can be found by search within a day on one GPU.",
-               "没有哪一段能用一块 GPU 在一天之内搜出。");
+  const std::string best = TimeInWords(BestGpuSeconds(), l), now = TimeInWords(s.gpuSeconds, l);
+  const Grade grade = GradeOf(s);
+  if (grade == Grade::kStrong) {
+    return Format(Say(l,
+                      "Strong: as strong as a 15-character answer can be. A search of every "
+                      "candidate takes about %s on one GPU, and no answer makes it take longer "
+                      "than %s: the puzzle holds while no one runs one. Never publish the "
+                      "answer, nor a hint that narrows a piece.",
+                      "强：15 个字符的答案最强也就如此。用一块 GPU 穷举搜索约需 %s，任何答案都不会超过 %s："
+                      "只要没人去搜，谜题就守得住。切勿公开答案，也不要给出缩小某一段范围的提示。"),
+                  now.c_str(), best.c_str());
   }
-  const bool chinese = l == Language::kChinese;
-  std::string out = chinese ? "警告：" : "WARNING: ";
-  if (!s.weak.empty()) {
-    out += chinese ? Format("第 %s 段用一块 GPU 一天之内就能搜出", Pieces(s.weak, l).c_str())
-                   : Format("%s %s can be found by search within a day on one GPU",
-                            s.weak.size() == 1 ? "piece" : "pieces", Pieces(s.weak, l).c_str());
-  }
+  // What the author can still do: every piece something to search, and
+  // piece 1, which weighs most, from all the characters a keyboard types.
+  std::string advice;
   if (!s.anyText.empty()) {
-    const bool one = s.anyText.size() == 1;
-    if (!s.weak.empty()) out += chinese ? "；" : "; ";
-    out += chinese ? Format("第 %s 段无须搜索", Pieces(s.anyText, l).c_str())
-                   : Format("%s %s %s no search at all", one ? "piece" : "pieces",
-                            Pieces(s.anyText, l).c_str(), one ? "needs" : "need");
+    advice = Format(Say(l, " Put an ASCII character (a letter, a digit, a sign) into piece %s.",
+                        "请在第 %s 段中放入一个 ASCII 字符（字母、数字或符号）。"),
+                    Pieces(s.anyText, l).c_str());
+  } else if (s.pieces[0].classSize < 95) {
+    advice = Format(Say(l,
+                        " Piece 1 holds only %s: with letters, digits and signs together in it, a "
+                        "search takes up to %s.",
+                        "第 1 段只有%s：混入字母、数字和符号，搜索时间可达 %s。"),
+                    s.pieces[0].characters.c_str(), best.c_str());
   }
-  return out + (chinese ? "。" : ".");
+  if (grade == Grade::kFair) {
+    return Format(Say(l, "Fair: a search of every candidate takes about %s on one GPU.",
+                      "中：用一块 GPU 穷举搜索约需 %s。"),
+                  now.c_str()) +
+           advice;
+  }
+  const bool chinese = l == Language::kChinese, one = s.anyText.size() == 1;
+  std::string out = chinese ? "警告：" : "WARNING: ";
+  if (s.anyText.empty()) {
+    out += Format(Say(l, "a search of every candidate takes only %s on one GPU.", "用一块 GPU 穷举搜索只需 %s。"),
+                  now.c_str());
+  } else if (chinese) {
+    out += Format("第 %s 段无须搜索。", Pieces(s.anyText, l).c_str());
+  } else {
+    out += Format("%s %s %s no search at all.", one ? "piece" : "pieces", Pieces(s.anyText, l).c_str(),
+                  one ? "needs" : "need");
+  }
+  return out + advice;
 }
 
 std::string StrengthReport(const Strength& s, Language l) {
@@ -240,6 +282,6 @@ std::string StrengthReport(const Strength& s, Language l) {
                         one ? "its" : "their");
   }
   if (s.dominant != 0) out += TotalSentence(s, l) + "\n";
-  if (Weak(s)) out += Verdict(s, l) + "\n";
+  out += Verdict(s, l) + "\n";
   return out;
 }

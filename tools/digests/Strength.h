@@ -11,8 +11,8 @@
 #include "basics/Text.h"
 #include "tools/core/Language.h"
 
-// One-block MD5 digests per second on this core, measured for a fifth of a
-// second.
+// One-block MD5 digests per second on this core: the best of five runs, a
+// fifth of a second in all.
 double MeasureCoreRate();
 
 // A piece whose every unit is non-ASCII is hashed as that many '?': any text
@@ -33,7 +33,6 @@ struct Strength {
   PieceStrength pieces[3];
   double coreSeconds = 0, gpuSeconds = 0;  // the whole answer: the pieces' sum
   int dominant = 0;       // the piece with the most candidates; 0 if none is searched
-  std::vector<int> weak;  // pieces one GPU finds within a day, or that need no search
   std::vector<int> anyText;
 };
 
@@ -52,9 +51,17 @@ std::string PieceTimes(const Strength& strength, int piece, Language language);
 std::string RatesNote(const Strength& strength, Language language);
 // The whole answer's time on one core and one GPU, and which piece dominates.
 std::string TotalSentence(const Strength& strength, Language language);
-// Whether a piece falls within a day on one GPU, or needs no search at all.
-inline bool Weak(const Strength& s) { return !s.weak.empty() || !s.anyText.empty(); }
-// Which pieces those are, or that there are none.
+// The most any answer makes a search take on the reference GPU: every piece
+// from the 95 characters a keyboard types (a minute or so more than 7).
+double BestGpuSeconds();
+
+// Graded against that: strong from a quarter of it, fair from a hundredth,
+// weak below, or when a piece needs no search.
+enum class Grade { kWeak, kFair, kStrong };
+Grade GradeOf(const Strength& strength);
+inline bool Weak(const Strength& s) { return GradeOf(s) == Grade::kWeak; }
+// The grade in a sentence, with the search's time, and what the author can
+// still do, or that nothing more can be done.
 std::string Verdict(const Strength& strength, Language language);
 
 // The report, several lines, each ending in a line break.

@@ -89,7 +89,8 @@ void PutStrength(const Strength& s, Language l) {
   }
   PutText("total", TotalSentence(s, l));
   PutText("verdict", Verdict(s, l));
-  tolvane_maker_flag("weak", Weak(s));
+  static constexpr const char* kGrades[] = {"weak", "fair", "strong"};
+  PutText("grade", kGrades[static_cast<int>(GradeOf(s))]);
   PutText("note", RatesNote(s, l));
   tolvane_maker_close();
 }

@@ -181,8 +181,9 @@ var TolvaneMaker = (function () {
       return row;
     }));
     $('total').textContent = strength.total;
-    $('verdict').textContent = (strength.weak ? '\u2717 ' : '\u2713 ') + strength.verdict;
-    $('verdict').className = strength.weak ? 'verdict weak' : 'verdict fine';
+    const icon = {weak: '\u2717 ', fair: '\u2022 ', strong: '\u2713 '}[strength.grade];
+    $('verdict').textContent = icon + strength.verdict;
+    $('verdict').className = 'verdict ' + strength.grade;
     $('rates').textContent = strength.note;
   }
 
