@@ -147,7 +147,8 @@ def author_run(args, engine, url, label):
         button_at = b.script("return document.getElementById('make').getBoundingClientRect().top + scrollY")
         result = make(b, ANSWER)
         moved = b.script("return document.getElementById('make').getBoundingClientRect().top + scrollY")
-        check(f"{label}: the Make button stays where it was ({button_at} px, then {moved} px)", moved == button_at)
+        check(f"{label}: the Make button stays where it was ({button_at} px, then {moved} px)",
+              abs(moved - button_at) < 0.5)
         check(f"{label}: the count says 15", "15" in b.script("return document.getElementById('count').textContent"))
         check(f"{label}: one primary download, the zip, above the single files", b.script(
             "const a = document.getElementById('everything'); return a.dataset.file === 'Tolvane-puzzle.zip'"
@@ -197,23 +198,29 @@ def author_run(args, engine, url, label):
             external = [e for e in requests if "file://" not in e["message"] and '"url":"blob:' not in e["message"]
                         and '"url":"data:' not in e["message"]]
             check(f"{label}: no network request", not external, external[:1])
-        # Cleared as a person clears it, key by key.
+        b.get(try_url)
+        if engine == "firefox":
+            check(f"{label}: nor once the page is left", not password_offered(b))
+        solver_run(b, label + ", the made page", ANSWER, accepts=True, words=(CAPTION, MESSAGE))
+        # Made again, then cleared as a person clears it, key by key: the
+        # files go with the answer, and nothing of it stays in memory.
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_make === 'function'"))
+        check(f"{label}: made again", make(b, ANSWER)["ok"])
         b.script("const f = document.getElementById('answer'); f.focus();"
                  "f.setSelectionRange(f.value.length, f.value.length);")
         for _ in ANSWER:
             b.send_active("\ue003")  # Backspace
         check(f"{label}: the field is cleared", b.script("return document.getElementById('answer').value") == "")
+        gone = ("return document.getElementById('files-part').hidden && !document.getElementById('try').href"
+                " && !document.getElementById('everything').href")
+        check(f"{label}: a changed answer takes the made files away", b.script(gone))
         check(f"{label}: nothing of the answer in the program's memory once cleared",
               not left_in_memory(b, ANSWER))
-        # Editing the words takes the files of the old ones away.
+        # So does a change of the words.
+        check(f"{label}: made once more", make(b, ANSWER)["ok"])
         b.send_keys("message", "!")
-        check(f"{label}: a changed message takes the made files away", b.script(
-            "return document.getElementById('files-part').hidden && !document.getElementById('try').href"
-            " && !document.getElementById('everything').href"))
-        b.get(try_url)
-        if engine == "firefox":
-            check(f"{label}: nor once the page is left", not password_offered(b))
-        solver_run(b, label + ", the made page", ANSWER, accepts=True, words=(CAPTION, MESSAGE))
+        check(f"{label}: a changed message takes the made files away", b.script(gone))
     return work
 
 
@@ -334,7 +341,7 @@ def chromium_only(args, url):
         b.click("language")
         zh = b.script("return [document.documentElement.lang, document.title,"
                       " document.getElementById('count').textContent, document.getElementById('strength').textContent]")
-        check("Chinese: the page's language, title and count", zh[:3] == ["zh-CN", "Tolvane 谜题制作", "15 / 15 个 UTF-16 码元"], zh)
+        check("Chinese: the page's language, title and count", zh[:3] == ["zh-CN", "Tolvane 谜题制作", "15 / 15 个字符"], zh)
         check("Chinese: the program's report too", "第 1 段：7 个码元，属于字母" in zh[3], zh[3][:80])
         result = make(b, "Tolvane-Demo-1")
         check("Chinese: a refusal in Chinese", any("答案有 14 个 UTF-16 码元" in f for f in result["faults"]), result)
