@@ -124,6 +124,21 @@ void WriteSlot(std::string& program, std::size_t at, std::size_t units, TextView
   }
 }
 
+// A block of `units` UTF-16 units between its markers, the opening one found
+// once: where its contents begin, or the fault (none, two, no closing marker
+// where it must be).
+BlockPlace FindFramed(std::string_view program, const std::string& open, const std::string& close,
+                      std::size_t units, const StampFault (&faults)[3]) {
+  const std::size_t at = program.find(open);
+  if (at == std::string_view::npos) return {0, faults[0]};
+  if (program.find(open, at + 1) != std::string_view::npos) return {0, faults[1]};
+  const std::size_t contents = at + open.size();
+  if (program.substr(std::min(contents + 2 * units, program.size()), close.size()) != close) {
+    return {0, faults[2]};
+  }
+  return {contents, StampFault::kNone};
+}
+
 }  // namespace
 
 std::string_view Describe(StampFault fault) {
@@ -163,14 +178,10 @@ bool AreBlockDigests(std::string_view digits) {
 BlockPlace FindDigestBlock(std::string_view program) {
   static const std::string open = Utf16Le(kDigestBlockOpen);
   static const std::string close = Utf16Le(kDigestBlockClose);
-  const std::size_t at = program.find(open);
-  if (at == std::string_view::npos) return {0, StampFault::kNoBlock};
-  if (program.find(open, at + 1) != std::string_view::npos) return {0, StampFault::kTwoBlocks};
-  const std::size_t digits = at + open.size();
-  const std::size_t end = digits + 2 * kDigestBlockDigits;
-  if (program.substr(std::min(end, program.size()), close.size()) != close) {
-    return {0, StampFault::kBrokenClose};
-  }
+  const BlockPlace place = FindFramed(program, open, close, kDigestBlockDigits,
+                                      {StampFault::kNoBlock, StampFault::kTwoBlocks, StampFault::kBrokenClose});
+  if (place.fault != StampFault::kNone) return place;
+  const std::size_t digits = place.digits;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
     const char low = program[digits + 2 * i], high = program[digits + 2 * i + 1];
     if (high != 0 || !IsDigit(low, i < kDigestLength)) return {0, StampFault::kNotDigests};
@@ -230,15 +241,8 @@ std::optional<std::string> UnfitWords(const Words& words, Language l) {
 BlockPlace FindWordsBlock(std::string_view program) {
   static const std::string open = Utf16Le(kWordsBlockOpen);
   static const std::string close = Utf16Le(kWordsBlockClose);
-  const std::size_t at = program.find(open);
-  if (at == std::string_view::npos) return {0, StampFault::kNoWords};
-  if (program.find(open, at + 1) != std::string_view::npos) return {0, StampFault::kTwoWordsBlocks};
-  const std::size_t slots = at + open.size();
-  const std::size_t end = slots + 2 * (kCaptionUnits + kMessageUnits);
-  if (program.substr(std::min(end, program.size()), close.size()) != close) {
-    return {0, StampFault::kBrokenWords};
-  }
-  return {slots, StampFault::kNone};
+  return FindFramed(program, open, close, kCaptionUnits + kMessageUnits,
+                    {StampFault::kNoWords, StampFault::kTwoWordsBlocks, StampFault::kBrokenWords});
 }
 
 StampFault ReadWords(std::string_view file, Words& words) {
