@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Tolvane-Maker.html's figures: its size; the time from the Make action to
 the links being ready (stamping, checking, SHA-256 and the zip), median of
-21 makes in headless Chromium, after one to warm up; and the time from a
-file chosen in "Check a file" to its verdict, for the demo Tolvane.exe.
+21 makes in headless Chromium, after one to warm up; the time from a
+file chosen in "Check a file" to its verdict, for the demo Tolvane.exe; and
+the device's MD5 rate the page measures for the strength report, on five
+loads of the page (it should barely move from one to the next).
 
 usage: bench/maker_bench.py [build/maker/Tolvane-Maker.html]"""
 import os
@@ -52,9 +54,17 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
+rates = []
+for load in range(5):
+    with open_browser("chromium", f"/tmp/maker-bench-{load}") as b:
+        b.get("file://" + page)
+        rates.append(b.script("return new Promise(r => { const t = () => typeof _maker_measure_rate === "
+                              "'function' ? r(_maker_measure_rate()) : setTimeout(t, 20); t(); })"))
 print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 400,000)")
 print(f"Make to links ready, median of {len(times)}: {statistics.median(times):.1f} ms "
       f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 100 ms)")
 print(f"Check a file, Tolvane.exe to its verdict, median of {len(verdicts)}: "
       f"{statistics.median(verdicts):.1f} ms (min {min(verdicts):.1f}, max {max(verdicts):.1f}; "
       f"goal: median at most 50 ms)")
+print(f"The device's MD5 rate on five loads: {', '.join(f'{r / 1e6:.2f}' for r in rates)} million/s "
+      f"(the largest {max(rates) / min(rates):.2f}x the smallest)")

@@ -4,12 +4,21 @@
 #include <algorithm>
 #include <tuple>
 
+#include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
 #include "tools/core/Sha256.h"
 #include "tools/digests/AnswerReport.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
+
+Text AsciiLower(TextView text) {
+  Text lower(text);
+  for (char16_t& unit : lower) {
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + 32);
+  }
+  return lower;
+}
 
 // As sha256sum writes it for these files, in the C locale's order of names.
 std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
@@ -49,6 +58,18 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     if (*text == *demoText) continue;
     PuzzleCheck found;
     puzzle_check::LookInto(puzzle, what, EncodeUtf8(*text), false, false, {}, l, found);
+    // The program takes a piece in any letter case alike: so does this.
+    if (found.faults.empty()) {
+      const Text lowered = AsciiLower(*text);
+      for (int piece = 0; piece < 3; ++piece) {
+        const Text wanted = AsciiLower(TextView(answer).substr(kPieceStart[piece], kPieceLength[piece]));
+        if (lowered.find(wanted) == Text::npos) continue;
+        found.faults.push_back(Format(Say(l, "%s holds piece %d of the answer, in other letter case, which the "
+                                             "program takes alike",
+                                          "%s含有答案的第 %d 段（大小写不同，程序同样接受）"),
+                                      what, piece + 1));
+      }
+    }
     for (const std::string& fault : found.faults) {
       made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
                                           "：解题者会在那里读到它；请去掉它"));
