@@ -56,6 +56,25 @@ if "$STAMPER" --caption "Lantern 3" --message "Well done! Send your answer to th
 else
   fail "a copy stamped with the author's words"
 fi
+# A message of two lines, with an emoji and a right-to-left word: the box
+# keeps the line break (OCR reads the lines apart; the screenshot shows the rest).
+rm -f "$OUT/Tolvane"
+if "$STAMPER" --caption "Lantern 3" --message "$(printf 'Well done, you found it! \xf0\x9f\x8f\xae\nSay \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d (shalom) to the puzzle thread.')" \
+  "${DEMO_DIGESTS[@]}" "$OUT/unstamped" "$OUT/Tolvane"; then
+  chmod +x "$OUT/Tolvane"
+  MAIN_TITLE='^Lantern 3$' launch_app "$OUT/Tolvane" && {
+    if type_answer "$ANSWER"; then
+      sleep 0.4
+      import -window "$DLG" "$OUT/words-lines.png"
+      txt=$(convert "$OUT/words-lines.png" -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null)
+      info "OCR of the box: $(tr '\n' '|' <<<"$txt")"
+      check "the box keeps the message's line break" \
+        awk '/found it/ { first = NR } /shalom/ && first && NR > first { ok = 1 } END { exit !ok }' <<<"$txt"
+      dismiss_box
+    fi
+    close_app
+  }
+fi
 
 cp "$APP" "$OUT/TOLVANE.Final"
 title_of_renamed_copy "$OUT/TOLVANE.Final"

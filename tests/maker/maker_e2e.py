@@ -62,6 +62,11 @@ def digests(answer):
 
 
 CAPTION, MESSAGE = "Lantern 3", "Well done! Send your answer to the puzzle thread."
+# The longest words there is room for, with an emoji, a right-to-left word and
+# a line break: 40 and 120 UTF-16 units.
+LONG_WORDS = ("Lantern 3, the long way round: a caption",
+              "Well done, you found it! \U0001F3EE\nSay \u05E9\u05DC\u05D5\u05DD (shalom) and send the answer "
+              "to the puzzle thread by the end of the week. Thanks!!!")
 
 
 def stamped(args, template, answer, folder, words=()):
@@ -550,6 +555,13 @@ def main():
             with open_browser(engine, tempfile.mkdtemp()) as b:
                 b.get("file://" + os.path.abspath(args.page))
                 solver_run(b, f"{engine}, the solver's page", DEMO)
+        # The demo page stamped with the longest words: shown whole, line
+        # break, emoji and right-to-left word as they are.
+        folder = tempfile.mkdtemp(prefix=f"maker-words-{engine}-")
+        stamped(args, args.page, DEMO, folder, LONG_WORDS)
+        with open_browser(engine, tempfile.mkdtemp()) as b:
+            b.get("file://" + os.path.join(folder, "Tolvane.html"))
+            solver_run(b, f"{engine}, the page with the longest words", DEMO, words=LONG_WORDS)
     if "chromium" in args.engines:
         server, http_url = served(args.maker)
         author_run(args, "chromium", http_url, "chromium from a web server")
