@@ -137,9 +137,8 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
     }
     ZipRead zip = ReadStoredZip(file.bytes);
     if (!zip.files) {
-      const bool compressed = zip.fault.find("compressed") != std::string::npos;
       Identity id = Unreadable(
-          compressed ? Say(l, "a zip whose files are compressed, which this check does not read: "
+          zip.compressed ? Say(l, "a zip whose files are compressed, which this check does not read: "
                               "unzip it and check the files in it",
                            "一个压缩过的 zip，本检查不读取：请解压后检查其中的文件")
                      : Say(l, "a zip that is damaged or made to mislead: unzip tools would not "
@@ -147,7 +146,7 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
                            "一个损坏的或有意误导的 zip：解压工具读出的与它看上去的不同；"
                            "Tolvane 生成的 zip 都不是这样"),
           zip.fault);
-      if (compressed) id.verdict = FileVerdict::kNotChecked;
+      if (zip.compressed) id.verdict = FileVerdict::kNotChecked;
       entries.push_back({file.name, file.name, {}, std::move(id)});
       continue;
     }
@@ -283,9 +282,11 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   } else if (count(FileVerdict::kOtherVersion) > 0) {
     set.verdict = FileVerdict::kOtherVersion;
     set.sentence = Say(l, "Check it with the maker page of its own version.", "请用其对应版本的制作页面检查。");
-  } else {
+  } else if (count(FileVerdict::kNotChecked) > 0) {
     set.verdict = FileVerdict::kNotChecked;
-    set.sentence = set.files.empty() ? "" : set.files[0].id.what;
+    set.sentence = std::find_if(set.files.begin(), set.files.end(), [](const CheckedFile& f) {
+                     return f.id.verdict == FileVerdict::kNotChecked;
+                   })->id.what;
   }
   switch (set.verdict) {
     case FileVerdict::kGenuine: set.headline = Say(l, "Genuine Tolvane", "Tolvane 真品"); break;

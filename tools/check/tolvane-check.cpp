@@ -153,12 +153,7 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   }
   Words words;
   if (ReadWords(*exe, words) != StampFault::kNone) return Usage("--template's Tolvane.exe holds no words block");
-  for (const auto& [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
-    if (!*given) continue;
-    std::optional<Text> text = DecodeUtf8(**given);
-    if (!text) return Usage("--caption and --message take UTF-8 text");
-    *slot = std::move(*text);
-  }
+  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
   std::vector<MadeElsewhere> elsewhere;
   if (package) {
     const std::optional<std::string> bytes = ReadFile(*package);

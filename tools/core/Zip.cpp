@@ -92,7 +92,7 @@ ZipRead ReadStoredZip(std::string_view zip) {
     }
     return value;
   };
-  const auto fault = [](const char* why) { return ZipRead{std::nullopt, why}; };
+  const auto fault = [](const char* why) { return ZipRead{std::nullopt, why, false}; };
   // The end of the central directory: the last record, with its comment
   // reaching the end of the file, as unzip finds it.
   std::size_t end = std::string_view::npos;
@@ -125,7 +125,9 @@ ZipRead ReadStoredZip(std::string_view zip) {
     const std::string name(zip.substr(static_cast<std::size_t>(at) + 46, nameLength));
     at = next;
     if ((flags & 1) != 0) return fault("a file in it is encrypted");
-    if (method != kStored || packed != unpacked) return fault("a file in it is compressed, which no zip of Tolvane's is");
+    if (method != kStored || packed != unpacked) {
+      return {std::nullopt, "a file in it is compressed, which no zip of Tolvane's is", true};
+    }
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "..") {
       return fault("a file in it has a folder in its name");
     }

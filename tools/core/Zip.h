@@ -24,6 +24,7 @@ constexpr std::size_t kMostZipMembers = 1000;
 struct ZipRead {
   std::optional<std::vector<std::pair<std::string, std::string>>> files;
   std::string fault;
+  bool compressed = false;  // the fault: a file in it is compressed (a zip made elsewhere)
 };
 
 // The files of a zip of stored files, read as unzip tools read a zip: the

@@ -59,7 +59,6 @@ double BestGpuSeconds();
 // weak below, or when a piece needs no search.
 enum class Grade { kWeak, kFair, kStrong };
 Grade GradeOf(const Strength& strength);
-inline bool Weak(const Strength& s) { return GradeOf(s) == Grade::kWeak; }
 // The grade in a sentence, with the search's time, and what the author can
 // still do, or that nothing more can be done.
 std::string Verdict(const Strength& strength, Language language);

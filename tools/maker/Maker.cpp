@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The author's page's program: the digest tool's report on an answer, the
 // puzzle's files made with the author's words by the one recipe
-// (PuzzleRecipe.h) from the page's
-// templates (the demo Tolvane.exe and Tolvane.html) with one zip of them, and
+// (PuzzleRecipe.h) from the page's templates (the demo Tolvane.exe and
+// Tolvane.html) with one zip of them, and
 // the check of a file someone was handed. The page calls the maker_*
 // functions; each hands its results to the page through the bridge
 // (library_tolvane_maker.js), texts in UTF-8, files as their address and size
@@ -225,11 +225,14 @@ EMSCRIPTEN_KEEPALIVE void maker_check(const char* exe, std::size_t exeSize, cons
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
 
-// The words a puzzle says when its author names none, for the page's fields.
+// The words a puzzle says when its author names none, and the room for
+// each, for the page's fields.
 EMSCRIPTEN_KEEPALIVE void maker_default_words() {
   tolvane_maker_begin();
   PutText("caption", EncodeUtf8(kDefaultCaption));
   PutText("message", EncodeUtf8(kDefaultSuccessMessage));
+  tolvane_maker_number("captionUnits", static_cast<double>(kCaptionUnits));
+  tolvane_maker_number("messageUnits", static_cast<double>(kMessageUnits));
 }
 
 EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t length, int language,

@@ -103,6 +103,7 @@ var TolvaneMaker = (function () {
 
   let language = (navigator.languages || [navigator.language]).some((l) => /^zh\b/i.test(l)) ? 'zh' : 'en';
   let rate = 0;  // MD5 per second on one core, once measured
+  let room = {captionUnits: 0, messageUnits: 0};  // the words' defaults and room, from the program
   let urls = [];
   const $ = (id) => document.getElementById(id);
 
@@ -196,14 +197,15 @@ var TolvaneMaker = (function () {
     }
     $('language').textContent = l.language;
     $('language').lang = language === 'zh' ? 'en' : 'zh-CN';
+    showWords();
     report();
   }
 
   // The author's words and what solvers will see of them, as typed.
   function showWords() {
     const l = labels[language];
-    $('caption-count').textContent = l.words($('caption').value.length, 40);
-    $('message-count').textContent = l.words($('message').value.length, 120);
+    $('caption-count').textContent = l.words($('caption').value.length, room.captionUnits);
+    $('message-count').textContent = l.words($('message').value.length, room.messageUnits);
     $('preview-caption').textContent = $('caption').value;
     $('preview-message').textContent = $('message').value;
   }
@@ -222,7 +224,6 @@ var TolvaneMaker = (function () {
   function report() {
     const answer = $('answer').value;
     const l = labels[language];
-    showWords();
     $('count').textContent = l.count(answer.length);
     $('mask').textContent = '\u2022'.repeat(answer.length);
     if (!answer.length) {
@@ -385,9 +386,9 @@ var TolvaneMaker = (function () {
     for (const id of ['caption', 'message']) {
       $(id).addEventListener('input', () => { forgetMade(); showWords(); });
     }
-    const words = ask(_maker_default_words);
-    $('caption').value = words.caption;
-    $('message').value = words.message;
+    room = ask(_maker_default_words);
+    $('caption').value = room.caption;
+    $('message').value = room.message;
     // Masked by style, not as a password field: browsers offer to save what is
     // typed into one, and sync it. Where the style is missing, dots stand over
     // a field whose own text is transparent.

@@ -6,6 +6,7 @@
 
 #include "answer/DigestBlock.h"
 #include "answer/PuzzleWords.h"
+#include "basics/Utf8.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
 
@@ -236,6 +237,17 @@ std::optional<std::string> UnfitWords(const Words& words, Language l) {
   };
   if (auto fault = unfit(words.caption, kCaptionUnits, false, Say(l, "caption", "标题"))) return fault;
   return unfit(words.message, kMessageUnits, true, Say(l, "message", "消息"));
+}
+
+bool TakeUtf8Words(const std::optional<std::string>& caption,
+                   const std::optional<std::string>& message, Words& words) {
+  for (auto [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
+    if (!*given) continue;
+    std::optional<Text> text = DecodeUtf8(**given);
+    if (!text) return false;
+    *slot = std::move(*text);
+  }
+  return true;
 }
 
 BlockPlace FindWordsBlock(std::string_view program) {

@@ -68,6 +68,11 @@ struct Words {
 // U+FFFF, which are no characters).
 std::optional<std::string> UnfitWords(const Words& words, Language language);
 
+// The words given on a command line (UTF-8), each in place of its own in
+// `words`; false if one is not UTF-8.
+bool TakeUtf8Words(const std::optional<std::string>& caption,
+                   const std::optional<std::string>& message, Words& words);
+
 // Where the words block's caption slot begins, or why there is none.
 BlockPlace FindWordsBlock(std::string_view program);
 

@@ -21,7 +21,6 @@
 
 #include <sys/stat.h>
 
-#include "basics/Utf8.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Files.h"
 #include "tools/stamp/Stamp.h"
@@ -61,14 +60,9 @@ int Fail(const std::string& path, StampFault fault) {
 // why, if they cannot be a puzzle's.
 bool TakeWords(const std::optional<std::string>& caption, const std::optional<std::string>& message,
                Words& words) {
-  for (auto [given, slot] : {std::pair{&caption, &words.caption}, {&message, &words.message}}) {
-    if (!*given) continue;
-    std::optional<Text> text = DecodeUtf8(**given);
-    if (!text) {
-      std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
-      return false;
-    }
-    *slot = std::move(*text);
+  if (!TakeUtf8Words(caption, message, words)) {
+    std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
+    return false;
   }
   if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) {
     std::cerr << "tolvane-stamp: " << *unfit << '\n';
