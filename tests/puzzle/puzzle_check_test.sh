@@ -18,6 +18,10 @@ ANSWER='Rätsel-Nacht-42'
 EMOJI_ANSWER='😀Sternchen-424'  # the emoji is two units: piece 2 is "chen", not "hen-"
 D=(1111111111111111111111111111111A 2222222222222222222222222222222b 3333333333333333333333333333333c)
 DEMO=349CC83A8280FFCAAB4ADC0CF19BBAF1
+# fingerprint DIGITS CAPTION MESSAGE: a puzzle's, by its definition: the first
+# 16 hex digits of the SHA-256 of its digits and words, NUL between.
+fingerprint() { printf '%s\0%s\0%s' "$1" "$2" "$3" | sha256sum | cut -c1-16 | tr a-f A-F | sed 's/..../&-/g; s/-$//'; }
+FINGERPRINT=$(fingerprint "${D[0]}${D[1]}${D[2]}" Quendral '请把答案回复到论坛公众号！')
 enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
 u16() { enc UTF-16LE "$1"; }
 block() { printf '\xe6\x27'; u16 'expected digests'; printf '\xe7\x27'; u16 "$1$2$3"; printf '\xe6\x27'; u16 end; printf '\xe7\x27'; }
@@ -277,6 +281,11 @@ pe "$work/block" "$work/other-version.exe" 1.1.0.0
 { printf 'MZ'; head -c 300 /dev/zero; } >"$work/foreign.exe"
 printf '\211PNG\r\n\032\n' >"$work/picture.png"
 : >"$work/empty.exe"
+# A program whose caption holds what no maker writes: an escape that would
+# clear the line the verdict stands on.
+mkdir -p "$work/unfit" && cp "$work/block" "$work/unfit/block"
+words "$(printf 'Lantern\033[2K')" 'Well done' >"$work/unfit/words"
+pe "$work/unfit/block" "$work/words-unfit.exe"
 identify() {
   local files=$1 word=$2 message=$3 out rc headline
   # shellcheck disable=SC2086 # the row's files, split at spaces
@@ -292,7 +301,7 @@ while IFS='|' read -r file word message; do
   identify "$file" "$word" "$message"
 done <<ROWS
 $work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
-$work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; its caption: "Quendral", its message: "请把答案回复到论坛公众号！"; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
+$work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; its puzzle's fingerprint: $FINGERPRINT; its caption: "Quendral", its message: "请把答案回复到论坛公众号！"; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
 $work/stamped.html|Genuine Tolvane|Tolvane 1.0.0.0, web page: the demo build byte for byte
 $work/notices.txt|Genuine Tolvane|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
 $work/whole-same.deb|Genuine Tolvane|genuine   whole-same.deb: Tolvane's Linux package
@@ -310,12 +319,18 @@ $work/empty.exe|Not a Tolvane file|the file is empty
 $work/sound.bin|Not a Tolvane file|neither a Windows program nor a web page
 /dev/zero|Not a Tolvane file|it is larger than 16 MiB: far too large to be a Tolvane file
 ROWS
+# A name that would redraw the terminal's line is shown escaped.
+cp "$work/picture.png" "$work/$(printf '\r\033[2KGenuine Tolvane\033[8m').png"
+out=$("$check" --identify --template "$work/demo" "$work/$(printf '\r\033[2KGenuine Tolvane\033[8m').png")
+expect "--identify: a name's controls are shown escaped, none reaches the terminal" \
+  eval '! grep -q "$(printf "[\r\033]")" <<<"$out" && grep -qF "\\x0D\\x1B[2KGenuine Tolvane\\x1B[8m.png" <<<"$out"'
 
 # The recipe (--make): the demo build's exe, page and NOTICES.txt become this
 # answer's puzzle files, checked, with SHA256SUMS, in an empty folder. Each
 # program is what the stamper alone makes of its template.
 A=("$(printf 'R?tsel-' | md5sum | cut -c1-32 | tr a-f A-F)" "$(printf Nach | md5sum | cut -c1-32)"
    "$(printf t-42 | md5sum | cut -c1-32)")
+MADE_FINGERPRINT=$(fingerprint "${A[0]}${A[1]}${A[2]}" Quendral '请把答案回复到论坛公众号！')
 recipe=$work/recipe
 mkdir -p "$recipe/templates" "$recipe/made" "$recipe/refused" "$recipe/taken"
 cp "$work/template/pe.exe" "$recipe/templates/Tolvane.exe"
@@ -323,6 +338,7 @@ cp "$work/template/stamped.html" "$recipe/templates/Tolvane.html"
 cp "$work/template/notices.txt" "$recipe/templates/NOTICES.txt"
 make_puzzle() { printf %s "$ANSWER" | "$check" --make "$1" --template "$2" 2>&1; }
 out=$(make_puzzle "$recipe/made" "$recipe/templates"); rc=$?
+made_out=$out
 expect "--make: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
 expect "--make: Tolvane.exe, Tolvane.html, NOTICES.txt and SHA256SUMS" \
   test "$(cd "$recipe/made" && ls | tr '\n' ' ')" = "NOTICES.txt SHA256SUMS Tolvane.exe Tolvane.html "
@@ -404,24 +420,66 @@ write("with-readme.zip", dict(files, **{"readme.txt": b"Have fun\n"}))
 write("with-setup.zip", dict(files, **{"setup.exe": b"MZ" + bytes(300)}))
 write("changed.zip", dict(files, **{"Tolvane.exe": open(flipped, "rb").read()}))
 write("deflated.zip", files, zipfile.ZIP_DEFLATED)
+write("deflated-setup.zip", dict(files, **{"setup.exe": b"MZ" + bytes(300)}), zipfile.ZIP_DEFLATED)
+write("folder.zip", {"puzzle/" + name: data for name, data in files.items()}, zipfile.ZIP_DEFLATED)
+write("zip-in-zip.zip", {"inner.zip": open(os.path.join(out, "changed.zip"), "rb").read()})
+write("trailing-dot.zip", dict(files, **{"setup.bat.": b"@echo off\r\n"}))
+# A second end record in the first one's comment: Python takes the last
+# one in the file, unzip the one whose comment reaches the end.
+whole = open(os.path.join(out, "puzzle.zip"), "rb").read()
+tail = open(os.path.join(out, "changed.zip"), "rb").read()[-22:] + b"xx"
+with open(os.path.join(out, "second-end.zip"), "wb") as f:
+    f.write(whole[:-2] + len(tail).to_bytes(2, "little") + tail)
 with open(os.path.join(out, "crafted.zip"), "wb") as f:
     f.write(open(os.path.join(out, "puzzle.zip"), "rb").read()[:-22] + b"junk")
 PY
 M=$made Z=$sets/zips
+# Files beside a puzzle's, none of them Tolvane's: a shortcut, pages and
+# scripts, a list of sums that lists its one neighbour, and pages that say
+# they are the project's own.
+mkdir -p "$sets/listed"
+printf '[InternetShortcut]\nURL=https://example.org/Tolvane.exe\n' >"$sets/Puzzle.url"
+printf '<html><body>Have fun</body></html>\n' >"$sets/readme.html"
+printf '<script>alert(1)</script>\n' >"$sets/run.hta"
+printf 'MsgBox 1\n' >"$sets/help.vbe"
+printf '[Desktop Entry]\nExec=sh\n' >"$sets/start.desktop"
+printf '<!doctype html><title>Tolvane puzzle maker</title><script>x</script>\n' >"$sets/Tolvane-Maker.html"
+printf 'Have fun\n' >"$sets/listed/readme.txt"
+(cd "$sets/listed" && sha256sum readme.txt >SHA256SUMS)
+# Another puzzle's genuine program given with this one's list: the list
+# disagrees with a genuine file, so the list is what was changed.
+mkdir -p "$sets/relisted" && cp "$made"/* "$sets/relisted/" && cp "$work/stamped.exe" "$sets/relisted/Tolvane.exe"
+expect "--make names the puzzle's fingerprint, as its digests and words give it" \
+  grep -qxF "fingerprint $MADE_FINGERPRINT: publish this with your files, so solvers can tell your puzzle's files from others'" <<<"$made_out"
 while IFS='|' read -r files word message; do
   identify "$files" "$word" "$message"
 done <<ROWS
-$M/Tolvane.exe $M/Tolvane.html $M/NOTICES.txt $M/SHA256SUMS|Genuine Tolvane|genuine   SHA256SUMS: a list of SHA-256 sums: every file it lists that was given with it matches (match: NOTICES.txt, Tolvane.exe, Tolvane.html)
+$M/Tolvane.exe $M/Tolvane.html $M/NOTICES.txt $M/SHA256SUMS|Genuine Tolvane|genuine   SHA256SUMS: a list of SHA-256 sums that agrees with the genuine Tolvane files given with it (match: NOTICES.txt, Tolvane.exe, Tolvane.html)
+$M/Tolvane.exe $M/Tolvane.html $M/NOTICES.txt $M/SHA256SUMS|Genuine Tolvane|The puzzle's fingerprint is $MADE_FINGERPRINT: it should be the one its author published.
 $M/Tolvane.exe $M/SHA256SUMS|Genuine Tolvane|(match: Tolvane.exe; not given: NOTICES.txt, Tolvane.html)
-$M/SHA256SUMS|Not checked here|give it together with the files it lists to check them
-$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|Tolvane.exe not as listed: the file or this list was changed after they were made
-$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|2 of these 3 files were changed. Do not run them.
+$M/SHA256SUMS|Not checked here|which proves nothing of the files it lists
+$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|(match: Tolvane.html; differ: Tolvane.exe; not given: NOTICES.txt)
+$sets/changed/Tolvane.exe $M/Tolvane.html $M/SHA256SUMS|Changed: do not run it|1 of these 3 files was changed: Tolvane.exe. Do not run it.
+$sets/changed/Tolvane.exe $M/SHA256SUMS|Changed: do not run it|1 of these 2 files was changed: Tolvane.exe. Do not run it.
+$sets/relisted/Tolvane.exe $sets/relisted/NOTICES.txt $sets/relisted/Tolvane.html $sets/relisted/SHA256SUMS|Changed: do not run it|changed   SHA256SUMS: Tolvane.exe is genuine but not as listed: this list was changed after it was made
+$sets/listed/SHA256SUMS $sets/listed/readme.txt|Not a Tolvane file|not       readme.txt: it is neither a Windows program nor a web page
+$M/NOTICES.txt $sets/Puzzle.url|Genuine, with files that are not Tolvane's|but 1 file here is not Tolvane's or was not checked: Puzzle.url. Open it only if you trust where it came from.
+$M/Tolvane.exe $sets/readme.html $sets/run.hta $sets/help.vbe $sets/start.desktop|Genuine, with files that are not Tolvane's|but 4 files here are not Tolvane's or were not checked: readme.html, run.hta, help.vbe and 1 more.
+$M/Tolvane.exe $sets/Tolvane-Maker.html|Genuine, with files that are not Tolvane's|unchecked Tolvane-Maker.html: Tolvane's puzzle maker page, or one that says it is: compare its SHA-256 with the SHA256SUMS of Tolvane's release
+$work/stamped.exe $M/Tolvane.exe|Genuine Tolvane|They belong to 2 different puzzles: $FINGERPRINT, $MADE_FINGERPRINT.
+$work/words-unfit.exe|Changed: do not run it|its caption or message holds what no maker writes (the caption holds a control character or a line break)
 $Z/puzzle.zip|Genuine Tolvane|genuine   puzzle.zip › Tolvane.exe: Tolvane 1.0.0.0, Windows program
-$Z/with-readme.zip|Genuine Tolvane|extra     with-readme.zip › readme.txt: not part of a Tolvane puzzle
+$Z/with-readme.zip|Genuine, with files that are not Tolvane's|extra     with-readme.zip › readme.txt: not a file Tolvane makes
 $Z/with-setup.zip|Changed: do not run it|changed   with-setup.zip › setup.exe: a program that is not part of a Tolvane puzzle
-$Z/changed.zip|Changed: do not run it|changed.zip › SHA256SUMS: Tolvane.exe not as listed
-$Z/deflated.zip|Not checked here|a zip whose files are compressed, which this check does not read
-$Z/crafted.zip $M/Tolvane.exe|Not a Tolvane file|not       crafted.zip: a zip that is damaged or made to mislead
+$Z/changed.zip|Changed: do not run it|1 of these 4 files was changed: changed.zip › Tolvane.exe.
+$Z/deflated.zip|Genuine Tolvane|genuine   deflated.zip › Tolvane.exe: Tolvane 1.0.0.0, Windows program
+$Z/folder.zip|Genuine Tolvane|genuine   folder.zip › puzzle/Tolvane.html: Tolvane 1.0.0.0, web page
+$Z/deflated-setup.zip|Changed: do not run it|changed   deflated-setup.zip › setup.exe: a program that is not part of a Tolvane puzzle
+$Z/zip-in-zip.zip|Not a Tolvane file|(it holds another zip, which this check does not open)
+$Z/trailing-dot.zip $M/Tolvane.exe|Not a Tolvane file|1 of these 2 files cannot be vouched for: trailing-dot.zip.
+$Z/second-end.zip|Not a Tolvane file|(its comment holds zip records, which unzip tools read in different ways)
+$Z/puzzle.zip $M/Tolvane.exe $M/NOTICES.txt|Genuine Tolvane|Each file here is as Tolvane makes it
+$Z/crafted.zip $M/Tolvane.exe|Not a Tolvane file|not       crafted.zip: a zip that unzip tools could read in different ways, or that is damaged
 $Z/crafted.zip|Not a Tolvane file|(it is no zip archive: it has no central directory)
 $work/picture.png $work/sound.bin|Not a Tolvane file|None of these files is one Tolvane makes.
 ROWS

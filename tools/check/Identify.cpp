@@ -99,15 +99,24 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     return id;
   }
   Words words;
-  if (const StampFault fault = ReadWords(file, words);
-      fault != StampFault::kNone && fault != StampFault::kNoWords) {
+  const StampFault wordsFault = ReadWords(file, words);
+  if (wordsFault != StampFault::kNone && wordsFault != StampFault::kNoWords) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its caption and message were damaged", "其标题和消息被损坏了");
-    id.details = std::string(Describe(fault));
+    id.details = std::string(Describe(wordsFault));
+    return id;
+  }
+  // Words no maker writes (a control, a lone surrogate, a turned-around
+  // run) were put there by hand.
+  if (const std::optional<std::string> unfit = UnfitWords(words, l); unfit && wordsFault == StampFault::kNone) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its caption or message holds what no maker writes", "其标题或消息含有制作工具不会写入的内容");
+    id.details = *unfit;
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
   id.digits = digits;
+  id.fingerprint = PuzzleFingerprint(digits, words);
   id.caption = EncodeUtf8(words.caption);
   id.message = EncodeUtf8(words.message);
   id.demo = ReadDigests(model, demo) == StampFault::kNone && demo == digits;
@@ -118,7 +127,7 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
 }
 
 const char* VerdictKey(FileVerdict verdict) {
-  static constexpr const char* kKeys[] = {"genuine", "changed", "other", "not", "unchecked", "extra"};
+  static constexpr const char* kKeys[] = {"genuine", "changed", "other", "not", "unchecked", "extra", "partly"};
   return kKeys[static_cast<int>(verdict)];
 }
 
@@ -129,7 +138,8 @@ const char* VerdictWord(FileVerdict verdict, Language l) {
     case FileVerdict::kOtherVersion: return Say(l, "Another version of Tolvane", "Tolvane 的另一个版本");
     case FileVerdict::kNotTolvane: return Say(l, "Not a Tolvane file", "不是 Tolvane 的文件");
     case FileVerdict::kNotChecked: return Say(l, "Not checked here", "无法在此检查");
-    case FileVerdict::kNotPart: return Say(l, "Not part of a Tolvane puzzle", "不属于 Tolvane 谜题");
+    case FileVerdict::kNotPart: return Say(l, "Not Tolvane's", "不是 Tolvane 的");
+    case FileVerdict::kPartly: return Say(l, "Genuine, with others", "真品，附带其他文件");
   }
   return "";
 }

@@ -24,7 +24,8 @@ enum class FileVerdict {
   kOtherVersion,  // another version's Tolvane, to be checked with that version
   kNotTolvane,    // anything else
   kNotChecked,    // a package where packages cannot be read; a list with nothing it lists
-  kNotPart,       // a harmless file that came with Tolvane files
+  kNotPart,       // a file that is not Tolvane's, given with Tolvane files
+  kPartly,        // a set: Tolvane's files genuine, others beside them
 };
 
 struct Identity {
@@ -32,6 +33,7 @@ struct Identity {
   std::string what;     // in one plain sentence
   std::string details;  // the technical place behind it, if any
   std::string digits;   // genuine program: its puzzle's 96 digits
+  std::string fingerprint;  // genuine program: its puzzle's, as its author publishes it
   bool demo = false;    // genuine program: the demo's digests, unchanged
   std::string caption;  // genuine program: its author's words, in UTF-8
   std::string message;
@@ -76,6 +78,7 @@ struct SetVerdict {
   std::string headline;  // "Genuine Tolvane", "Changed: do not run it", ...
   std::string sentence;  // what to know, in one sentence
   std::vector<CheckedFile> files;
+  std::vector<std::string> fingerprints;  // of the genuine programs' puzzles
 };
 
 SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& demo,
@@ -85,5 +88,6 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
 const char* VerdictWord(FileVerdict verdict, Language language);
 
 // The same as a key that never changes with the language ("genuine",
-// "changed", "other", "not", "unchecked", "extra"), for scripts and styles.
+// "changed", "other", "not", "unchecked", "extra", "partly"), for scripts
+// and styles.
 const char* VerdictKey(FileVerdict verdict);

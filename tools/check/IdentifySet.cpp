@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Files given together, as a solver drops a puzzle's files: each one
 // identified, zips opened, SHA256SUMS held to the files given with it, and
-// one verdict for the lot.
+// one verdict for the lot. The verdict vouches only for what was compared
+// with the demo build: a list of sums that came with the files proves
+// nothing of them, and any file Tolvane does not make keeps the set from
+// reading as wholly genuine.
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -14,10 +17,12 @@ namespace {
 
 struct Entry {
   std::string shown;     // as the row names it
-  std::string name;      // as SHA256SUMS names it
+  std::string name;      // as SHA256SUMS names it: no folder
   std::string_view bytes;
   std::optional<Identity> id;  // known before the set is looked at
 };
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 struct SumLine {
   std::string sum, name;
@@ -53,56 +58,78 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// SHA256SUMS, line by line, against the files given with it.
+// SHA256SUMS, line by line, against the files given with it and already
+// compared with the demo build. It vouches for nothing itself: it is
+// Tolvane's when it agrees with a genuine file, changed when it disagrees
+// with one, and unchecked otherwise.
 Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& entries,
-                   Language l) {
-  std::vector<std::string> match, differ, missing;
+                   const std::vector<Identity>& ids, Language l) {
+  std::vector<std::string> match, differ, others, missing;
+  bool disagrees = false;
   for (const SumLine& line : lines) {
-    const auto given = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry& e) { return e.name == line.name; });
-    if (given == entries.end() || given->id) {
+    std::size_t i = 0;
+    while (i < entries.size() && entries[i].name != line.name) ++i;
+    if (i == entries.size()) {
       missing.push_back(line.name);
-    } else {
-      (Sha256Hex(given->bytes) == line.sum ? match : differ).push_back(line.name);
+      continue;
     }
+    const bool genuine = ids[i].verdict == FileVerdict::kGenuine;
+    const bool same = Sha256Hex(entries[i].bytes) == line.sum;
+    (same ? match : differ).push_back(line.name);
+    if (!genuine) others.push_back(line.name);
+    disagrees |= genuine && !same;
   }
+  const bool vouched = std::any_of(match.begin(), match.end(), [&](const std::string& name) {
+    return std::find(others.begin(), others.end(), name) == others.end();
+  });
   Identity id;
   std::vector<std::string> details;
   if (!match.empty()) details.push_back(Say(l, "match: ", "相符：") + Joined(match));
   if (!differ.empty()) details.push_back(Say(l, "differ: ", "不符：") + Joined(differ));
   if (!missing.empty()) details.push_back(Say(l, "not given: ", "未提供：") + Joined(missing));
   for (const std::string& line : details) id.details += (id.details.empty() ? "" : "; ") + line;
-  if (!differ.empty()) {
+  if (disagrees) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Format(Say(l, "%s not as listed: the file or this list was changed after they were made",
-                         "%s 与清单不符：文件或本清单在生成后被改动过"),
+    id.what = Format(Say(l, "%s is genuine but not as listed: this list was changed after it was made",
+                         "%s 是真品，但与清单不符：本清单在生成后被改动过"),
                      Joined(differ).c_str());
-  } else if (!match.empty()) {
+  } else if (vouched) {
     id.verdict = FileVerdict::kGenuine;
-    id.what = Say(l, "a list of SHA-256 sums: every file it lists that was given with it matches",
-                  "SHA-256 校验和清单：一同提供的、清单列出的文件都相符");
+    id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
+                  "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
   } else {
     id.verdict = FileVerdict::kNotChecked;
-    id.what = Say(l, "a list of SHA-256 sums: give it together with the files it lists to check them",
-                  "SHA-256 校验和清单：请把它和它列出的文件一起提供，才能核对");
+    id.what = Say(l, "a list of SHA-256 sums, which proves nothing of the files it lists: they must "
+                     "each be checked themselves",
+                  "SHA-256 校验和清单，它不能证明所列文件的真伪：每个文件都须单独检查");
   }
   return id;
 }
 
-// A file a person could start or install, by its contents or by its name.
-bool Runs(const Entry& entry) {
+// A program by its first bytes: a Windows or Linux program, a script, a
+// package.
+bool IsProgram(std::string_view bytes) {
   static constexpr std::string_view kStarts[] = {"MZ", "\x7F" "ELF", "#!", "!<arch>\n"};
-  for (std::string_view start : kStarts) {
-    if (entry.bytes.starts_with(start)) return true;
-  }
-  std::string lower = entry.name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static constexpr std::string_view kExtensions[] = {".exe", ".com", ".bat", ".cmd", ".scr",
-                                                     ".msi", ".lnk", ".ps1", ".vbs", ".js",
-                                                     ".htm", ".html", ".sh", ".jar", ".deb",
-                                                     ".rpm", ".apk", ".appimage"};
-  return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                     [&](std::string_view extension) { return lower.ends_with(extension); });
+  return std::any_of(std::begin(kStarts), std::end(kStarts),
+                     [&](std::string_view start) { return bytes.starts_with(start); });
+}
+
+// One of the project's own release pages, which a puzzle's files never
+// include: named for what it is, to be compared with the release's list.
+std::optional<Identity> ReleasePage(std::string_view bytes, Language l) {
+  const bool maker = bytes.find("<title>Tolvane puzzle maker</title>") != std::string_view::npos;
+  const bool index = bytes.find("<title>Tolvane ") != std::string_view::npos &&
+                     bytes.find("Tolvane-Maker.html") != std::string_view::npos;
+  if (!maker && !index) return std::nullopt;
+  Identity id;
+  id.verdict = FileVerdict::kNotChecked;
+  id.what = maker ? Say(l, "Tolvane's puzzle maker page, or one that says it is: compare its SHA-256 with "
+                           "the SHA256SUMS of Tolvane's release",
+                        "Tolvane 的谜题制作页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 SHA256SUMS 比对")
+                  : Say(l, "the page of Tolvane's release, or one that says it is: compare its SHA-256 with "
+                           "the SHA256SUMS of Tolvane's release",
+                        "Tolvane 发布版的页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 SHA256SUMS 比对");
+  return id;
 }
 
 Identity Unreadable(std::string what, std::string details = {}) {
@@ -135,19 +162,13 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
       entries.push_back({file.name, file.name, file.bytes, std::nullopt});
       continue;
     }
-    ZipRead zip = ReadStoredZip(file.bytes);
+    ZipRead zip = ReadZip(file.bytes);
     if (!zip.files) {
-      Identity id = Unreadable(
-          zip.compressed ? Say(l, "a zip whose files are compressed, which this check does not read: "
-                              "unzip it and check the files in it",
-                           "一个压缩过的 zip，本检查不读取：请解压后检查其中的文件")
-                     : Say(l, "a zip that is damaged or made to mislead: unzip tools would not "
-                              "read it as it looks; no zip Tolvane makes is like it",
-                           "一个损坏的或有意误导的 zip：解压工具读出的与它看上去的不同；"
-                           "Tolvane 生成的 zip 都不是这样"),
-          zip.fault);
-      if (zip.compressed) id.verdict = FileVerdict::kNotChecked;
-      entries.push_back({file.name, file.name, {}, std::move(id)});
+      entries.push_back({file.name, file.name, {}, Unreadable(
+          Say(l, "a zip that unzip tools could read in different ways, or that is damaged: what "
+                 "it holds cannot be vouched for",
+              "一个解压工具可能读出不同内容的、或已损坏的 zip：无法担保其中的内容"),
+          zip.fault)});
       continue;
     }
     if (zip.files->empty()) {
@@ -155,11 +176,19 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
       continue;
     }
     opened.push_back(std::move(*zip.files));
-    for (const auto& [name, contents] : opened.back()) {
-      entries.push_back({file.name + " \u203a " + name, name, contents, std::nullopt});
+    for (const auto& [path, contents] : opened.back()) {
+      entries.push_back({file.name + " \u203a " + path, BaseName(path), contents, std::nullopt});
     }
   }
-  return entries;
+  // A file given twice (loose and in a zip, say) is one file, read once.
+  std::vector<Entry> once;
+  for (Entry& entry : entries) {
+    const bool seen = !entry.id && std::any_of(once.begin(), once.end(), [&](const Entry& e) {
+      return !e.id && e.name == entry.name && e.bytes == entry.bytes;
+    });
+    if (!seen) once.push_back(std::move(entry));
+  }
+  return once;
 }
 
 Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, Language l) {
@@ -167,10 +196,10 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, Language
   if (demo.packageDifference == nullptr || !demo.package) {
     id.verdict = FileVerdict::kNotChecked;
     id.what = Say(l,
-                  "a Linux package, which this page cannot look into: check it with the "
-                  "SHA256SUMS given with it, or with make-puzzle.sh --check",
-                  "Linux 软件包，本页面无法查看其内部：请用随附的 SHA256SUMS 核对，"
-                  "或用 make-puzzle.sh --check 检查");
+                  "a Linux package, which this page cannot look into: check it with make-puzzle.sh "
+                  "--check (a list of sums that came with it proves nothing)",
+                  "Linux 软件包，本页面无法查看其内部：请用 make-puzzle.sh --check 检查"
+                  "（随附的校验和清单不能证明什么）");
     return id;
   }
   bool unreadable = false;
@@ -197,6 +226,7 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, Language l) {
                   "Tolvane 的 NOTICES.txt（许可声明），与演示版本相同");
     return id;
   }
+  if (std::optional<Identity> page = ReleasePage(entry.bytes, l)) return *page;
   Identity id = IdentifyFile(entry.bytes, demo.exe, demo.page, l);
   const std::string& name = entry.name;
   if (id.verdict == FileVerdict::kGenuine && name != "Tolvane.exe" && name != "Tolvane.html") {
@@ -208,7 +238,16 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, Language l) {
   return id;
 }
 
-bool IsTolvane(FileVerdict v) { return v != FileVerdict::kNotTolvane && v != FileVerdict::kNotPart; }
+// "A, B and 2 more", for a sentence.
+std::string Named(const std::vector<std::string>& names, Language l) {
+  constexpr std::size_t kShown = 3;
+  const std::vector<std::string> shown(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kShown)));
+  std::string text = Joined(shown);
+  if (names.size() > kShown) {
+    text += Format(Say(l, " and %zu more", " 等另外 %zu 个"), names.size() - kShown);
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -216,81 +255,115 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   std::vector<std::vector<std::pair<std::string, std::string>>> opened;
   opened.reserve(given.size());  // the entries point into these
   const std::vector<Entry> entries = Entries(given, opened, l);
-  SetVerdict set;
+  std::vector<Identity> ids;
+  std::vector<std::size_t> sums;
   for (const Entry& entry : entries) {
-    Identity id = entry.id ? *entry.id : IdentifyOne(entry, demo, l);
-    if (!entry.id && id.verdict == FileVerdict::kNotTolvane) {
-      if (const auto sums = ReadSums(entry.bytes)) id = CheckSums(*sums, entries, l);
+    ids.push_back(entry.id ? *entry.id : IdentifyOne(entry, demo, l));
+    if (!entry.id && ids.back().verdict == FileVerdict::kNotTolvane && ReadSums(entry.bytes)) {
+      sums.push_back(ids.size() - 1);
     }
-    set.files.push_back({entry.shown, std::move(id)});
   }
+  // Lists of sums last: they speak of files already compared.
+  for (std::size_t i : sums) ids[i] = CheckSums(*ReadSums(entries[i].bytes), entries, ids, l);
 
-  // With Tolvane's files, anything else is not part of the puzzle; a program
-  // among them is one to keep away from.
-  const bool anyTolvane = std::any_of(set.files.begin(), set.files.end(),
-                                      [](const CheckedFile& f) { return IsTolvane(f.id.verdict); });
-  for (std::size_t i = 0; anyTolvane && i < set.files.size(); ++i) {
-    Identity& id = set.files[i].id;
+  const bool anyGenuine = std::any_of(ids.begin(), ids.end(),
+                                      [](const Identity& id) { return id.verdict == FileVerdict::kGenuine; });
+  // Beside genuine files, a file Tolvane does not make is not part of the
+  // puzzle; a program among them is one to keep away from.
+  for (std::size_t i = 0; anyGenuine && i < ids.size(); ++i) {
+    Identity& id = ids[i];
     if (id.verdict != FileVerdict::kNotTolvane || entries[i].id) continue;
     id.details = id.what;
-    if (Runs(entries[i])) {
+    if (IsProgram(entries[i].bytes)) {
       id.verdict = FileVerdict::kChanged;
       id.what = Say(l, "a program that is not part of a Tolvane puzzle", "不属于 Tolvane 谜题的程序");
     } else {
       id.verdict = FileVerdict::kNotPart;
-      id.what = Say(l, "not part of a Tolvane puzzle", "不属于 Tolvane 谜题");
+      id.what = Say(l, "not a file Tolvane makes", "不是 Tolvane 生成的文件");
     }
   }
 
-  const auto count = [&](FileVerdict v) {
-    return static_cast<std::size_t>(std::count_if(set.files.begin(), set.files.end(),
-                                                  [&](const CheckedFile& f) { return f.id.verdict == v; }));
+  SetVerdict set;
+  for (std::size_t i = 0; i < entries.size(); ++i) set.files.push_back({entries[i].shown, std::move(ids[i])});
+  const auto named = [&](auto&& which) {
+    std::vector<std::string> names;
+    for (const CheckedFile& f : set.files) {
+      if (which(f.id.verdict)) names.push_back(f.name);
+    }
+    return names;
   };
   const std::size_t all = set.files.size();
-  std::set<std::string> puzzles;
+  const std::vector<std::string> changed = named([](FileVerdict v) { return v == FileVerdict::kChanged; });
+  const std::vector<std::string> notTolvane = named([](FileVerdict v) { return v == FileVerdict::kNotTolvane; });
+  const std::vector<std::string> genuine = named([](FileVerdict v) { return v == FileVerdict::kGenuine; });
+  const std::vector<std::string> unvouched = named([](FileVerdict v) { return v != FileVerdict::kGenuine; });
+  std::vector<std::string> puzzles;
   for (const CheckedFile& file : set.files) {
-    if (!file.id.digits.empty()) puzzles.insert(file.id.digits);
+    if (!file.id.fingerprint.empty() &&
+        std::find(puzzles.begin(), puzzles.end(), file.id.fingerprint) == puzzles.end()) {
+      puzzles.push_back(file.id.fingerprint);
+    }
   }
-  if (count(FileVerdict::kChanged) > 0) {
+  if (!changed.empty()) {
     set.verdict = FileVerdict::kChanged;
-    const std::size_t changed = count(FileVerdict::kChanged);
     set.sentence = all == 1 ? set.files[0].id.what + Say(l, ". Do not run it.", "。请勿运行。")
-                   : l == Language::kChinese ? Format("这 %zu 个文件中有 %zu 个被改动过。请勿运行。", all, changed)
-                   : changed == 1            ? Format("1 of these %zu files was changed. Do not run it.", all)
-                                             : Format("%zu of these %zu files were changed. Do not run them.", changed, all);
+                   : l == Language::kChinese
+                       ? Format("这 %zu 个文件中有 %zu 个被改动过：%s。请勿运行。", all, changed.size(), Named(changed, l).c_str())
+                   : changed.size() == 1
+                       ? Format("1 of these %zu files was changed: %s. Do not run it.", all, changed[0].c_str())
+                       : Format("%zu of these %zu files were changed: %s. Do not run them.", changed.size(), all,
+                                Named(changed, l).c_str());
     set.sentence += Say(l, " Ask for the puzzle's files again from where its author published them.",
                         "请从谜题作者发布的地方重新获取谜题文件。");
-  } else if (count(FileVerdict::kNotTolvane) > 0) {
-    // Something given with Tolvane's files that could not be looked into
-    // whole: the set is vouched for only when every file is.
+  } else if (!notTolvane.empty()) {
+    // Nothing here is Tolvane's, or something could not be looked into
+    // whole (a zip tools read otherwise, a file not read): the set is
+    // vouched for only when every file is.
     set.verdict = FileVerdict::kNotTolvane;
     set.sentence = all == 1 ? set.files[0].id.what
-                   : count(FileVerdict::kNotTolvane) == all
+                   : notTolvane.size() == all
                        ? Say(l, "None of these files is one Tolvane makes.", "这些文件都不是 Tolvane 生成的。")
                        : l == Language::kChinese
-                           ? Format("这 %zu 个文件中有 %zu 个不是 Tolvane 生成的。", all, count(FileVerdict::kNotTolvane))
-                           : Format("%zu of these %zu files are not files Tolvane makes.", count(FileVerdict::kNotTolvane), all);
-  } else if (count(FileVerdict::kGenuine) > 0) {
+                           ? Format("这 %zu 个文件中有 %zu 个无法担保：%s。", all, notTolvane.size(), Named(notTolvane, l).c_str())
+                           : Format("%zu of these %zu files cannot be vouched for: %s.", notTolvane.size(), all,
+                                    Named(notTolvane, l).c_str());
+  } else if (!genuine.empty() && unvouched.empty()) {
     set.verdict = FileVerdict::kGenuine;
     set.sentence = all == 1 ? set.files[0].id.what
-                            : Say(l, "Each Tolvane file here is as Tolvane makes it, but for its puzzle's digests.",
-                                  "这里的每个 Tolvane 文件都与 Tolvane 生成的相同，只有谜题的摘要不同。");
-    if (puzzles.size() > 1) {
-      set.sentence += Format(Say(l, " They belong to %zu different puzzles.", "它们属于 %zu 个不同的谜题。"),
-                             puzzles.size());
-    }
-  } else if (count(FileVerdict::kOtherVersion) > 0) {
+                            : Say(l, "Each file here is as Tolvane makes it, but for its puzzle's digests.",
+                                  "这里的每个文件都与 Tolvane 生成的相同，只有谜题的摘要不同。");
+  } else if (!genuine.empty()) {
+    set.verdict = FileVerdict::kPartly;
+    set.sentence = Format(
+        l == Language::kChinese ? "这里的 Tolvane 文件是真品，但有 %zu 个文件不是 Tolvane 的或未经核对：%s。只有在信任其来源时才打开它们。"
+        : unvouched.size() == 1 ? "The Tolvane files here are genuine, but %zu file here is not Tolvane's or was not checked: %s. Open it only if you trust where it came from."
+                                : "The Tolvane files here are genuine, but %zu files here are not Tolvane's or were not checked: %s. Open them only if you trust where they came from.",
+        unvouched.size(), Named(unvouched, l).c_str());
+  } else if (!named([](FileVerdict v) { return v == FileVerdict::kOtherVersion; }).empty()) {
     set.verdict = FileVerdict::kOtherVersion;
     set.sentence = Say(l, "Check it with the maker page of its own version.", "请用其对应版本的制作页面检查。");
-  } else if (count(FileVerdict::kNotChecked) > 0) {
+  } else {
     set.verdict = FileVerdict::kNotChecked;
     set.sentence = std::find_if(set.files.begin(), set.files.end(), [](const CheckedFile& f) {
                      return f.id.verdict == FileVerdict::kNotChecked;
                    })->id.what;
   }
+  // What a solver compares with what the author published.
+  if ((set.verdict == FileVerdict::kGenuine || set.verdict == FileVerdict::kPartly) && !puzzles.empty()) {
+    set.sentence += puzzles.size() == 1
+                        ? Format(Say(l, " The puzzle's fingerprint is %s: it should be the one its author published.",
+                                     "谜题的指纹是 %s：它应与作者公布的一致。"),
+                                 puzzles[0].c_str())
+                        : Format(Say(l, " They belong to %zu different puzzles: %s.", "它们属于 %zu 个不同的谜题：%s。"),
+                                 puzzles.size(), Joined(puzzles).c_str());
+  }
+  set.fingerprints = puzzles;
   switch (set.verdict) {
     case FileVerdict::kGenuine: set.headline = Say(l, "Genuine Tolvane", "Tolvane 真品"); break;
     case FileVerdict::kChanged: set.headline = Say(l, "Changed: do not run it", "已被改动：请勿运行"); break;
+    case FileVerdict::kPartly:
+      set.headline = Say(l, "Genuine, with files that are not Tolvane's", "真品，但附带非 Tolvane 的文件");
+      break;
     default: set.headline = VerdictWord(set.verdict, l);
   }
   return set;

@@ -16,6 +16,7 @@
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
 #include "tools/core/Files.h"
+#include "tools/core/Printable.h"
 #include "tools/core/Sha256.h"
 #include "tools/stamp/Stamp.h"
 #include "tools/check/Identify.h"
@@ -124,10 +125,10 @@ std::optional<Text> ReadAnswer() {
 
 // A line a note (under the file's name) and a line a fault, or one "ok" line.
 void Print(const std::string& base, const std::string& name, const PuzzleCheck& check) {
-  for (const std::string& note : check.notes) std::cout << "note " << base << ": " << note << "\n";
-  for (const std::string& fault : check.faults) std::cout << "FAIL " << name << ": " << fault << "\n";
+  for (const std::string& note : check.notes) std::cout << "note " << Printable(base) << ": " << Printable(note) << "\n";
+  for (const std::string& fault : check.faults) std::cout << "FAIL " << Printable(name) << ": " << Printable(fault) << "\n";
   if (check.faults.empty()) {
-    std::cout << "ok   " << name << ": this puzzle's digests, no other's, no answer or piece\n";
+    std::cout << "ok   " << Printable(name) << ": this puzzle's digests, no other's, no answer or piece\n";
   }
 }
 
@@ -175,6 +176,10 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
       return 1;
     }
   }
+  if (made.Made()) {
+    std::cout << "fingerprint " << made.fingerprint
+              << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
+  }
   std::cout << std::flush;
   return made.Made() && std::cout ? 0 : 1;
 }
@@ -206,25 +211,21 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
                      file ? Unread::kNo : tooLarge ? Unread::kTooLarge : Unread::kCannot});
   }
   SetVerdict set = IdentifyFiles(given, demo, Language::kEnglish);
+  // Every word from a file is shown as Printable: none can redraw a line.
   for (const CheckedFile& file : set.files) {
     const Identity& id = file.id;
-    std::printf("%-9s %s: %s", VerdictKey(id.verdict), file.name.c_str(), id.what.c_str());
-    if (!id.details.empty()) std::printf(" (%s)", id.details.c_str());
+    std::string row = Format("%-9s ", VerdictKey(id.verdict)) + file.name + ": " + id.what;
+    if (!id.details.empty()) row += " (" + id.details + ")";
     if (!id.digits.empty()) {
-      std::printf("; its puzzle's digests: %s %s %s%s", id.digits.substr(0, 32).c_str(),
-                  id.digits.substr(32, 32).c_str(), id.digits.substr(64).c_str(),
-                  id.demo ? " (the demo's, unchanged)" : "");
+      row += "; its puzzle's digests: " + id.digits.substr(0, 32) + " " + id.digits.substr(32, 32) + " " +
+             id.digits.substr(64) + (id.demo ? " (the demo's, unchanged)" : "");
     }
-    if (!id.caption.empty()) {
-      // A row a line: the message's line breaks as \n.
-      std::string message;
-      for (char c : id.message) message += c == '\n' ? std::string("\\n") : std::string(1, c);
-      std::printf("; its caption: \"%s\", its message: \"%s\"", id.caption.c_str(), message.c_str());
-    }
-    if (!id.note.empty()) std::printf("; %s", id.note.c_str());
-    std::printf("\n");
+    if (!id.fingerprint.empty()) row += "; its puzzle's fingerprint: " + id.fingerprint;
+    if (!id.caption.empty()) row += "; its caption: \"" + id.caption + "\", its message: \"" + id.message + "\"";
+    if (!id.note.empty()) row += "; " + id.note;
+    std::printf("%s\n", Printable(row).c_str());
   }
-  std::printf("%s\n%s\n", set.headline.c_str(), set.sentence.c_str());
+  std::printf("%s\n%s\n", Printable(set.headline).c_str(), Printable(set.sentence).c_str());
   return std::fflush(stdout) == 0 && set.verdict == FileVerdict::kGenuine ? 0 : 1;
 }
 

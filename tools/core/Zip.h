@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A zip archive of stored (uncompressed) files, in the order given, every
-// date 1980-01-01 00:00: the same files give the same bytes on any machine,
-// in any time zone and browser.
+// Zip archives: the one Tolvane writes (stored files, in the order given,
+// every date 1980-01-01 00:00, so the same files give the same bytes on any
+// machine, in any time zone and browser), and the reading of any zip a
+// solver is handed.
 #pragma once
 
 #include <cstddef>
@@ -17,20 +18,26 @@ std::uint32_t Crc32(std::string_view bytes);
 // (name, contents) pairs; names in ASCII.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& files);
 
-// The most files a zip may hold for ReadStoredZip to read it.
+// The most files a zip may hold for ReadZip to read it, and the most they
+// may unpack to in all.
 constexpr std::size_t kMostZipMembers = 1000;
+constexpr std::size_t kMostZipBytes = std::size_t{16} << 20;
 
-// What ReadStoredZip found: the files, or why it read none.
+// What ReadZip found: the files, or why it read none.
 struct ZipRead {
   std::optional<std::vector<std::pair<std::string, std::string>>> files;
   std::string fault;
-  bool compressed = false;  // the fault: a file in it is compressed (a zip made elsewhere)
 };
 
-// The files of a zip of stored files, read as unzip tools read a zip: the
-// central directory is the truth, and each file's own header must agree with
-// it (name, sizes, CRC-32, method, flags). The files lie end to end from the
-// start to the directory, none overlapping another, nothing between them; no
-// two names are the same (in any letter case), no name holds a folder, and
-// each file's CRC-32 holds. Anything else reads as no files, with the reason.
-ZipRead ReadStoredZip(std::string_view zip);
+// The files of a zip (stored or deflated), read as unzip tools read a zip,
+// or none, with the reason, wherever two tools could read it differently.
+// The central directory is the truth; each file's own header (and data
+// descriptor) must agree with it; the files lie end to end from the start to
+// the directory, and the directory to its end record, with nothing between
+// or after but a comment that holds no zip record. Refused: ZIP64, extra
+// fields beyond the common harmless ones, encryption, several parts, a zip
+// inside, and names two tools could write as different files (controls,
+// invisible characters, "..", a drive, an absolute path, a trailing dot or
+// space, a legacy code page, two names alike in letter case or width).
+// Names are paths with "/"; folders themselves are not listed.
+ZipRead ReadZip(std::string_view zip);

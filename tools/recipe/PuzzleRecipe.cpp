@@ -121,6 +121,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (faulty) return made;
 
   files.push_back({"SHA256SUMS", Sha256Sums(files)});
+  made.fingerprint = PuzzleFingerprint(puzzle.digits, words);
   made.files = std::move(files);
   return made;
 }

@@ -53,6 +53,8 @@ struct MadePuzzle {
   // Tolvane.exe, Tolvane.html, the files made elsewhere, NOTICES.txt and
   // SHA256SUMS; nothing if there was any refusal or fault.
   std::vector<PuzzleFile> files;
+  // The puzzle's fingerprint, which its author publishes with the files.
+  std::string fingerprint;
   bool Made() const { return !files.empty(); }
 };
 

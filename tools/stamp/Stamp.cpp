@@ -2,6 +2,7 @@
 #include "tools/stamp/Stamp.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "answer/DigestBlock.h"
@@ -9,6 +10,7 @@
 #include "basics/Utf8.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
+#include "tools/core/Sha256.h"
 
 namespace {
 
@@ -210,6 +212,18 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
   });
 }
 
+std::string PuzzleFingerprint(std::string_view digits, const Words& words) {
+  std::string what(digits);
+  what += '\0' + EncodeUtf8(words.caption) + '\0' + EncodeUtf8(words.message);
+  const std::string sum = Sha256Hex(what);
+  std::string fingerprint;
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i != 0 && i % 4 == 0) fingerprint += '-';
+    fingerprint += static_cast<char>(std::toupper(static_cast<unsigned char>(sum[i])));
+  }
+  return fingerprint;
+}
+
 std::optional<std::string> UnfitWords(const Words& words, Language l) {
   const auto unfit = [&](TextView text, std::size_t most, bool lines, const char* what) -> std::optional<std::string> {
     if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
@@ -220,7 +234,10 @@ std::optional<std::string> UnfitWords(const Words& words, Language l) {
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
-      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == kWordsFiller) {
+      // Controls, line and paragraph separators, and the marks that turn a
+      // run of text around (which can make words show as others).
+      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == kWordsFiller ||
+          c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
         return Format(Say(l, lines ? "the %s holds a control character; only line breaks may stand in it"
                                    : "the %s holds a control character or a line break",
                           lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),

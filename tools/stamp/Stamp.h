@@ -62,6 +62,12 @@ struct Words {
   Text message;
 };
 
+// A short name for a puzzle, from its digests and words ("3F2A-…", 16 hex
+// digits in four groups): what its author publishes with the files, and what
+// the check of a received file shows, so a solver can tell one puzzle from
+// another.
+std::string PuzzleFingerprint(std::string_view digits, const Words& words);
+
 // Why these words cannot be a puzzle's, in a sentence; nothing if they can.
 // Each is 1 to its slot's units long, valid UTF-16 (no lone surrogate), and
 // holds no control character but the message's line breaks (nor U+FFFE or
