@@ -80,6 +80,14 @@ def stamped(args, template, answer, folder, words=()):
     return open(out, "rb").read()
 
 
+def fingerprint(digits, caption, message):
+    """A puzzle's fingerprint, by its definition: the first 16 hex digits of
+    the SHA-256 of its digits and words, NUL between, in four groups."""
+    whole = hashlib.sha256("".join(digits).encode() + b"\0" + caption.encode() + b"\0" + message.encode())
+    hex16 = whole.hexdigest()[:16].upper()
+    return "-".join(hex16[i:i + 4] for i in range(0, 16, 4))
+
+
 def set_words(b, caption, message):
     """The author's words typed over the defaults, key by key."""
     for field, text in (("caption", caption), ("message", message)):
@@ -159,6 +167,9 @@ def author_run(args, engine, url, label):
             "const a = document.getElementById('everything'); return a.dataset.file === 'Tolvane-puzzle.zip'"
             " && !!a.href && a.compareDocumentPosition(document.getElementById('single-files')) === 4"))
         check(f"{label}: made", result["ok"], result["faults"])
+        shown = b.script("return document.getElementById('fingerprint').textContent")
+        check(f"{label}: the puzzle's fingerprint is shown, as its digests and words give it",
+              shown == fingerprint(digests(ANSWER), CAPTION, MESSAGE), shown)
         check(f"{label}: the chance piece is noted, not failed",
               any("Tolvane.exe holds piece 3" in n and "chance" in n for n in result["notes"]),
               result["notes"])
@@ -446,12 +457,23 @@ def check_files_fixtures(args, folder):
         "SHA256SUMS": sums.encode(),
         "tolvane_1.0.0_amd64.deb": b"!<arch>\npackage",
         "crafted.zip": crafted_zip(exe, changed),
+        "readme.html": b"<html><body>Have fun</body></html>\n",
     }
+    sums_deb = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n"
+                       for name, data in (("Tolvane.exe", exe), ("tolvane_1.0.0_amd64.deb", b"!<arch>\npackage")))
+    os.makedirs(os.path.join(folder, "with-deb"), exist_ok=True)
+    open(os.path.join(folder, "with-deb", "SHA256SUMS"), "w").write(sums_deb)
     os.makedirs(os.path.join(folder, "changed"), exist_ok=True)
     open(os.path.join(folder, "changed", "Tolvane.exe"), "wb").write(changed)
     with zipfile.ZipFile(os.path.join(folder, "Tolvane-puzzle.zip"), "w", zipfile.ZIP_STORED) as z:
         for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page)):
             z.writestr(name, data)
+    # Re-zipped as desktops do, compressed; and a zip inside a zip.
+    with zipfile.ZipFile(os.path.join(folder, "Tolvane-deflated.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page)):
+            z.writestr("puzzle/" + name, data)
+    with zipfile.ZipFile(os.path.join(folder, "zip-in-zip.zip"), "w") as z:
+        z.writestr("inner.zip", open(os.path.join(folder, "Tolvane-puzzle.zip"), "rb").read())
     for name, data in files.items():
         open(os.path.join(folder, name), "wb").write(data)
     with open(os.path.join(folder, "huge.exe"), "wb") as f:
@@ -474,19 +496,32 @@ def check_files_fixtures(args, folder):
         one("huge.exe", "not", "not", ["209,715,200 bytes: far too large"]),
         one("NOTICES.txt", "genuine", "genuine", ["Tolvane's NOTICES.txt"]),
         one("tolvane_1.0.0_amd64.deb", "unchecked", "unchecked", ["make-puzzle.sh --check"]),
-        one("crafted.zip", "not", "not", ["a zip that is damaged or made to mislead"]),
+        one("crafted.zip", "not", "not", ["a zip that unzip tools could read in different ways"]),
+        one("zip-in-zip.zip", "not", "not", ["it holds another zip"]),
+        (["Tolvane-deflated.zip"], "genuine",
+         [("genuine", ["Tolvane-deflated.zip \u203a puzzle/NOTICES.txt"]),
+          ("genuine", ["Tolvane-deflated.zip \u203a puzzle/Tolvane.exe", d[0]]),
+          ("genuine", ["Tolvane-deflated.zip \u203a puzzle/Tolvane.html", d[0]])]),
+        # Genuine files with one that is not Tolvane's: amber, naming it.
+        (["Tolvane.exe", "readme.html"], "partly",
+         [("genuine", ["Tolvane.exe"]), ("extra", ["readme.html", "not a file Tolvane makes"])]),
+        # A package the page cannot open, with sums over it: the sums prove
+        # nothing of it.
+        (["Tolvane.exe", "tolvane_1.0.0_amd64.deb", "with-deb/SHA256SUMS"], "partly",
+         [("genuine", ["Tolvane.exe"]), ("unchecked", ["tolvane_1.0.0_amd64.deb", "make-puzzle.sh --check"]),
+          ("genuine", ["SHA256SUMS", "agrees with the genuine Tolvane files"])]),
         (["Tolvane-puzzle.zip"], "genuine",
          [("genuine", ["Tolvane-puzzle.zip \u203a NOTICES.txt", "Tolvane's NOTICES.txt"]),
           ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.exe", d[0]]),
           ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.html", d[0]])]),
         # All of a puzzle's files dropped at once; then with one program changed.
-        (["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS", "tolvane_1.0.0_amd64.deb"], "genuine",
+        (["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS", "tolvane_1.0.0_amd64.deb"], "partly",
          [("genuine", ["Tolvane.exe"]), ("genuine", ["Tolvane.html"]), ("genuine", ["NOTICES.txt"]),
-          ("genuine", ["SHA256SUMS", "every file it lists that was given with it matches"]),
-          ("unchecked", ["tolvane_1.0.0_amd64.deb", "SHA256SUMS"])]),
+          ("genuine", ["SHA256SUMS", "agrees with the genuine Tolvane files given with it"]),
+          ("unchecked", ["tolvane_1.0.0_amd64.deb", "make-puzzle.sh --check"])]),
         (["changed/Tolvane.exe", "Tolvane.html", "SHA256SUMS"], "changed",
          [("changed", ["the program's code was changed"]), ("genuine", ["Tolvane.html"]),
-          ("changed", ["Tolvane.exe not as listed"])]),
+          ("genuine", ["SHA256SUMS", "differ: Tolvane.exe"])]),
     ]
 
 

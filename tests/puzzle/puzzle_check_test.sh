@@ -165,8 +165,19 @@ variants = {
 control = tar([("./control", b"Package: t\nVersion: 1\n")])
 for name, variant in variants.items():
     open(f"{work}/template/whole-{name}.deb", "wb").write(deb(control, tar(entries(DEMO))))
-    open(f"{work}/whole-{name}.deb", "wb").write(deb(control, tar(variant)))
+    open(f"{work}/whole-{name}.deb", "wb").write(deb(control, tar(variant)))# A GNU-format header with "./usr/games" where a POSIX header keeps a
+# path's prefix: dpkg takes the prefix only from POSIX headers, and lists
+# (and installs) the program as "program", at the root.
+data = bytearray(tar(entries(digits, name="program")))
+at = next(i for i in range(0, len(data), 512) if data[i:i + 8] == b"program\0")
+assert data[at + 257:at + 265] == b"ustar  \0", "a GNU-format header"
+data[at + 345:at + 356] = b"./usr/games"
+data[at + 148:at + 156] = b"        "
+data[at + 148:at + 156] = b"%06o\0 " % sum(data[at:at + 512])
+open(f"{work}/gnu-prefix.deb", "wb").write(deb(control, bytes(data)))
 PY
+expect "dpkg-deb lists the GNU header's program at the root, not under its false prefix" \
+  eval 'dpkg-deb -c "$work/gnu-prefix.deb" | grep -q " program$" && ! dpkg-deb -c "$work/gnu-prefix.deb" | grep -q "usr/games/program"' 
 
 # Files made to exhaust a reader: gzip inside gzip, layer on layer; a package
 # whose data archive ends in an entry without its padding; one whose xz data
@@ -310,6 +321,7 @@ $work/stale-checksum.exe|Changed: do not run it|its checksum does not fit it (co
 $work/program-changed.html|Changed: do not run it|the page's program was changed (compared with Tolvane 1.0.0.0's web page: byte
 $work/cut.exe|Changed: do not run it|it is cut short, as a download that did not finish is (compared with Tolvane 1.0.0.0's Windows program: it is cut short: it has the first 700 of 2,048 bytes)
 $work/whole-mode.deb|Changed: do not run it|Tolvane's Linux package, changed (./usr/games/program: another mode (permissions))
+$work/gnu-prefix.deb|Changed: do not run it|Tolvane's Linux package, changed (program: the demo package has no such entry)
 $work/whole-duplicate.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: data.tar: it holds ./usr/games/program twice)
 $work/other-version.exe|Another version of Tolvane|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
 $work/foreign.exe|Not a Tolvane file|not       foreign.exe: it is a Windows program, but not Tolvane's

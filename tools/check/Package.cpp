@@ -162,6 +162,16 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     }
     const std::string_view header = tar.substr(at, 512);
     if (header.find_first_not_of('\0') == std::string_view::npos) return entries;
+    // dpkg refuses a header whose checksum (its bytes summed, the checksum
+    // field as spaces) is not the one it holds.
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < 512; ++i) {
+      sum += i >= 148 && i < 156 ? ' ' : static_cast<unsigned char>(header[i]);
+    }
+    if (Octal(header.substr(148, 8)) != sum) {
+      fault = "a tar header is damaged (its checksum does not fit it)";
+      return std::nullopt;
+    }
     const std::optional<std::size_t> size = Octal(header.substr(124, 12));
     at += 512;
     if (!size || *size > tar.size() - at) {
@@ -180,7 +190,9 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
       continue;
     }
     std::string name = Field(header, 0, 100);
-    if (header.substr(257, 5) == "ustar" && header[345] != '\0')
+    // A path's prefix, as dpkg reads it: only in a POSIX header; a GNU
+    // header keeps times there.
+    if (header.substr(257, 6) == std::string_view("ustar\0", 6) && header[345] != '\0')
       name = Field(header, 345, 155) + "/" + name;
     TarEntry entry;
     entry.name = longName.empty() ? name : longName;

@@ -114,6 +114,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
   const Language l = LanguageOf(language);
   const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::string> faults, notes;
+  std::string fingerprint;
   files.clear();
   for (const auto& [name, bytes, sha256] :
        {std::tuple{"Tolvane.exe", exeTemplate, exeSha256}, {"Tolvane.html", pageTemplate, pageSha256}}) {
@@ -133,6 +134,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
       notes.insert(notes.end(), check.notes.begin(), check.notes.end());
     }
     files = std::move(made.files);
+    fingerprint = made.fingerprint;
   }
   if (!files.empty()) {
     std::vector<std::pair<std::string, std::string>> entries;
@@ -144,6 +146,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
   tolvane_maker_flag("ok", faults.empty());
   PutList("faults", faults);
   PutList("notes", notes);
+  PutText("fingerprint", fingerprint);
   tolvane_maker_list("files");
   for (const PuzzleFile& file : files) {
     tolvane_maker_open("files");

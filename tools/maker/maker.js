@@ -31,6 +31,8 @@ var TolvaneMaker = (function () {
       oneByOne: 'Or one by one:',
       bytes: 'bytes',
       try: 'Try the made Tolvane.html',
+      fingerprint: 'Your puzzle\'s fingerprint: publish this with your files, so solvers can tell your ' +
+        'puzzle\'s files from others\' when they check them:',
       neverPublish: 'Give solvers these files, with NOTICES.txt, as the licences ask, and ' +
         'SHA256SUMS, so they can check them. Never publish the answer, nor where it can be ' +
         'found: it is the only thing the files do not hold.',
@@ -76,6 +78,7 @@ var TolvaneMaker = (function () {
       oneByOne: '或逐个下载：',
       bytes: '字节',
       try: '试用做好的 Tolvane.html',
+      fingerprint: '谜题的指纹：请与文件一同公布，解题者检查文件时便能分辨出你的谜题：',
       neverPublish: '把这些文件交给解题者，按许可要求附上 NOTICES.txt，并附上 SHA256SUMS 以便核对。' +
         '切勿公开答案，也不要公开能找到答案的地方：这是文件里唯一没有的东西。',
       notes: '你的答案的一段碰巧出现在文件里',
@@ -301,6 +304,7 @@ var TolvaneMaker = (function () {
                 ' (' + file.blob.size.toLocaleString('en') + ' ' + l.bytes + ')');
       return li;
     }));
+    $('fingerprint').textContent = result.fingerprint;
     const made = files.find((f) => f.name === 'Tolvane.html');
     if (made) {
       $('try').href = URL.createObjectURL(made.blob);
@@ -317,7 +321,7 @@ var TolvaneMaker = (function () {
   // verdict for them all; each check counts itself on the list.
   const largest = 16 * 1024 * 1024;
   const icons = {genuine: '\u2713', changed: '\u26A0', not: '\u2717', other: '\u2139', unchecked: '\u2139',
-                 extra: '\u2022'};
+                 extra: '\u2022', partly: '!'};
   async function checkFiles(list) {
     const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
     for (const file of list) {
