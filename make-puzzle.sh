@@ -104,7 +104,7 @@ done
 . tools/shell/output-folder.sh
 if [ -n "$out_given" ]; then
   out=$(output_folder "$here" "$out_given") || nothing_made
-  free_folder "$out" || nothing_made
+  free_folder "$out" && private_parent "$out" || nothing_made
 fi
 mkdir -p "$work"
 chmod 700 "$work"
@@ -240,7 +240,7 @@ read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"
 if [ -z "$out" ]; then
   first=${digests[0],,}
   out=$root/dist/puzzle-${first:0:8}
-  free_folder "$out" || nothing_made
+  free_folder "$out" && private_parent "$out" || nothing_made
 fi
 
 # rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
@@ -305,10 +305,9 @@ say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and check
 printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" "${words[@]}" \
   --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >&2 ||
   fail "a puzzle file is not the puzzle it should be (see above)"
-chmod 644 "$stage"/*
+seal "$stage" || fail "the staging folder holds what the recipe did not write"
 
 # Minutes may have passed: the folder is looked at again.
-chmod 755 "$stage"
 move_into_place "$stage" "$out" || nothing_made
 stage= made_folders=()
 

@@ -75,7 +75,7 @@ if [ -n "$out_given" ]; then
 else
   out=$root/build/release/$named
 fi
-free_folder "$out" || exit 1
+free_folder "$out" && private_parent "$out" || exit 1
 
 # What would change the bytes from outside the commit: compiler and linker
 # flags and compilers from the environment, and Python's settings (the
@@ -141,8 +141,7 @@ say "the release page"
 python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG.md \
   --template tools/release/index.html.in --folder "$stage" >"$stage/index.html"
 (cd "$stage" && LC_ALL=C sha256sum -- $(LC_ALL=C ls) >SHA256SUMS)
-chmod 644 "$stage"/*
-chmod 755 "$stage"
+seal "$stage" || { say "the staging folder holds what was not put there"; exit 1; }
 move_into_place "$stage" "$out" || exit 1
 trap - EXIT
 echo "Tolvane $version's release in $out:"

@@ -233,6 +233,19 @@ a link on the way, relative|$work/real|../link/sub/new
 ROWS
 expect "symbolic links: nothing made where they point"   test ! -e "$work/nowhere" -a -z "$(ls -A "$work/real/sub")"
 
+# A folder others can write to, unless sticky as /tmp is: another user could
+# rename the staging folder there and put one of theirs in its place.
+mkdir -p "$work/shared" "$work/group" "$work/sticky"
+chmod 0777 "$work/shared" && chmod 0775 "$work/group" && chmod 1777 "$work/sticky"
+for folder in shared group; do
+  printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/$folder/p" >/dev/null 2>"$work/err.log"
+  expect "an output folder in a $folder folder that is not sticky: refused (exit $?), nothing made" \
+    eval 'grep -qF "which others can write to (and it is not sticky, as /tmp is)" "$work/err.log" && test -z "$(ls -A "$work/$folder")"'
+done
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/sticky/p" >/dev/null 2>"$work/err.log"
+expect "an output folder in a sticky shared folder takes the files (exit $?), readable by all" \
+  test "$(exe_sum "$work/sticky/p")" = "$(exe_sum "$dist")" -a "$(stat -c %a "$work/sticky/p" "$work/sticky/p/Tolvane.exe" | tr '\n' ' ')" = "755 644 "
+
 # A folder filled while the files are made: the rename finds it, and it is
 # kept as it is; the run leaves nothing behind.
 late=$work/late

@@ -166,7 +166,7 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     // field as spaces) is not the one it holds.
     std::size_t sum = 0;
     for (std::size_t i = 0; i < 512; ++i) {
-      sum += i >= 148 && i < 156 ? ' ' : static_cast<unsigned char>(header[i]);
+      sum += i >= 148 && i < 156 ? std::size_t{' '} : std::size_t{static_cast<unsigned char>(header[i])};
     }
     if (Octal(header.substr(148, 8)) != sum) {
       fault = "a tar header is damaged (its checksum does not fit it)";

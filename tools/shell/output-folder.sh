@@ -25,6 +25,42 @@ output_folder() {
   (cd "$here" && realpath -m -- "$given")
 }
 
+# private_parent DIR: true if the folder DIR is made in (its nearest parent
+# that exists) can be written only by its owner, who is this user or root,
+# or is sticky as /tmp is: anyone else who can write there could rename the
+# staging folder and put one of theirs in its place (the rule ssh holds its
+# files to).
+private_parent() {
+  local parent mode owner
+  parent=$(dirname -- "$1")
+  while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do parent=$(dirname -- "$parent"); done
+  mode=$(stat -L -c %a -- "$parent") owner=$(stat -L -c %u -- "$parent") || return 1
+  if [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
+    printf "%s: %s is made in %s, which belongs to another user: name a folder of your own with --out\n" \
+      "$stops_script" "$1" "$parent" >&2
+    return 1
+  fi
+  if (( (8#$mode & 8#022) != 0 && (8#$mode & 8#1000) == 0 )); then
+    printf "%s: %s is made in %s, which others can write to (and it is not sticky, as /tmp is): name a folder only you can write to with --out\n" \
+      "$stops_script" "$1" "$parent" >&2
+    return 1
+  fi
+}
+
+# listing DIR: each regular file's SHA-256 and name, and nothing else may be
+# there (no link, no folder); fails otherwise.
+listing() {
+  [ -z "$(find "$1" -mindepth 1 ! -type f -print -quit)" ] || return 1
+  (cd "$1" && find . -mindepth 1 -maxdepth 1 -type f -printf '%P\0' | LC_ALL=C sort -z | xargs -0r sha256sum --)
+}
+
+# seal STAGE: the made files readable by all, the folder too; only regular
+# files are touched, never through a link.
+seal() {
+  [ -z "$(find "$1" -mindepth 1 ! -type f -print -quit)" ] || return 1
+  find "$1" -mindepth 1 -maxdepth 1 -type f -exec chmod 644 -- {} + && chmod 755 -- "$1"
+}
+
 # free_folder DIR: true if DIR does not exist or is an empty folder
 free_folder() {
   { [ -e "$1" ] || [ -L "$1" ]; } || return 0
@@ -35,11 +71,19 @@ free_folder() {
 }
 
 # move_into_place STAGE DIR: renames STAGE to DIR, which must still be free;
-# the rename itself fails if DIR was filled meanwhile.
+# the rename itself fails if DIR was filled meanwhile. What is in place
+# afterwards must be what was made: this user's folder, holding the same
+# files, byte for byte.
 move_into_place() {
-  free_folder "$2" || return 1
+  local made
+  free_folder "$2" && private_parent "$2" || return 1
+  made=$(listing "$1") || { printf "%s: the files being made were changed meanwhile\n" "$stops_script" >&2; return 1; }
   if ! mv -T -- "$1" "$2" 2>/dev/null; then
     printf "%s: %s was taken while the files were made; it is left as it is\n" "$stops_script" "$2" >&2
+    return 1
+  fi
+  if [ -L "$2" ] || [ ! -d "$2" ] || [ "$(stat -c %u -- "$2")" != "$(id -u)" ] || [ "$(listing "$2")" != "$made" ]; then
+    printf "%s: what is now in %s is not what was made: someone changed it; do not hand it out\n" "$stops_script" "$2" >&2
     return 1
   fi
 }
