@@ -49,6 +49,18 @@ read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
 usage() { sed -n '3,7p' "$0" | sed 's/^# \{0,1\}//'; }
 say() { printf 'make-puzzle: %s\n' "$*" >&2; }
+# words_file FILE: the words in FILE as UTF-8 text, CRLF read as LF and a
+# byte order mark at its start dropped; a file that holds NUL bytes or is not
+# UTF-8 (UTF-16, a legacy code page) is refused, not read as something else.
+words_file() {
+  [ -f "$1" ] && [ -r "$1" ] || { say "cannot read $1"; return 1; }
+  if [ "$(tr -d '\000' <"$1" | wc -c)" != "$(wc -c <"$1")" ]; then
+    say "$1 holds NUL bytes, as UTF-16 text does: save it as UTF-8 text"
+    return 1
+  fi
+  iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1 || { say "$1 is not UTF-8 text: save it as UTF-8"; return 1; }
+  LC_ALL=C sed '1s/^\xEF\xBB\xBF//; s/\r$//' -- "$1"
+}
 stage= allow_any_text= out_given= caption= message= caption_given= message_given=
 check_files=() made_folders=()
 # Whatever way the run ends, it leaves no half-made puzzle behind: its
@@ -83,8 +95,8 @@ while [ $# -gt 0 ]; do
         --caption) caption=$2 ;;
         --message) message=$2 ;;
         # Read from where the author stands; a trailing line break dropped.
-        --caption-file) caption=$(cd "$here" && sed 's/\r$//' -- "$2") || { say "cannot read $2"; exit 2; } ;;
-        --message-file) message=$(cd "$here" && sed 's/\r$//' -- "$2") || { say "cannot read $2"; exit 2; } ;;
+        --caption-file) caption=$(cd "$here" && words_file "$2") || exit 2 ;;
+        --message-file) message=$(cd "$here" && words_file "$2") || exit 2 ;;
       esac
       case $1 in --caption*) caption_given=1 ;; *) message_given=1 ;; esac
       shift 2 ;;

@@ -21,4 +21,16 @@ ${TOLVANE_NOTICE_EMSCRIPTEN}
 
 Parts of musl:
 ${TOLVANE_NOTICE_MUSL}")
+# Both texts stand inside an HTML comment in the pages: one that could end
+# it would let the rest be read as the page's own markup.
+file(READ "${TOLVANE_NOTICES_FILE}" notices_text)
+foreach(text notices_text TOLVANE_PAGE_NOTICES)
+  foreach(ending "-->" "--!>")
+    string(FIND "${${text}}" "${ending}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "the licence notices hold \"${ending}\", which would end the comment they stand in within the pages")
+    endif()
+  endforeach()
+endforeach()
+unset(notices_text)
 unset(licenses)

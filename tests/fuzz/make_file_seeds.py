@@ -4,7 +4,7 @@
 demo files where a build has made them (given as arguments; those
 that are missing are left out), and small files of each kind the tools read,
 made here: a Windows program and a page with a digest block, a stored zip of
-them, a Debian package with gzip and xz members (the demo package too), a
+them, deflated zips (one with its sizes after the data), a Debian package with gzip and xz members (the demo package too), a
 NOTICES.txt and a SHA256SUMS.
 
 usage: make_file_seeds.py SEEDS_DIR TEMPLATES_DIR [RELEASE_FILE...]"""
@@ -52,6 +52,29 @@ zipped = io.BytesIO()
 with zipfile.ZipFile(zipped, "w", zipfile.ZIP_STORED) as z:
     z.writestr("Tolvane.exe", bytes(pe))
     z.writestr("Tolvane.html", html)
+# Deflated, in a folder, with Info-ZIP's extra fields and a data descriptor's
+# sizes after the data: what the reader inflates and what it refuses.
+deflated = io.BytesIO()
+with zipfile.ZipFile(deflated, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("puzzle/Tolvane.exe", bytes(pe))
+    z.writestr("puzzle/Tolvane.html", html)
+
+
+class Unseekable(io.RawIOBase):
+    def __init__(self):
+        self.out = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, b):
+        self.out += b
+        return len(b)
+
+
+streamed = Unseekable()
+with zipfile.ZipFile(streamed, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Tolvane.exe", bytes(pe))
 notices = b"Tolvane's licences\n"
 sums = "".join(f"{hashlib.sha256(body).hexdigest()}  {name}\n"
                for name, body in (("Tolvane.exe", bytes(pe)), ("NOTICES.txt", notices))).encode()
@@ -60,6 +83,8 @@ made = {
     "program.exe": bytes(pe),
     "page.html": html,
     "puzzle.zip": zipped.getvalue(),
+    "deflated.zip": deflated.getvalue(),
+    "streamed.zip": bytes(streamed.out),
     "package-gz.deb": ar([("debian-binary", b"2.0\n"), ("control.tar.gz", gzip.compress(control, mtime=0)),
                           ("data.tar.xz", lzma.compress(data, format=lzma.FORMAT_XZ))]),
 }

@@ -233,6 +233,9 @@ def author_run(args, engine, url, label):
         check(f"{label}: a changed answer takes the made files away", b.script(gone))
         check(f"{label}: nothing of the answer in the program's memory once cleared",
               not left_in_memory(b, ANSWER))
+        check(f"{label}: once cleared, no digest is left in the page",
+              b.script("return document.querySelectorAll('#digests li').length === 0"
+                       " && !document.getElementById('digests').textContent"))
         # So does a change of the words.
         check(f"{label}: made once more", make(b, ANSWER)["ok"])
         b.send_keys("message", "!")

@@ -159,6 +159,21 @@ printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/long" --caption "$
 rc=$?
 expect "a caption too long: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/long"
 expect "a caption too long: says so" grep -q "the caption has 41 characters (UTF-16 units); it can hold 40" "$work/err.log"
+# A message file is UTF-8 text: NUL bytes, UTF-16 (an ASCII text in UTF-16BE
+# among them) and a legacy code page are refused, not read as something else.
+printf 'Well\0done' >"$work/nul.txt"
+printf 'Well done' | iconv -t UTF-16BE >"$work/utf16be.txt"
+printf 'Well done \xC4\xE3' >"$work/gbk.txt"
+while IFS='|' read -r file says; do
+  printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/words-file" --message-file "$work/$file" >/dev/null 2>"$work/err.log"
+  rc=$?
+  expect "--message-file $file: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/words-file"
+  expect "--message-file $file: says '$says'" grep -qF "$says" "$work/err.log"
+done <<ROWS
+nul.txt|holds NUL bytes, as UTF-16 text does: save it as UTF-8 text
+utf16be.txt|holds NUL bytes
+gbk.txt|is not UTF-8 text: save it as UTF-8
+ROWS
 
 # Answers in Chinese: all fifteen non-ASCII is solved by any such text, and
 # is made only when the author says so; one such piece is made as it is.

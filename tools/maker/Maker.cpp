@@ -15,6 +15,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/stack.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +228,13 @@ EMSCRIPTEN_KEEPALIVE void maker_check(const char* exe, std::size_t exeSize, cons
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
+
+// The made files, zeroed and let go: once the answer is cleared, nothing
+// made from it stays in the page.
+EMSCRIPTEN_KEEPALIVE void maker_forget() {
+  for (PuzzleFile& file : files) std::fill(file.bytes.begin(), file.bytes.end(), '\0');
+  files.clear();
+}
 
 // The words a puzzle says when its author names none, and the room for
 // each, for the page's fields.

@@ -230,8 +230,13 @@ var TolvaneMaker = (function () {
     $('count').textContent = l.count(answer.length);
     $('mask').textContent = '\u2022'.repeat(answer.length);
     if (!answer.length) {
+      // Nothing made from the answer stays: not its digests, not the
+      // program's last result, not the made files.
       $('report').hidden = true;
       $('any-text-part').hidden = true;
+      fill($('digests'), []);
+      MakerBridge.result = null;
+      _maker_forget();
       return;
     }
     const copy = putAnswer(answer);
@@ -398,7 +403,7 @@ var TolvaneMaker = (function () {
     // a field whose own text is transparent.
     if (!CSS.supports('-webkit-text-security', 'disc')) document.documentElement.classList.add('no-text-security');
     $('show').addEventListener('change', () => { $('answer').classList.toggle('masked', !$('show').checked); });
-    for (const event of ['copy', 'cut']) {
+    for (const event of ['copy', 'cut', 'dragstart']) {
       $('answer').addEventListener(event, (e) => { if ($('answer').classList.contains('masked')) e.preventDefault(); });
     }
     $('language').addEventListener('click', () => { language = language === 'zh' ? 'en' : 'zh'; showLabels(); });
