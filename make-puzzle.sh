@@ -314,9 +314,12 @@ while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing
 for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
 say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file..."
+made=0
 printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" "${words[@]}" \
-  --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >&2 ||
-  fail "a puzzle file is not the puzzle it should be (see above)"
+  --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >"$work/made.log" 2>&1 || made=$?
+cat "$work/made.log" >&2
+[ "$made" -eq 0 ] || fail "a puzzle file is not the puzzle it should be (see above)"
+fingerprint=$(sed -n 's/^fingerprint \([0-9A-F-]*\): .*/\1/p' "$work/made.log")
 seal "$stage" || fail "the staging folder holds what the recipe did not write"
 
 # Minutes may have passed: the folder is looked at again.
@@ -325,6 +328,8 @@ stage= made_folders=()
 
 echo "Puzzle files in $out:"
 (cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)
+echo "Your puzzle's fingerprint: $fingerprint"
+echo "  Publish it with your files: a solver's check of them shows the same."
 echo "Digests built in:"
 printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"
 echo

@@ -30,6 +30,12 @@ printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$dist" >"$work/out.log" 2>"
 rc=$?
 expect "make-puzzle.sh builds (exit $rc)" test $rc -eq 0
 [ $rc -eq 0 ] || tail -40 "$work/err.log"
+# The fingerprint by its definition: the first 16 hex digits of the SHA-256
+# of the digests and the words, NUL between, in four groups.
+fingerprint=$(printf '%s\0%s\0%s' "$D1$D2$D3" Quendral '请把答案回复到论坛公众号！' | sha256sum |
+  cut -c1-16 | tr a-f A-F | sed 's/..../&-/g; s/-$//')
+expect "the puzzle's fingerprint is shown, to publish with the files" \
+  grep -qxF "Your puzzle's fingerprint: $fingerprint" "$work/out.log"
 deb=$(find "$dist" -name 'tolvane_*_*.deb')
 exe_sum() { grep ' Tolvane.exe$' "$1/SHA256SUMS"; }
 expect "dist/ holds Tolvane.exe, Tolvane.html, the package, NOTICES.txt and SHA256SUMS" \
