@@ -96,6 +96,11 @@ PY
 pe "$work/block" "$work/template/pe.exe"
 for name in stamped.exe flipped.exe stale-checksum.exe; do cp "$work/template/pe.exe" "$work/template/$name"; done
 "$stamp" "${D[@]}" "$work/template/pe.exe" "$work/stamped.exe"
+# Words that give a piece away as a solver reads them: in capitals, or with
+# an invisible character inside.
+for name in words-case.exe words-hidden.exe; do cp "$work/template/pe.exe" "$work/template/$name"; done
+"$stamp" --caption "Say NACH" "${D[@]}" "$work/template/pe.exe" "$work/words-case.exe"
+"$stamp" --message "$(printf 'Na\u200bch und Tag')" "${D[@]}" "$work/template/pe.exe" "$work/words-hidden.exe"
 cp "$work/stamped.exe" "$work/flipped.exe"
 printf '\x01' | dd of="$work/flipped.exe" bs=1 seek=1024 conv=notrunc status=none
 "$stamp" --set-checksum "$work/flipped.exe"
@@ -246,6 +251,8 @@ static.txt|yes|static.txt holds piece 3 of the answer (UTF-8), as the demo build
 stamped.bin|yes|stamped.bin holds piece 3 of the answer (UTF-8), as the demo build
 tampered.bin|no|differs from the demo build's file outside its digest block
 stamped.exe|yes|ok   
+words-case.exe|no|words-case.exe: its caption holds piece 2 of the answer, in other letter case, which the program takes alike
+words-hidden.exe|no|words-hidden.exe: its message holds piece 2 of the answer, behind full-width letters, invisible characters or a reversal
 flipped.exe|no|outside its digest block: byte 1,024 (0x400), in the section .text
 stale-checksum.exe|no|its PE header checksum is not the file's own
 stamped.html|yes|ok   

@@ -10,6 +10,7 @@
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
 #include "answer/PuzzleWords.h"
+#include "tools/check/WordsCheck.h"
 #include "basics/Utf8.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
@@ -473,16 +474,15 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
     }
   }
   puzzle_check::LookInto(puzzle, who, file, chance, false, unpackers, l, check);
-  // Words of the author's own are the author's: a piece there is never
-  // chance. The template's own words are, as the rest of it.
-  Words words, model;
+  // The words are read by every solver, the demo's as much as an author's:
+  // a piece there is never chance. One rule with the recipe's.
+  Words words;
   if (ReadWords(file, words) == StampFault::kNone) {
-    if (!templateFile || ReadWords(*templateFile, model) != StampFault::kNone) model = {};
-    for (const auto& [what, text, demo] :
-         {std::tuple{Say(l, "its caption", "其标题"), &words.caption, &model.caption},
-          {Say(l, "its message", "其消息"), &words.message, &model.message}}) {
-      if (*text == *demo) continue;
-      puzzle_check::LookInto(puzzle, who + ": " + what, EncodeUtf8(*text), false, false, {}, l, check);
+    for (const auto& [what, text] : {std::pair{Say(l, "its caption", "其标题"), &words.caption},
+                                     {Say(l, "its message", "其消息"), &words.message}}) {
+      for (std::string& fault : WordsGiveAway(puzzle.answer, who + ": " + what, *text, l)) {
+        check.faults.push_back(std::move(fault));
+      }
     }
   }
   return check;

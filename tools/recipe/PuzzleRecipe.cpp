@@ -6,19 +6,12 @@
 
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
+#include "tools/check/WordsCheck.h"
 #include "tools/core/Sha256.h"
 #include "tools/digests/AnswerReport.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
-
-Text AsciiLower(TextView text) {
-  Text lower(text);
-  for (char16_t& unit : lower) {
-    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + 32);
-  }
-  return lower;
-}
 
 // As sha256sum writes it for these files, in the C locale's order of names.
 std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
@@ -48,29 +41,11 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (!made.refusals.empty()) return made;
 
   Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
-  // Solvers read the words: the answer must not be in the author's own, nor
-  // any piece. The demo's words were written without knowing any answer.
-  Words demoWords;
-  ReadWords(templates.exe, demoWords);
-  for (const auto& [what, text, demoText] :
-       {std::tuple{Say(l, "the caption", "标题"), &words.caption, &demoWords.caption},
-        {Say(l, "the message", "消息"), &words.message, &demoWords.message}}) {
-    if (*text == *demoText) continue;
-    PuzzleCheck found;
-    puzzle_check::LookInto(puzzle, what, EncodeUtf8(*text), false, false, {}, l, found);
-    // The program takes a piece in any letter case alike: so does this.
-    if (found.faults.empty()) {
-      const Text lowered = AsciiLower(*text);
-      for (int piece = 0; piece < 3; ++piece) {
-        const Text wanted = AsciiLower(TextView(answer).substr(kPieceStart[piece], kPieceLength[piece]));
-        if (lowered.find(wanted) == Text::npos) continue;
-        found.faults.push_back(Format(Say(l, "%s holds piece %d of the answer, in other letter case, which the "
-                                             "program takes alike",
-                                          "%s含有答案的第 %d 段（大小写不同，程序同样接受）"),
-                                      what, piece + 1));
-      }
-    }
-    for (const std::string& fault : found.faults) {
+  // Solvers read the words, the demo's as much as the author's own: the
+  // answer must not be in them, nor any piece.
+  for (const auto& [what, text] :
+       {std::pair{Say(l, "the caption", "标题"), &words.caption}, {Say(l, "the message", "消息"), &words.message}}) {
+    for (const std::string& fault : WordsGiveAway(answer, what, *text, l)) {
       made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
                                           "：解题者会在那里读到它；请去掉它"));
     }

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The words solvers read, held to the answer as a solver reads them: each
+// row a way a piece can hide in a caption or message, and words that give
+// nothing away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/check/WordsCheck.h"
+
+namespace {
+
+struct WordsCase {
+  const char* name;
+  std::u16string answer, words;
+  std::string says;  // empty: nothing given away
+};
+
+class WordsGivingAway : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(WordsGivingAway, SaysWhatAndHow) {
+  const std::vector<std::string> faults = WordsGiveAway(GetParam().answer, "the message", GetParam().words,
+                                                        Language::kEnglish);
+  if (GetParam().says.empty()) {
+    EXPECT_TRUE(faults.empty()) << faults.front();
+  } else {
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front(), "the message holds " + GetParam().says);
+  }
+}
+
+const std::u16string kAnswer = u"R\u00e4tsel-Nacht-42";  // pieces "Rätsel-", "Nach", "t-42"
+INSTANTIATE_TEST_SUITE_P(
+    Table, WordsGivingAway,
+    ::testing::Values(
+        WordsCase{"AsTyped", kAnswer, u"Ends with t-42.", "piece 3 of the answer (UTF-8)"},
+        WordsCase{"WholeAnswer", kAnswer, u"It is R\u00e4tsel-Nacht-42", "the answer (UTF-8)"},
+        WordsCase{"Folded", kAnswer, u"R?tsel- first", "piece 1 of the answer, folded (UTF-8)"},
+        WordsCase{"Capitals", kAnswer, u"Say NACH", "piece 2 of the answer, in other letter case, which the program "
+                                                    "takes alike"},
+        WordsCase{"ZeroWidthSpaceInside", kAnswer, u"Na\u200bch",
+                  "piece 2 of the answer, behind full-width letters, invisible characters or a reversal, which a "
+                  "reader sees through"},
+        WordsCase{"SoftHyphenInside", kAnswer, u"Nac\u00adh", "piece 2 of the answer, behind full-width letters, "
+                                                             "invisible characters or a reversal, which a reader "
+                                                             "sees through"},
+        WordsCase{"ReversedBehindAnOverride", kAnswer, u"\u202ehcaN", "piece 2 of the answer, behind full-width "
+                                                                     "letters, invisible characters or a reversal, "
+                                                                     "which a reader sees through"},
+        WordsCase{"FullWidth", kAnswer, u"\uff2e\uff41\uff43\uff48", "piece 2 of the answer, behind full-width "
+                                                                     "letters, invisible characters or a reversal, "
+                                                                     "which a reader sees through"},
+        WordsCase{"AnotherNonAsciiCharacter", kAnswer, u"R\u00f6tsel-",
+                  "piece 1 of the answer, with other non-ASCII characters, which the program takes alike (it reads "
+                  "every such character as the same)"},
+        WordsCase{"AnotherChineseCharacter", u"Qx7#Lm2\u4e2db9$Rt4x", u"\u6587b9$",
+                  "piece 2 of the answer, with other non-ASCII characters, which the program takes alike (it reads "
+                  "every such character as the same)"},
+        WordsCase{"Hex", kAnswer, u"see 4E616368", "piece 2 of the answer, written in hex"},
+        WordsCase{"Base64", kAnswer, u"see TmFjaA==", "piece 2 of the answer, written in base64"},
+        // The demo's own words are read like any author's.
+        WordsCase{"TheDemoCaption", u"Quendral-2026-!", u"Quendral", "piece 1 of the answer (UTF-8)"},
+        // Nothing given away: other words; the program's own name; pieces
+        // that any non-ASCII text solves, which the answer's report warns of.
+        WordsCase{"OtherWords", kAnswer, u"Well done! Send your answer to the puzzle thread.", ""},
+        WordsCase{"TheProgramsName", u"Tolvane-Demo-15", u"Tolvane says hello", ""},
+        WordsCase{"PiecesAnyTextSolves", u"\u8bf7\u628a\u7b54\u6848\u56de\u590d\u5230\u8bba\u575b\u516c\u4f17"
+                                         u"\u53f7\u7684\u8c1c\u5e95",
+                  u"\u8bf7\u628a\u7b54\u6848\u56de\u590d\u5230\u8bba\u575b\u516c\u4f17\u53f7\uff01", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
