@@ -247,6 +247,10 @@ rc=0
 report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe --no-pipe-warning) || rc=$?
 [ $rc -eq 0 ] || [ $rc -eq 3 ] || fail "the answer was refused (see above)"
 printf '%s\n\n' "$report"
+# The words against the answer, as solvers will read them, before anything
+# is built.
+printf '%s' "$answer" | "$checker" --words "${words[@]}" >&2 ||
+  { say "the caption or the message gives the answer away (see above): nothing was made"; exit 2; }
 read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
 if [ -z "$out" ]; then

@@ -161,6 +161,15 @@ same_as_stamped two-lines "灯谜 3" "$(printf 'Line one \\o/\nline two')"
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/giveaway" --message "It ends in 2024" >"$work/out.log" 2>"$work/err.log"
 expect "a message with a piece of the answer: refused, nothing made (exit $?)" test ! -e "$work/giveaway"
 expect "a message with a piece of the answer: says so" grep -q "the message holds piece 3 of the answer" "$work/err.log"
+# A piece hidden behind an invisible character: refused before anything is
+# built.
+printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/hidden" --message "$(printf 'Say 20\u200b24')" \
+  >"$work/out.log" 2>"$work/err.log"
+rc=$?
+expect "a message hiding a piece behind U+200B: refused before anything is built (exit $rc)" \
+  eval 'test $rc -eq 2 -a ! -e "$work/hidden" && ! grep -q "building this answer" "$work/err.log"'
+expect "a message hiding a piece behind U+200B: says so" \
+  grep -qF "the message holds piece 3 of the answer, behind full-width letters, invisible characters or a reversal" "$work/err.log"
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/long" --caption "$(printf 'L%.0s' $(seq 41))" >"$work/out.log" 2>"$work/err.log"
 rc=$?
 expect "a caption too long: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/long"

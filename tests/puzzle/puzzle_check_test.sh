@@ -408,6 +408,13 @@ Lantern 3|Say NACH twice|the message holds piece 2 of the answer, in other lette
 $(printf 'L%.0s' $(seq 41))|Well done!|the caption has 41 characters (UTF-16 units); it can hold 40
 Lantern 3||the message is empty
 ROWS
+# --words: the demo's own words are read as any author's, before anything is
+# made.
+out=$(printf 'Quendral-2026-!' | "$check" --words 2>&1); rc=$?
+expect "--words: the demo's caption gives Quendral-2026-!'s piece 1 away (exit $rc)" \
+  eval 'test $rc -eq 1 && grep -qxF "the caption holds piece 1 of the answer (UTF-8): solvers would read it there; write it without it" <<<"$out"'
+out=$(printf '%s' "$ANSWER" | "$check" --words --caption "Lantern 3" 2>&1); rc=$?
+expect "--words: words that give nothing away pass (exit $rc)" test $rc -eq 0 -a -z "$out"
 # A program whose words block was changed by hand (a unit after the
 # caption's end): the file is changed, not genuine.
 cp "$recipe/words/Tolvane.exe" "$work/stray-words.exe"

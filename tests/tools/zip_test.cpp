@@ -171,7 +171,7 @@ TEST(Inflate, AgreesWithZlib) {
 }
 
 // The parts of a zip, to craft one.
-std::string Le(std::uint32_t value, int width) {
+std::string Le(std::uint64_t value, int width) {
   std::string out;
   for (int i = 0; i < width; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
   return out;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answer/AnswerCheck.h"
+#include "answer/PuzzleWords.h"
 #include "basics/Utf8.h"
 #include "tools/core/Files.h"
 #include "tools/core/Printable.h"
@@ -21,6 +22,7 @@
 #include "tools/stamp/Stamp.h"
 #include "tools/check/Identify.h"
 #include "tools/check/Package.h"
+#include "tools/check/WordsCheck.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/recipe/PuzzleRecipe.h"
 
@@ -32,6 +34,7 @@ constexpr const char* kUsage =
     "       tolvane-check --identify --template DIR [--] FILE...\n"
     "       tolvane-check --make OUT --template DIR [--package FILE] [--source PATH]...\n"
     "                     [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
+    "       tolvane-check --words [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped),\n"
     "never on the command line. Prints a line per file; exits 1 if any fails,\n"
     "2 on bad usage.\n"
@@ -49,6 +52,8 @@ constexpr const char* kUsage =
     "              Tolvane.html and NOTICES.txt (in DIR), check them, and write them\n"
     "              with SHA256SUMS into OUT, an empty folder; nothing is written if\n"
     "              any file fails\n"
+    "  --words     whether the words (the demo's where left out) give the answer\n"
+    "              or a piece of it away, as solvers read them; nothing is made\n"
     "  --package   a package built for this puzzle, checked against its namesake\n"
     "              in DIR and listed with the files\n"
     "  --caption, --message\n"
@@ -184,6 +189,25 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   return made.Made() && std::cout ? 0 : 1;
 }
 
+// --words: what the words give away of the answer, a line each; 0 if
+// nothing.
+int CheckWords(const std::optional<std::string>& caption, const std::optional<std::string>& message) {
+  Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
+  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
+  std::optional<Text> answer = ReadAnswer();
+  if (!answer) return Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
+  std::size_t faults = 0;
+  for (const auto& [what, text] : {std::pair{"the caption", &words.caption}, {"the message", &words.message}}) {
+    for (const std::string& fault : WordsGiveAway(*answer, what, *text, Language::kEnglish)) {
+      std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
+      ++faults;
+    }
+  }
+  std::fill(answer->begin(), answer->end(), u'\0');
+  std::cout << std::flush;
+  return faults == 0 && std::cout ? 0 : 1;
+}
+
 // Says for each file whether it is Tolvane, then one verdict for them all;
 // 0 if that is "genuine".
 int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
@@ -237,7 +261,7 @@ int main(int argc, char** argv) {
   std::optional<fs::path> templates;
   std::vector<fs::path> files;
   std::vector<std::string> digests;
-  bool identify = false, allowAnyText = false;
+  bool identify = false, allowAnyText = false, wordsOnly = false;
   std::optional<fs::path> make, package;
   std::optional<std::string> caption, message;
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -265,6 +289,8 @@ int main(int argc, char** argv) {
       templates = *folder;
     } else if (arg == "--identify") {
       identify = true;
+    } else if (arg == "--words") {
+      wordsOnly = true;
     } else if (arg == "--allow-any-text") {
       allowAnyText = true;
     } else if (arg.starts_with("--make")) {
@@ -291,6 +317,10 @@ int main(int argc, char** argv) {
     } else {
       files.push_back(arg);
     }
+  }
+  if (wordsOnly) {
+    if (!files.empty() || !digests.empty()) return Usage("--words takes no files and no digests");
+    return CheckWords(caption, message);
   }
   if (identify) {
     if (!templates) return Usage("--identify needs --template");
