@@ -78,13 +78,16 @@ fi
 free_folder "$out" && private_parent "$out" || exit 1
 
 # What would change the bytes from outside the commit: compiler and linker
-# flags and compilers from the environment, and Python's settings (the
-# release page is written by Python).
+# flags and compilers from the environment, Python's settings (the release
+# page is written by Python), gzip's options, and git's configuration from
+# the environment (the source archive is git's). git's own files are set
+# aside below, where it makes the archive.
 set_aside=()
 for name in $(compgen -e); do
   case $name in
     CFLAGS | CXXFLAGS | CPPFLAGS | LDFLAGS | LIBS | CC | CXX | EMCC_CFLAGS | EMCC_FORCE_STDLIBS | \
-      CMAKE_TOOLCHAIN_FILE | CMAKE_C_COMPILER_LAUNCHER | CMAKE_CXX_COMPILER_LAUNCHER | PYTHON*)
+      CMAKE_TOOLCHAIN_FILE | CMAKE_C_COMPILER_LAUNCHER | CMAKE_CXX_COMPILER_LAUNCHER | PYTHON* | \
+      GZIP | GZIP_OPT | GIT_CONFIG* | GIT_ATTR_* | GIT_DIR | GIT_WORK_TREE | GIT_INDEX_FILE | GIT_OBJECT_DIRECTORY)
       set_aside+=("$name"); unset "$name" ;;
   esac
 done
@@ -133,7 +136,10 @@ cp "$trees/maker/Tolvane-Maker.html" "$trees/maker/app/Tolvane.html" "$trees/mak
   "$stage/"
 if [ -z "$archive" ]; then
   say "the source archive, from commit $(git rev-parse --short HEAD)"
-  git archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
+  # Without the user's and the system's git configuration (tar.umask among
+  # them): the archive is the commit's alone.
+  GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
+    git -c tar.umask=0002 archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
 else
   cp "$archive" "$stage/tolvane-$version.tar.gz"
 fi

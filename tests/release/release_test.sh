@@ -28,11 +28,13 @@ if [ -f "$src/build/maker/CMakeCache.txt" ]; then
   cmake -B "$src/build/maker" -DTOLVANE_DIGEST1=A4D9CDD3736E0D9A9DA5A137EBE08014 \
     -DTOLVANE_DIGEST2=80b0d68e7ba8d4904d462aa1a52574b9 -DTOLVANE_DIGEST3=07811dc6c422334ce36a09ff5cd6fe71 >/dev/null
 fi
-(umask 022; TZ=UTC LC_ALL=C.UTF-8 CXXFLAGS=-DSTALE=1 LDFLAGS=-s PYTHONIOENCODING=latin-1 \
+(umask 022; TZ=UTC LC_ALL=C.UTF-8 CXXFLAGS=-DSTALE=1 LDFLAGS=-s PYTHONIOENCODING=latin-1 GZIP=--rsyncable \
+  GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=user \
   "$src/make-release.sh" --out "$release") >"$mine/log" 2>&1
 expect "make-release.sh makes the release (exit $?)" test -f "$release/SHA256SUMS"
 expect "it says what it set aside from the environment" \
-  grep -q "set aside, as they would change the files: .*CXXFLAGS" "$mine/log"
+  eval 'grep "set aside, as they would change the files: " "$mine/log" | grep -q "CXXFLAGS" &&
+    grep "set aside" "$mine/log" | grep -q "GZIP" && grep "set aside" "$mine/log" | grep -q "GIT_CONFIG_COUNT"' 
 expect "sha256sum -c SHA256SUMS in build/release" sh -c "cd '$release' && sha256sum --quiet -c SHA256SUMS"
 listed=$(awk '{print $2}' "$release/SHA256SUMS" | sort | tr '\n' ' ')
 expect "SHA256SUMS lists every file but itself" \
