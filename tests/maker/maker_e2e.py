@@ -283,7 +283,9 @@ def strength_rows(args, b):
     Chinese one, against what the digest tool prints for them: each piece's
     characters and its time on one GPU, the verdict; bars by the GPU's time;
     no exponent anywhere."""
-    for answer in ["Zq8#xW!p9&Lm2@K", "Navigation-2024", "请把答案回复到论坛公众号的谜底"]:
+    bars = {}
+    for answer in ["Zq8#xW!p9&Lm2@K", "Navigation-2024", "请把答案回复到论坛公众号的谜底", "Lanterns3Blue42",
+                   "\U0001F98Afoxes-in-snow"]:
         b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
                  "f.dispatchEvent(new Event('input'));", answer)
         page = b.script("""const rows = [...document.querySelectorAll('#strength-rows li')];
@@ -295,10 +297,11 @@ def strength_rows(args, b):
                   text: document.getElementById('strength').textContent}""")
         tool = subprocess.run([args.digests_tool, "--no-recipe"], input=answer.encode(),
                               capture_output=True).stdout.decode()
-        # "  piece 1: 7 units of letters, 52^7 = ... candidates: TIMES", or
-        # "  piece 2: 4 units, none of them ASCII: TIMES"; the GPU's time last.
-        rows = re.findall(r"^  (piece \d: .*?)(?:, \d+\^\d+ = [\d,]+ candidates)?: ([^:\n]*)$",
-                          tool, re.M)
+        # "  piece 1 (characters 1-7): letters, 52^7 = ... candidates: TIMES",
+        # "  piece 3 (characters 12-15): a year, about 140 candidates: TIMES", or
+        # "  piece 2 (characters 8-11): none of them ASCII: TIMES"; the GPU's time last.
+        rows = re.findall(r"^  (piece \d \(characters [\d-]+\): .*?)(?:, (?:\d+\^\d+ = |about )[\d,]+ candidates)?: "
+                          r"([^:\n]*)$", tool, re.M)
         expected = [(what, times.split(", ")[-1]) for what, times in rows]
         # The page's row starts a sentence ("Piece 1: ..."), the tool's line does not.
         got = [(what[:1].lower() + what[1:], times.split(", ")[-1]) for what, times, _ in page["rows"]]
@@ -306,15 +309,22 @@ def strength_rows(args, b):
               got == expected, f"{got} against {expected}")
         # The verdict is the report's last line, graded in words, not colour alone.
         verdict = tool.splitlines()[-1]
-        grade = "weak" if verdict.startswith("WARNING: ") else verdict.split(":")[0].lower()
+        grade = verdict.split(":")[0].lower()
         check(f"strength of {answer}: the verdict is the tool's, in words, not colour alone",
               page["grade"] == grade and page["verdict"].endswith(verdict), (page["grade"], page["verdict"]))
         widths = [width for _, _, width in page["rows"]]
-        check(f"strength of {answer}: piece 1's bar is the longest, a piece with nothing to "
-              "search has none", widths[0] == max(widths) and
+        # Piece 1 is the longest search but where a search reads it as a
+        # common word ("Lantern"), which makes it the shortest.
+        longest = widths[0] == min(widths) if answer == "Lanterns3Blue42" else widths[0] == max(widths)
+        check(f"strength of {answer}: piece 1's bar is the longest (the shortest, read as a word), a piece "
+              "with nothing to search has none", longest and
               all(w == 0 for (_, t, w) in page["rows"] if "nothing to search" in t), widths)
         check(f"strength of {answer}: no exponent", "e+" not in page["text"] and "e-0" not in page["text"],
               page["text"])
+        bars[page["grade"]] = b.script("const s = document.querySelector('#strength-rows .bar span');"
+                                       "return s ? getComputedStyle(s).backgroundColor : ''")
+    check("the bars take the grade's colour, one for each grade",
+          sorted(bars) == ["fair", "strong", "weak"] and len(set(bars.values())) == 3, bars)
 
 
 def chromium_only(args, url):
@@ -343,7 +353,7 @@ def chromium_only(args, url):
                 ("Tolvane\tDemo-15", "warnings", "position 8 is a tab"),
                 ("请把答案回复到论坛公众号的谜底", "warnings", "positions 1-15 are not ASCII"),
                 ("请把答案回复到论坛公众号的谜底", "any-text-sentence", "Any 15 non-ASCII characters solve"),
-                ("Tolvane-Demo-15", "strength", "Piece 1: 7 units of letters")]:
+                ("Tolvane-Demo-15", "strength", "Piece 1 (characters 1-7): letters")]:
             b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
                      "f.dispatchEvent(new Event('input'));", answer)
             shown = wait(lambda: expected in b.script(f"return document.getElementById('{where}').textContent"), 3)
@@ -361,9 +371,9 @@ def chromium_only(args, url):
         zh = b.script("return [document.documentElement.lang, document.title,"
                       " document.getElementById('count').textContent, document.getElementById('strength').textContent]")
         check("Chinese: the page's language, title and count", zh[:3] == ["zh-CN", "Tolvane 谜题制作", "15 / 15 个字符"], zh)
-        check("Chinese: the program's report too", "第 1 段：7 个码元，属于字母" in zh[3], zh[3][:80])
+        check("Chinese: the program's report too", "第 1 段（第 1-7 个字符）：字母" in zh[3], zh[3][:80])
         result = make(b, "Tolvane-Demo-1")
-        check("Chinese: a refusal in Chinese", any("答案有 14 个 UTF-16 码元" in f for f in result["faults"]), result)
+        check("Chinese: a refusal in Chinese", any("答案有 14 个字符" in f for f in result["faults"]), result)
         b.click("language")
         check("English again", b.script("return document.title") == "Tolvane puzzle maker")
         # axe-core, with the report and the files shown.

@@ -173,7 +173,7 @@ expect "a message hiding a piece behind U+200B: says so" \
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/long" --caption "$(printf 'L%.0s' $(seq 41))" >"$work/out.log" 2>"$work/err.log"
 rc=$?
 expect "a caption too long: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/long"
-expect "a caption too long: says so" grep -q "the caption has 41 characters (UTF-16 units); it can hold 40" "$work/err.log"
+expect "a caption too long: says so" grep -q "the caption has 41 characters; it can hold 40" "$work/err.log"
 # A message file is UTF-8 text: NUL bytes, UTF-16 (an ASCII text in UTF-16BE
 # among them) and a legacy code page are refused, not read as something else.
 printf 'Well\0done' >"$work/nul.txt"

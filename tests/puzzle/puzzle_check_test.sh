@@ -405,7 +405,7 @@ Lantern 3|The answer is Rätsel-Nacht-42.|the message holds the answer (UTF-8)
 Lantern 3|Begin with R?tsel- and go on|the message holds piece 1 of the answer, folded (UTF-8): solvers would read it there; write it without it
 Nacht|Well done!|the caption holds piece 2 of the answer (UTF-8): solvers would read it there
 Lantern 3|Say NACH twice|the message holds piece 2 of the answer, in other letter case, which the program takes alike
-$(printf 'L%.0s' $(seq 41))|Well done!|the caption has 41 characters (UTF-16 units); it can hold 40
+$(printf 'L%.0s' $(seq 41))|Well done!|the caption has 41 characters; it can hold 40
 Lantern 3||the message is empty
 ROWS
 # --words: the demo's own words are read as any author's, before anything is

@@ -107,7 +107,7 @@ TEST(Strength, FiguresOfThePieces) {
   EXPECT_DOUBLE_EQ(s.coreSeconds,
                    s.pieces[0].coreSeconds + s.pieces[1].coreSeconds + s.pieces[2].coreSeconds);
   EXPECT_EQ(s.dominant, 1);
-  EXPECT_EQ(PieceCharacters(s, 1, Language::kEnglish), "Piece 1: 7 units of printable ASCII");
+  EXPECT_EQ(PieceCharacters(s, 1, Language::kEnglish), "Piece 1 (characters 1-7): printable ASCII");
   EXPECT_EQ(PieceTimes(s, 1, Language::kEnglish), "81 days on one core, 7.1 minutes on one GPU");
 }
 
@@ -121,11 +121,24 @@ TEST(Strength, GradedAgainstWhatAnAnswerCanReach) {
                                            "candidate takes about 7.1 minutes on one GPU, and no answer makes it "
                                            "take longer than 7.1 minutes"},
       {u"Tolvane-Demo-15", Grade::kFair, "Fair: a search of every candidate takes about 6.3 seconds on one GPU. "
-                                         "Piece 1 holds only letters: with letters, digits and signs together in "
-                                         "it, a search takes up to 7.1 minutes."},
-      {u"123456789012345", Grade::kWeak, "WARNING: a search of every candidate takes only under a second on one "
-                                         "GPU. Piece 1 holds only digits"},
-      {u"Rätsel-谜底谜底-420", Grade::kWeak, "WARNING: piece 2 needs no search at all. Put an ASCII character"},
+                                         "Piece 1 (characters 1-7) holds only letters: with letters, digits and "
+                                         "signs together in it, a search takes up to 7.1 minutes."},
+      {u"123456789012345", Grade::kWeak, "Weak: a search of every candidate takes only under a second on one "
+                                         "GPU. Piece 1 (characters 1-7) is read as a run along the keyboard or "
+                                         "the alphabet"},
+      {u"Rätsel-谜底谜底-420", Grade::kWeak,
+       "Weak: piece 2 needs no search at all. Put an ASCII character"},
+      // What a search sees: a non-ASCII character is one symbol, '?', and a
+      // common word is tried long before every string of letters.
+      {u"🦊foxes-in-snow", Grade::kWeak,
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) "
+       "holds only lower-case letters and non-ASCII characters (each read as ?)"},
+      {u"Moon月光下灯笼River3", Grade::kWeak,
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) is "
+       "read as the common word \"moon\" with capitals, then 3 non-ASCII characters (each read as ?)"},
+      {u"Lanterns3Blue42", Grade::kWeak,
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) is "
+       "read as the common word \"lantern\" with capitals, which a search tries long before the rest"},
   };
   for (const auto& c : cases) {
     const Strength s = MeasureStrength(c.answer, 1e7, Language::kEnglish);

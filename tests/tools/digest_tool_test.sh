@@ -46,14 +46,17 @@ expect "the answer is not echoed" absent Tolvane-Demo "$out"
 
 # The strength report: character class per piece, the rate measured here.
 expect "rate measured on this device" grep -q "MD5/s, measured on this device just now" <<<"$out"
-expect "piece 1 of the demo is letters" grep -q "piece 1: 7 units of letters, 52^7" <<<"$out"
-expect "piece 2 of the demo is printable ASCII" grep -q "piece 2: 4 units of printable ASCII, 95^4" <<<"$out"
+expect "piece 1 of the demo is letters" grep -q "piece 1 (characters 1-7): letters, 52^7" <<<"$out"
+expect "piece 2 of the demo is printable ASCII" grep -q "piece 2 (characters 8-11): printable ASCII, 95^4" <<<"$out"
 expect "says the pieces fall independently" grep -q "searched independently" <<<"$out"
 expect "the demo's answer is fair, and piece 1 could hold more kinds of characters" \
-  grep -q "^Fair: a search of every candidate takes about .* Piece 1 holds only letters" <<<"$out"
+  grep -q "^Fair: a search of every candidate takes about .* Piece 1 (characters 1-7) holds only letters" <<<"$out"
 expect "the seven-unit piece dominates the demo" grep -q "Piece 1 dominates" <<<"$out"
 run '123456789012345'
-expect "a digits-only answer is searched as digits" test "$(grep -c 'units of digits, 10^' <<<"$out")" -eq 3
+expect "a run of digits is searched as a run" \
+  grep -q "piece 1 (characters 1-7): a run along the keyboard or the alphabet, about 312 candidates" <<<"$out"
+expect "digits that are no run are searched as digits" grep -q "piece 2 (characters 8-11): digits, 10^4" <<<"$out"
+expect "and the answer is weak, in that word" grep -q "^Weak: " <<<"$out"
 run '1234567!@#$abcd'
 expect "a digits-only first piece does not dominate printable ASCII" grep -q "Piece 2 dominates" <<<"$out"
 
@@ -69,9 +72,9 @@ expect "--check: invalid UTF-8 gives 2 (exit $rc)" test $rc -eq 2
 
 run 'Tolvane-Demo-1\n'
 expect "14 units refused (exit $rc)" test $rc -ne 0
-expect "says how many units it has" grep -q "has 14 UTF-16 code units; it needs exactly 15" "$err"
+expect "says how many units it has" grep -q "has 14 characters; it needs exactly 15" "$err"
 run 'Tolvane-Demo-\xf0\x9f\x98\x80!'
-expect "a character outside the BMP counts twice: 16 units refused" grep -q "has 16 UTF-16 code units" "$err"
+expect "a character outside the BMP counts twice: 16 units refused" grep -q "has 16 characters; it needs exactly 15 (an emoji" "$err"
 run 'Tolvane\xc0\xaf-Demo-1'
 expect "invalid UTF-8 refused (exit $rc)" test $rc -ne 0
 expect "says it is not UTF-8, and where" grep -q "not valid UTF-8 (byte 8 of" "$err"
@@ -82,7 +85,7 @@ expect "folded answer still gives digests (exit $rc)" test $rc -eq 0
 expect "warns about position 4 (non-ASCII)" grep -q "position 4 is not ASCII" "$err"
 expect "warns about position 6 ('?')" grep -q "position 6 is '?'" "$err"
 expect "no other warnings" test "$(wc -l <"$err")" -eq 2
-expect "a folded piece counts the folding: printable ASCII" grep -q "piece 1: 7 units of printable ASCII" <<<"$out"
+expect "a folded piece counts the folding: printable ASCII" grep -q "piece 1 (characters 1-7): printable ASCII" <<<"$out"
 expect "digest of the folded piece (md5 of 'Caf?-?n')" \
   grep -q "^TOLVANE_DIGEST1 $(printf 'Caf?-?n' | md5sum | cut -c1-32 | tr a-f A-F) " <<<"$out"
 
@@ -102,7 +105,7 @@ ROWS
 run '请把答案回复到论坛公众号的谜底'
 expect "all fifteen non-ASCII: digests, with exit 3 (exit $rc)" test $rc -eq 3
 expect "all fifteen non-ASCII: the plain sentence comes first" \
-  test "$(head -n 1 <<<"$out")" = "WARNING: Any 15 non-ASCII characters solve this puzzle: every unit of this answer is hashed as '?', so any Chinese sentence of 15 characters is accepted."
+  test "$(head -n 1 <<<"$out")" = "WARNING: Any 15 non-ASCII characters solve this puzzle: every character of this answer is hashed as '?', so any Chinese sentence of 15 characters is accepted."
 expect "all fifteen non-ASCII: one warning for the range" \
   test "$(cat "$err")" = "warning: positions 1-15 are not ASCII and are hashed as '?': '?' and any other non-ASCII characters there will be accepted too"
 expect "all fifteen non-ASCII: each piece is nothing to search" \
@@ -114,7 +117,7 @@ expect "one piece all non-ASCII: made (exit $rc)" test $rc -eq 0
 expect "one piece all non-ASCII: that piece is nothing to search" \
   grep -q "^Piece 2 is accepted for any non-ASCII text of its length: there is nothing to search.$" <<<"$out"
 expect "one piece all non-ASCII: a mixed piece is searched as before" \
-  grep -q "piece 1: 7 units of printable ASCII, 95^7" <<<"$out"
+  grep -q "piece 1 (characters 1-7): printable ASCII, 95^7" <<<"$out"
 expect "one piece all non-ASCII: no plain sentence about any text" absent "Any 15 non-ASCII" "$out"
 
 run 'Tolvane Demo 15'

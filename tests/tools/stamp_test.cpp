@@ -266,8 +266,8 @@ TEST(Words, UnfitWordsAreRefusedAndTheFileLeft) {
   } cases[] = {
       {{u"", u"m"}, "the caption is empty"},
       {{u"c", u""}, "the message is empty"},
-      {{std::u16string(41, u'c'), u"m"}, "the caption has 41 characters (UTF-16 units); it can hold 40"},
-      {{u"c", std::u16string(121, u'm')}, "the message has 121 characters (UTF-16 units); it can hold 120"},
+      {{std::u16string(41, u'c'), u"m"}, "the caption has 41 characters; it can hold 40"},
+      {{u"c", std::u16string(121, u'm')}, "the message has 121 characters; it can hold 120"},
       {{u"two\nlines", u"m"}, "the caption holds a control character or a line break"},
       {{u"c", u"tab\there"}, "the message holds a control character; only line breaks may stand in it"},
       {{u"c", u"\u0085"}, "the message holds a control character; only line breaks may stand in it"},

@@ -96,10 +96,9 @@ std::string InCase(const HexDigest& digest, LetterCase letterCase) {
 AnswerReport ReportAnswer(TextView answer, double coreRate, Language l) {
   AnswerReport report;
   if (answer.size() != AnswerLength) {
-    report.refusal = Format(Say(l, "the answer has %zu UTF-16 code units; it needs exactly %zu (a "
-                                   "character outside the Basic Multilingual Plane counts as 2)",
-                                "答案有 %zu 个 UTF-16 码元，必须正好 %zu 个（基本多文种平面以外的"
-                                "字符算 2 个）"),
+    report.refusal = Format(Say(l, "the answer has %zu characters; it needs exactly %zu (an emoji, and a "
+                                   "few rare characters, count as two)",
+                                "答案有 %zu 个字符，必须正好 %zu 个（表情符号和少数生僻字算 2 个）"),
                             answer.size(), AnswerLength);
     return report;
   }
@@ -114,9 +113,9 @@ AnswerReport ReportAnswer(TextView answer, double coreRate, Language l) {
   report.anyText = anyText;
   if (anyText) {
     report.anyTextSentence =
-        Say(l, "Any 15 non-ASCII characters solve this puzzle: every unit of this answer is hashed "
+        Say(l, "Any 15 non-ASCII characters solve this puzzle: every character of this answer is hashed "
                "as '?', so any Chinese sentence of 15 characters is accepted.",
-            "任何 15 个非 ASCII 字符都能解开这个谜题：这个答案的每个码元都按“?”计算，"
+            "任何 15 个非 ASCII 字符都能解开这个谜题：这个答案的每个字符都按“?”计算，"
             "所以任何 15 个字的中文句子都会被接受。");
   }
   report.figures = MeasureStrength(answer, coreRate, l);

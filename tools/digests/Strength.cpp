@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
+#include "tools/digests/CommonWords.h"
 
 namespace {
 
@@ -53,6 +56,128 @@ const CharacterClass& ClassOf(TextView piece) {
   return kClasses[std::size(kClasses) - 1];
 }
 
+// How a search reads a run of a piece: its candidates, and in words.
+struct Reading {
+  double guesses = 0;
+  std::string what;
+};
+
+// Every candidate of the smallest class that holds the run, as folded: a
+// non-ASCII unit is '?', one more symbol, whatever character it was.
+Reading Exhaustive(TextView folded, Language l) {
+  Text rest;
+  for (char16_t c : folded) {
+    if (c != u'?') rest += c;
+  }
+  const bool marks = rest.size() != folded.size();
+  Reading r;
+  if (rest.empty()) {
+    r.guesses = 1;
+    r.what = Say(l, "non-ASCII characters (each read as ?)", "非 ASCII 字符（都按 ? 处理）");
+    return r;
+  }
+  // '?' is one more symbol, but for the classes that hold it already.
+  const CharacterClass& c = ClassOf(rest);
+  const bool more = marks && !c.holds(u'?');
+  r.guesses = std::pow(c.size + (more ? 1 : 0), static_cast<double>(folded.size()));
+  r.what = Say(l, c.english, c.chinese);
+  if (more) r.what += Say(l, " and non-ASCII characters (each read as ?)", "和非 ASCII 字符（都按 ? 处理）");
+  return r;
+}
+
+std::string Lower(TextView run) {
+  std::string lower;
+  for (char16_t c : run) lower += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  return lower;
+}
+
+// A run a search tries long before every candidate: a common word (either
+// way round, any capitals), a year, a run of keys along a keyboard row or of
+// letters or digits in order, one character repeated.
+std::optional<Reading> Pattern(TextView run, Language l) {
+  if (run.size() < 3 || std::any_of(run.begin(), run.end(), [](char16_t c) { return c >= 0x7F || c < 0x20; })) {
+    return std::nullopt;
+  }
+  const std::string lower = Lower(run);
+  if (std::all_of(lower.begin(), lower.end(), [&](char c) { return c == lower[0]; })) {
+    return Reading{95, Say(l, "one character repeated", "同一个字符重复")};
+  }
+  if (lower.size() == 4 && std::all_of(lower.begin(), lower.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      std::stoi(lower) >= 1900 && std::stoi(lower) <= 2039) {
+    return Reading{140, Say(l, "a year", "一个年份")};
+  }
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890",
+                                               "abcdefghijklmnopqrstuvwxyz", "0123456789"};
+  const std::string backwards(lower.rbegin(), lower.rend());
+  for (std::string_view row : kRows) {
+    if (row.find(lower) != std::string_view::npos || row.find(backwards) != std::string_view::npos) {
+      return Reading{2.0 * 6 * 26, Say(l, "a run along the keyboard or the alphabet", "沿键盘或字母表顺序的一串")};
+    }
+  }
+  const bool letters = std::all_of(lower.begin(), lower.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (!letters || lower.size() < 4) return std::nullopt;
+  std::size_t capitals = 0;
+  for (char16_t c : run) capitals += IsUpper(c) ? 1u : 0u;
+  // A search tries a word as written, with a capital first, in capitals,
+  // then with other letters capital.
+  const double cases = capitals == 0 ? 1 : (capitals == run.size() || (capitals == 1 && IsUpper(run[0]))) ? 2
+                                                                                                        : std::pow(2.0, static_cast<double>(capitals));
+  // Backwards only from five letters: shorter words turn up backwards by
+  // chance in almost anything.
+  for (const auto& [word, turned] : {std::pair{lower, false}, {backwards, true}}) {
+    if (turned && word.size() < 5) continue;
+    if (const std::size_t rank = CommonWordRank(word)) {
+      Reading r{static_cast<double>(rank) * cases * (turned ? 2 : 1),
+                Format(Say(l, "the common word \"%s\"", "常见词“%s”"), word.c_str())};
+      if (turned) r.what += Say(l, " backwards", "（倒写）");
+      if (capitals != 0) r.what += Say(l, " with capitals", "（含大写）");
+      return r;
+    }
+  }
+  return std::nullopt;
+}
+
+// The fewest candidates a search needs for a piece: the piece split into
+// runs, each a pattern or every candidate of its class (never two such runs
+// side by side: they are one run), times ten for every run after the first,
+// for the choice of what comes next.
+Reading Search(TextView piece, Language l) {
+  Text folded;
+  for (char16_t c : piece) folded += static_cast<char16_t>(FoldUnit(c));
+  const std::size_t n = folded.size();
+  Reading best = Exhaustive(folded, l);
+  for (std::uint32_t cuts = 0; cuts < (1u << (n - 1)); ++cuts) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t from = 0, i = 1; i <= n; ++i) {
+      if (i == n || (cuts >> (i - 1) & 1)) runs.emplace_back(from, i), from = i;
+    }
+    Reading r{std::pow(10.0, static_cast<double>(runs.size() - 1)), {}};
+    bool lastExhaustive = false, possible = true;
+    for (const auto& [from, to] : runs) {
+      const TextView run = TextView(folded).substr(from, to - from);
+      const std::optional<Reading> pattern = Pattern(run, l);
+      const Reading each = Exhaustive(run, l);
+      const bool usePattern = pattern && (pattern->guesses < each.guesses || lastExhaustive);
+      if (!usePattern && lastExhaustive) {
+        possible = false;
+        break;
+      }
+      const Reading& taken = usePattern ? *pattern : each;
+      r.guesses *= taken.guesses;
+      r.what += (r.what.empty() ? "" : Say(l, ", then ", "，然后是")) +
+                (usePattern ? taken.what
+                 : taken.guesses == 1
+                     ? Format(Say(l, "%zu non-ASCII characters (each read as ?)", "%zu 个非 ASCII 字符（都按 ? 处理）"),
+                              to - from)
+                     : Format(Say(l, to - from == 1 ? "%zu character of %s" : "%zu characters of %s",
+                                  "%zu 个字符，%s"),
+                              to - from, taken.what.c_str()));
+      lastExhaustive = !usePattern;
+    }
+    if (possible && r.guesses < best.guesses) best = r;
+  }
+  return best;
+}
 
 // "1, 2 and 3", "1、2、3"
 std::string Pieces(const std::vector<int>& pieces, Language language) {
@@ -137,10 +262,15 @@ Strength MeasureStrength(TextView answer, double coreRate, Language language) {
       s.anyText.push_back(i + 1);
       continue;
     }
-    const CharacterClass& c = ClassOf(piece);
-    p.characters = Say(language, c.english, c.chinese);
-    p.classSize = c.size;
-    p.candidates = std::pow(c.size, static_cast<double>(piece.size()));
+    // What a search of this piece sees: folded, read as patterns where that
+    // is faster than every candidate of its class.
+    Text folded;
+    for (char16_t c : piece) folded += static_cast<char16_t>(FoldUnit(c));
+    const Reading all = Exhaustive(folded, language), found = Search(piece, language);
+    p.characters = all.what;
+    p.classSize = std::round(std::pow(all.guesses, 1.0 / static_cast<double>(piece.size())));
+    p.candidates = found.guesses;
+    if (found.guesses < all.guesses) p.pattern = found.what;
     p.coreSeconds = p.candidates / coreRate;
     p.gpuSeconds = p.candidates / kGpuRate;
     s.coreSeconds += p.coreSeconds;
@@ -150,15 +280,18 @@ Strength MeasureStrength(TextView answer, double coreRate, Language language) {
   return s;
 }
 
+// "Piece 2 (characters 8-11)": where a piece stands in the answer.
+std::string PieceAt(int piece, Language l) {
+  const std::size_t first = kPieceStart[piece - 1] + 1, last = first + kPieceLength[piece - 1] - 1;
+  return Format(Say(l, "Piece %d (characters %zu-%zu)", "第 %d 段（第 %zu-%zu 个字符）"), piece, first, last);
+}
+
 std::string PieceCharacters(const Strength& s, int piece, Language l) {
   const PieceStrength& p = s.pieces[piece - 1];
-  if (p.anyText) {
-    return Format(
-        Say(l, "Piece %d: %zu units, none of them ASCII", "第 %d 段：%zu 个码元，都不是 ASCII"),
-        piece, p.units);
-  }
-  return Format(Say(l, "Piece %d: %zu units of %s", "第 %d 段：%zu 个码元，属于%s"), piece, p.units,
-                p.characters.c_str());
+  const std::string what = p.anyText ? Say(l, "none of them ASCII", "都不是 ASCII")
+                           : p.pattern.empty() ? p.characters
+                                               : p.pattern;
+  return PieceAt(piece, l) + Say(l, ": ", "：") + what;
 }
 
 std::string PieceTimes(const Strength& s, int piece, Language l) {
@@ -218,16 +351,28 @@ std::string Verdict(const Strength& s, Language l) {
   // What the author can still do: every piece something to search, and
   // piece 1, which weighs most, from all the characters a keyboard types.
   std::string advice;
+  // Piece 1, which weighs most, if a search reads it as a pattern; else its
+  // characters; else any other piece a search reads as a pattern.
+  const auto read = !s.pieces[0].pattern.empty() ? std::begin(s.pieces)
+                    : s.pieces[0].classSize < 95
+                        ? std::end(s.pieces)
+                        : std::find_if(std::begin(s.pieces), std::end(s.pieces),
+                                       [](const PieceStrength& p) { return !p.pattern.empty(); });
   if (!s.anyText.empty()) {
     advice = Format(Say(l, " Put an ASCII character (a letter, a digit, a sign) into piece %s.",
                         "请在第 %s 段中放入一个 ASCII 字符（字母、数字或符号）。"),
                     Pieces(s.anyText, l).c_str());
+  } else if (read != std::end(s.pieces)) {
+    const int piece = static_cast<int>(read - std::begin(s.pieces)) + 1;
+    advice = Format(Say(l, " %s is read as %s, which a search tries long before the rest: write it otherwise.",
+                        "%s会被读作%s，搜索会先试这些：请换一种写法。"),
+                    PieceAt(piece, l).c_str(), read->pattern.c_str());
   } else if (s.pieces[0].classSize < 95) {
     advice = Format(Say(l,
-                        " Piece 1 holds only %s: with letters, digits and signs together in it, a "
+                        " %s holds only %s: with letters, digits and signs together in it, a "
                         "search takes up to %s.",
-                        "第 1 段只有%s：混入字母、数字和符号，搜索时间可达 %s。"),
-                    s.pieces[0].characters.c_str(), best.c_str());
+                        "%s只有%s：混入字母、数字和符号，搜索时间可达 %s。"),
+                    PieceAt(1, l).c_str(), s.pieces[0].characters.c_str(), best.c_str());
   }
   if (grade == Grade::kFair) {
     return Format(Say(l, "Fair: a search of every candidate takes about %s on one GPU.",
@@ -236,7 +381,7 @@ std::string Verdict(const Strength& s, Language l) {
            advice;
   }
   const bool chinese = l == Language::kChinese, one = s.anyText.size() == 1;
-  std::string out = chinese ? "警告：" : "WARNING: ";
+  std::string out = chinese ? "弱：" : "Weak: ";
   if (s.anyText.empty()) {
     out += Format(Say(l, "a search of every candidate takes only %s on one GPU.", "用一块 GPU 穷举搜索只需 %s。"),
                   now.c_str());
@@ -260,16 +405,17 @@ std::string StrengthReport(const Strength& s, Language l) {
              "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");
   for (int i = 0; i < 3; ++i) {
     const PieceStrength& p = s.pieces[i];
+    std::string what = PieceCharacters(s, i + 1, l);
+    what[0] = l == Language::kChinese ? what[0] : 'p';
     if (p.anyText) {
-      out += Format(Say(l, "  piece %d: %zu units, none of them ASCII: %s\n",
-                        "  第 %d 段：%zu 个码元都不是 ASCII：%s\n"),
-                    i + 1, p.units, PieceTimes(s, i + 1, l).c_str());
-      continue;
+      out += "  " + what + Say(l, ": ", "：") + PieceTimes(s, i + 1, l) + "\n";
+    } else if (!p.pattern.empty()) {
+      out += Format(Say(l, "  %s, about %s candidates: %s\n", "  %s，约 %s 种可能：%s\n"), what.c_str(),
+                    Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
+    } else {
+      out += Format(Say(l, "  %s, %.0f^%zu = %s candidates: %s\n", "  %s，%.0f^%zu = %s 种可能：%s\n"), what.c_str(),
+                    p.classSize, p.units, Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
     }
-    out += Format(Say(l, "  piece %d: %zu units of %s, %.0f^%zu = %s candidates: %s\n",
-                      "  第 %d 段：%zu 个码元，属于%s，%.0f^%zu = %s 种可能：%s\n"),
-                  i + 1, p.units, p.characters.c_str(), p.classSize, p.units,
-                  Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
   }
   if (!s.anyText.empty() && s.anyText.size() < 3) {
     const bool one = s.anyText.size() == 1;

@@ -22,9 +22,10 @@ bool AcceptsAnyText(TextView piece);
 struct PieceStrength {
   std::size_t units = 0;
   bool anyText = false;    // nothing to search; the figures below are 0
-  std::string characters;  // the smallest class that holds it: "letters", "digits", ...
-  double classSize = 0;    // characters in that class
-  double candidates = 0;   // classSize to the power units
+  std::string characters;  // the smallest class that holds it, as folded: "letters", "digits", ...
+  double classSize = 0;    // characters in that class ('?' one more, where the piece has non-ASCII)
+  std::string pattern;     // how a search reads it, where that is faster than the class: "the common word ..."
+  double candidates = 0;   // classSize to the power units, or fewer by the pattern
   double coreSeconds = 0, gpuSeconds = 0;
 };
 

@@ -176,7 +176,7 @@ std::optional<std::string> ReadSecret(const char* prompt, bool warnAboutPipe) {
   }
   if (bytes.size() > kMaxInput) {
     std::cerr << "tolvane-digests: the text has more than " << kMaxInput
-              << " bytes; an answer has exactly " << AnswerLength << " UTF-16 code units\n";
+              << " bytes; an answer has exactly " << AnswerLength << " characters\n";
     return std::nullopt;
   }
   if (bytes.ends_with('\n')) bytes.pop_back();

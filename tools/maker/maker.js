@@ -162,6 +162,7 @@ var TolvaneMaker = (function () {
   function showStrength(strength, l) {
     $('strength-rows').hidden = !strength;
     $('rates').hidden = !strength;
+    $('strength-rows').className = strength ? strength.grade : '';
     if (!strength) {
       $('total').textContent = l.measuring;
       $('verdict').textContent = '';
@@ -209,6 +210,9 @@ var TolvaneMaker = (function () {
     const l = labels[language];
     $('caption-count').textContent = l.words($('caption').value.length, room.captionUnits);
     $('message-count').textContent = l.words($('message').value.length, room.messageUnits);
+    // Past its room a count turns red, as the text would not fit.
+    $('caption-count').classList.toggle('over', $('caption').value.length > room.captionUnits);
+    $('message-count').classList.toggle('over', $('message').value.length > room.messageUnits);
     $('preview-caption').textContent = $('caption').value;
     $('preview-message').textContent = $('message').value;
   }

@@ -228,8 +228,8 @@ std::optional<std::string> UnfitWords(const Words& words, Language l) {
   const auto unfit = [&](TextView text, std::size_t most, bool lines, const char* what) -> std::optional<std::string> {
     if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
     if (text.size() > most) {
-      return Format(Say(l, "the %s has %zu characters (UTF-16 units); it can hold %zu",
-                        "%s有 %zu 个字符（UTF-16 码元）；最多 %zu 个"),
+      return Format(Say(l, "the %s has %zu characters; it can hold %zu",
+                        "%s有 %zu 个字符；最多 %zu 个"),
                     what, text.size(), most);
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
