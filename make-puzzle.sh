@@ -197,16 +197,30 @@ fi
 # The author's words: given, asked for on a terminal, or the demo's (as
 # cmake/PuzzleWords.cmake states them), checked before anything is built.
 doing "taking the author's words"
+# words_fault OPTION TEXT...: why these words cannot be a puzzle's, in the
+# author's terms; nothing if they can.
+words_fault() {
+  local fault
+  fault=$("$stamper" --check-words "$@" 2>&1 >/dev/null) && return 0
+  printf '%s' "${fault#tolvane-stamp: }"
+}
 if [ -t 0 ]; then
+  # Each asked until it fits; Enter keeps the demo's.
   default() { sed -n "s/^set(TOLVANE_DEFAULT_$1 \"\(.*\)\")\$/\1/p" cmake/PuzzleWords.cmake; }
-  if [ -z "$caption_given" ]; then
-    read -r -p "The puzzle window's caption (Enter: \"$(default CAPTION)\"): " caption
-    [ -z "$caption" ] || caption_given=1
-  fi
-  if [ -z "$message_given" ]; then
-    read -r -p "What the box says for the right answer, one line (Enter: \"$(default MESSAGE)\"): " message
-    [ -z "$message" ] || message_given=1
-  fi
+  while [ -z "$caption_given" ]; do
+    read -r -p "The puzzle window's caption, at most 40 characters (Enter: \"$(default CAPTION)\"): " caption ||
+      break
+    [ -n "$caption" ] || break
+    fault=$(words_fault --caption "$caption")
+    [ -z "$fault" ] && caption_given=1 || say "$fault; type it again"
+  done
+  while [ -z "$message_given" ]; do
+    read -r -p "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default MESSAGE)\"): " message ||
+      break
+    [ -n "$message" ] || break
+    fault=$(words_fault --message "$message")
+    [ -z "$fault" ] && message_given=1 || say "$fault; type it again"
+  done
 fi
 words=() cmake_words=()
 # The cache keeps one line: a backslash is written \\ and a line break \n.
@@ -221,7 +235,8 @@ if [ -n "$message_given" ]; then
 else
   cmake_words+=(-UTOLVANE_MESSAGE)
 fi
-"$stamper" --check-words "${words[@]}" || { say "the words were refused (see above)"; exit 2; }
+fault=$(words_fault "${words[@]}")
+[ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
 
 declare +x answer
 doing "reading the answer"

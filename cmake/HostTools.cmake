@@ -26,12 +26,15 @@ else()
   ExternalProject_Add(tolvane_host_tools
     SOURCE_DIR "${PROJECT_SOURCE_DIR}"
     BINARY_DIR "${host_tree}"
-    CMAKE_ARGS -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+    CMAKE_ARGS --fresh -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
                -DTOLVANE_WERROR=${TOLVANE_WERROR}
     BUILD_COMMAND "${CMAKE_COMMAND}" --build "${host_tree}" --target ${host_programs}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${host_files})
+  # Configured afresh whenever the tree around it is (see the demo
+  # Tolvane.exe's tree in tools/maker/).
+  ExternalProject_Add_StepDependencies(tolvane_host_tools configure "${CMAKE_BINARY_DIR}/CMakeCache.txt")
 endif()
 set(TOLVANE_HOST_STAMPER "${host_dir}/tolvane-stamp")
 set(TOLVANE_HOST_DIGESTS "${host_dir}/tolvane-digests")

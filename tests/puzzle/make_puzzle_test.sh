@@ -173,7 +173,8 @@ expect "a message hiding a piece behind U+200B: says so" \
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/long" --caption "$(printf 'L%.0s' $(seq 41))" >"$work/out.log" 2>"$work/err.log"
 rc=$?
 expect "a caption too long: refused before anything is built (exit $rc)" test $rc -eq 2 -a ! -e "$work/long"
-expect "a caption too long: says so" grep -q "the caption has 41 characters; it can hold 40" "$work/err.log"
+expect "a caption too long: says so, naming no internal tool" \
+  eval 'grep -q "^make-puzzle: the caption has 41 characters; it can hold 40: nothing was made" "$work/err.log" && ! grep -q "tolvane-stamp:" "$work/err.log"' 
 # A message file is UTF-8 text: NUL bytes, UTF-16 (an ASCII text in UTF-16BE
 # among them) and a legacy code page are refused, not read as something else.
 printf 'Well\0done' >"$work/nul.txt"
@@ -352,9 +353,16 @@ def until(text, timeout=600):
         except OSError:
             break
     return text in seen
-for prompt in (b"caption (Enter: \"Quendral\"): ", b"one line (Enter: "):
+for prompt in (b"at most 40 characters (Enter: \"Quendral\"): ", b"at most 120 characters (Enter: "):
     if until(prompt):
-        os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"caption" in prompt else b"\n")
+        if how == "no" and b"40" in prompt:
+            # A caption too long is asked for again.
+            os.write(fd, b"L" * 41 + b"\n")
+            until(b"type it again")
+            end = time.time() + 60
+            while seen.count(prompt) < 2 and time.time() < end:
+                seen += os.read(fd, 4096)
+        os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"40" in prompt else b"\n")
 if until(b"not echoed): "):
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
@@ -375,8 +383,10 @@ tty_run no
 expect "terminal, no yes: exits non-zero" grep -qx "exit 1" "$work/tty.log"
 expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work/tty.log"
 expect "terminal, no yes: says why" grep -q "not made: the answer was not confirmed" "$work/tty.log"
-expect "terminal: it asks for the window's caption and the box's words, the demo's offered" \
-  grep -q 'What the box says for the right answer, one line (Enter: "请把答案回复到论坛公众号！")' "$work/tty.log"
+expect "terminal: it asks for the window's caption and the box's words, their room stated, the demo's offered" \
+  grep -q 'What the box says for the right answer, one line, at most 120 characters (Enter: "请把答案回复到论坛公众号！")' "$work/tty.log"
+expect "terminal: a caption too long is asked for again, in the author's terms" \
+  grep -q '^make-puzzle: the caption has 41 characters; it can hold 40; type it again' "$work/tty.log"
 expect "terminal, no yes: nothing left" incomplete "$work/tty"
 expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
 tty_run ctrl-c

@@ -23,10 +23,14 @@ if [ -n "$(git -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ]
   exit 0
 fi
 rm -rf "$mine" && mkdir -p "$mine/empty"
-# A tree the test command built, configured since for another puzzle.
+# A tree the test command built, configured since for another puzzle, and
+# its Windows sub-tree with a flag of its own that changes the code.
 if [ -f "$src/build/maker/CMakeCache.txt" ]; then
   cmake -B "$src/build/maker" -DTOLVANE_DIGEST1=A4D9CDD3736E0D9A9DA5A137EBE08014 \
     -DTOLVANE_DIGEST2=80b0d68e7ba8d4904d462aa1a52574b9 -DTOLVANE_DIGEST3=07811dc6c422334ce36a09ff5cd6fe71 >/dev/null
+fi
+if [ -f "$src/build/maker/tools/maker/windows/CMakeCache.txt" ]; then
+  cmake -B "$src/build/maker/tools/maker/windows" -DCMAKE_CXX_FLAGS=-fno-inline >/dev/null
 fi
 (umask 022; TZ=UTC LC_ALL=C.UTF-8 CXXFLAGS=-DSTALE=1 LDFLAGS=-s PYTHONIOENCODING=latin-1 GZIP=--rsyncable \
   GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=user \
