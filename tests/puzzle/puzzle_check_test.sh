@@ -415,6 +415,13 @@ expect "--words: the demo's caption gives Quendral-2026-!'s piece 1 away (exit $
   eval 'test $rc -eq 1 && grep -qxF "the caption holds piece 1 of the answer (UTF-8): solvers would read it there; write it without it" <<<"$out"'
 out=$(printf '%s' "$ANSWER" | "$check" --words --caption "Lantern 3" 2>&1); rc=$?
 expect "--words: words that give nothing away pass (exit $rc)" test $rc -eq 0 -a -z "$out"
+# Every fault of the words at once, so the author mends them in one go.
+mkdir -p "$recipe/all-faults"
+out=$(printf '%s' "$ANSWER" | "$check" --make "$recipe/all-faults" --template "$recipe/templates" \
+  --caption "$(printf 'L%.0s' $(seq 41))" --message "Ends in t-42" 2>&1)
+expect "--make: a caption too long and a message with a piece, both said" \
+  eval 'grep -qF "the caption has 41 characters; it can hold 40" <<<"$out" &&
+    grep -qF "the message holds piece 3 of the answer" <<<"$out" && test -z "$(ls -A "$recipe/all-faults")"'
 # A program whose words block was changed by hand (a unit after the
 # caption's end): the file is changed, not genuine.
 cp "$recipe/words/Tolvane.exe" "$work/stray-words.exe"

@@ -38,7 +38,9 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
         Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
   }
   if (std::optional<std::string> unfit = UnfitWords(words, l)) made.refusals.push_back(std::move(*unfit));
-  if (!made.refusals.empty()) return made;
+  // Every fault at once where the answer can be read: the author mends them
+  // all in one go.
+  if (!report.ok || demo.empty()) return made;
 
   Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
   // Solvers read the words, the demo's as much as the author's own: the
