@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
     form.style.height = height + 'px';
     form.style.font = fontPixels + 'px "' + fromProgram(fontName, fontNameLength) + '", sans-serif';
     form.hidden = true;
-    // The caption, as a window's title bar would give it, for screen readers.
+    // The caption, as a window's title bar gives it.
     const heading = document.createElement('h1');
     heading.className = 'caption';
     heading.textContent = caption;

@@ -162,10 +162,11 @@ def close_box(page, key=Keys.ENTER):
 
 def whole_on_screen(page, name, shot):
     page.driver.save_screenshot(shot)
-    rect = page.js("""const r = document.querySelector('main').getBoundingClientRect();
-      return [r.x, r.y, r.right, r.bottom, innerWidth, innerHeight, devicePixelRatio];""")
+    rect = page.js("""const r = document.querySelector('main').getBoundingClientRect(),
+      c = document.querySelector('.form .caption').getBoundingClientRect();
+      return [r.x, c.top, r.right, r.bottom, innerWidth, innerHeight, devicePixelRatio];""")
     x, y, right, bottom, vw, vh, ratio = rect
-    check(f"{name}: the panel is whole on screen (dpr {ratio})",
+    check(f"{name}: the panel and its title bar are whole on screen (dpr {ratio})",
           x >= 0 and y >= 0 and right <= vw and bottom <= vh, str(rect))
     page.js("document.querySelector('input').focus()")
     page.paste(ANSWER)
@@ -193,6 +194,12 @@ def main_tests(args):
 
     # The form and its field.
     check("the page's title is the form's caption", d.title == "Quendral", d.title)
+    bar = page.js("""const c = document.querySelector('.form .caption').getBoundingClientRect(),
+      m = document.querySelector('main').getBoundingClientRect();
+      return [c.bottom - m.top, c.width - m.width, c.top, c.height,
+              document.querySelector('.form .caption').textContent];""")
+    check("the caption is shown above the window's area, as its title bar, whole on screen",
+          abs(bar[0]) < 1 and 0 <= bar[1] <= 3 and bar[2] >= 0 and bar[3] > 10 and bar[4] == "Quendral", bar)
     form = page.js("""const m = document.querySelector('main'), f = m.querySelector('input');
       const r = m.getBoundingClientRect(), q = f.getBoundingClientRect();
       const probe = document.createElement('div'); probe.style.background = 'ButtonFace';
