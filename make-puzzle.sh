@@ -240,9 +240,29 @@ fault=$(words_fault "${words[@]}")
 
 declare +x answer
 doing "reading the answer"
+digests_tool=$work/tool/tools/tolvane-digests
+# report_answer: the digest tool's report on $answer in $report, its
+# warnings shown; false, with why in $refusal, if the answer is refused.
+report_answer() {
+  local rc=0
+  report=$(printf '%s' "$answer" | "$digests_tool" --no-recipe --no-pipe-warning 2>"$work/refusal") || rc=$?
+  refusal=$(sed 's/^tolvane-digests: //' "$work/refusal")
+  answer_rc=$rc
+  [ $rc -eq 0 ] || [ $rc -eq 3 ] || return 1
+  [ -z "$refusal" ] || printf '%s\n' "$refusal" >&2
+}
 if [ -t 0 ]; then
-  # The tool asks: echo stays off there through Ctrl+Z and fg.
-  answer=$("$work/tool/tools/tolvane-digests" --read-answer) || fail "the answer was refused (see above)"
+  # The tool asks: echo stays off there through Ctrl+Z and fg. An answer that
+  # cannot be one is asked for again, three times in all.
+  for try in 1 2 3; do
+    if answer=$("$digests_tool" --read-answer 2>"$work/refusal"); then
+      report_answer && break
+    else
+      refusal=$(sed 's/^tolvane-digests: //' "$work/refusal")
+    fi
+    [ "$try" -lt 3 ] || { say "$refusal"; fail "the answer was refused"; }
+    say "$refusal; type it again"
+  done
 else
   [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
     "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
@@ -258,9 +278,10 @@ else
     exit 2
   fi
 fi
-rc=0
-report=$(printf '%s' "$answer" | "$work/tool/tools/tolvane-digests" --no-recipe --no-pipe-warning) || rc=$?
-[ $rc -eq 0 ] || [ $rc -eq 3 ] || fail "the answer was refused (see above)"
+if [ ! -t 0 ]; then
+  report_answer || { say "$refusal"; fail "the answer was refused"; }
+fi
+rc=$answer_rc
 printf '%s\n\n' "$report"
 # The words against the answer, as solvers will read them, before anything
 # is built.

@@ -224,7 +224,7 @@ while IFS='|' read -r name input env argument message; do
   expect "$name: the answer is in nothing it printed" sh -c "! grep -q 'Nacht' '$work/out.log' '$work/err.log'"
 done <<ROWS
 invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8||not valid UTF-8
-wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 UTF-16 code units
+wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 characters; it needs exactly 15
 a NUL byte|Rätsel-Nacht\000-42|LC_ALL=C.UTF-8||holds a NUL character
 a build that fails|$ANSWER|PATH=$stub:$PATH||packag[a-zA-Z ]* failed; the whole log is
 the answer as an argument|$ANSWER|LC_ALL=C.UTF-8|Rätsel-Nacht-42|not repeated here
@@ -364,6 +364,13 @@ for prompt in (b"at most 40 characters (Enter: \"Quendral\"): ", b"at most 120 c
                 seen += os.read(fd, 4096)
         os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"40" in prompt else b"\n")
 if until(b"not echoed): "):
+    if how == "no":
+        # An answer one character short is asked for again.
+        os.write(fd, answer[:-1].encode() + b"\n")
+        until(b"type it again")
+        end = time.time() + 60
+        while seen.count(b"not echoed): ") < 2 and time.time() < end:
+            seen += os.read(fd, 4096)
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
         if how == "no":
@@ -385,6 +392,8 @@ expect "terminal, no yes: the answer is not echoed" grep -qx "not echoed" "$work
 expect "terminal, no yes: says why" grep -q "not made: the answer was not confirmed" "$work/tty.log"
 expect "terminal: it asks for the window's caption and the box's words, their room stated, the demo's offered" \
   grep -q 'What the box says for the right answer, one line, at most 120 characters (Enter: "请把答案回复到论坛公众号！")' "$work/tty.log"
+expect "terminal: an answer one character short is asked for again" \
+  grep -q '^make-puzzle: the answer has 14 characters; it needs exactly 15 .*; type it again' "$work/tty.log"
 expect "terminal: a caption too long is asked for again, in the author's terms" \
   grep -q '^make-puzzle: the caption has 41 characters; it can hold 40; type it again' "$work/tty.log"
 expect "terminal, no yes: nothing left" incomplete "$work/tty"

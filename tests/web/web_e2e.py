@@ -194,6 +194,9 @@ def main_tests(args):
 
     # The form and its field.
     check("the page's title is the form's caption", d.title == "Quendral", d.title)
+    csp = page.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    check("the page allows no form to send anything and no other base for its links",
+          "form-action 'none'" in csp and "base-uri 'none'" in csp, csp)
     bar = page.js("""const c = document.querySelector('.form .caption').getBoundingClientRect(),
       m = document.querySelector('main').getBoundingClientRect();
       return [c.bottom - m.top, c.width - m.width, c.top, c.height,
