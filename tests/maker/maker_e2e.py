@@ -167,6 +167,9 @@ def author_run(args, engine, url, label):
             "const a = document.getElementById('everything'); return a.dataset.file === 'Tolvane-puzzle.zip'"
             " && !!a.href && a.compareDocumentPosition(document.getElementById('single-files')) === 4"))
         check(f"{label}: made", result["ok"], result["faults"])
+        csp = b.script("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        check(f"{label}: only the page's own scripts and styles may run (their hashes), no form sends",
+              "'unsafe-inline'" not in csp and "'sha256-" in csp and "form-action 'none'" in csp, csp)
         shown = b.script("return document.getElementById('fingerprint').textContent")
         check(f"{label}: the puzzle's fingerprint is shown, as its digests and words give it",
               shown == fingerprint(digests(ANSWER), CAPTION, MESSAGE), shown)

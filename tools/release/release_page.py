@@ -11,6 +11,10 @@ import hashlib
 import html
 import os
 import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from inline_hashes import hashed  # noqa: E402
 
 # What each file is for, in both languages; the order the page lists them in.
 FILES = [
@@ -79,7 +83,8 @@ def main():
     for key, value in {"VERSION": args.version, "DATE": date, "FILES": "\n".join(rows),
                        "CHANGES": entry}.items():
         page = page.replace("%%" + key + "%%", value)
-    print(page, end="")
+    # Only its own script and style may run: their hashes in its policy.
+    print(hashed(page), end="")
 
 
 if __name__ == "__main__":
