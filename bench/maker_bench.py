@@ -3,14 +3,18 @@
 """Tolvane-Maker.html's figures: its size; the time from the Make action to
 the links being ready (stamping, checking, SHA-256 and the zip), median of
 21 makes in headless Chromium, after one to warm up; the time from a
-file chosen in "Check a file" to its verdict, for the demo Tolvane.exe; and
+file chosen in "Check a file" to its verdict, for the demo Tolvane.exe and
+for a puzzle's five files (the four made and a deflated zip of them); and
 the device's MD5 rate the page measures for the strength report, on five
 loads of the page (it should barely move from one to the next).
 
 usage: bench/maker_bench.py [build/maker/Tolvane-Maker.html]"""
+import base64
+import io
 import os
 import statistics
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
 from browsers import open_browser  # noqa: E402
@@ -54,6 +58,40 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
+    # A puzzle's files as a solver is handed them: the four made, and a zip
+    # of them compressed as desktops and forums compress it.
+    made = b.script("""return (async () => {
+      const out = {};
+      for (const a of document.querySelectorAll('#single-files a')) {
+        const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+        let text = '';
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        out[a.dataset.file] = btoa(text);
+      }
+      return out;
+    })();""")
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in made.items():
+            z.writestr("puzzle/" + name, base64.b64decode(data))
+    made["Tolvane-puzzle.zip"] = base64.b64encode(buffer.getvalue()).decode()
+    sets = b.script("""return (async () => {
+      const given = Object.entries(arguments[0]).map(([name, data]) =>
+        new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
+      const input = document.getElementById('check-files'), list = document.getElementById('checked');
+      const times = [];
+      for (let i = 0; i < 22; ++i) {
+        const files = new DataTransfer();
+        for (const file of given) files.items.add(file);
+        input.files = files.files;
+        const start = performance.now(), count = list.dataset.count;
+        input.dispatchEvent(new Event('change'));
+        while (list.dataset.count === count) await new Promise((r) => setTimeout(r, 0));
+        if (document.getElementById('headline').dataset.verdict !== 'genuine') throw new Error('not genuine');
+        times.push(performance.now() - start);
+      }
+      return times.slice(1);
+    })();""", made)
 rates = []
 for load in range(5):
     with open_browser("chromium", f"/tmp/maker-bench-{load}") as b:
@@ -66,5 +104,7 @@ print(f"Make to links ready, median of {len(times)}: {statistics.median(times):.
 print(f"Check a file, Tolvane.exe to its verdict, median of {len(verdicts)}: "
       f"{statistics.median(verdicts):.1f} ms (min {min(verdicts):.1f}, max {max(verdicts):.1f}; "
       f"goal: median at most 50 ms)")
+print(f"Check a file, a puzzle's five files (a deflated zip among them), median of {len(sets)}: "
+      f"{statistics.median(sets):.1f} ms (min {min(sets):.1f}, max {max(sets):.1f}; goal: median at most 50 ms)")
 print(f"The device's MD5 rate on five loads: {', '.join(f'{r / 1e6:.2f}' for r in rates)} million/s "
       f"(the largest {max(rates) / min(rates):.2f}x the smallest)")
