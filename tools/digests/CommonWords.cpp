@@ -12,7 +12,7 @@ namespace {
 
 #include "word_list.inc"
 
-constexpr std::size_t kBands[] = {100, 1000, 5000};
+constexpr std::size_t kBands[] = {100, 1000, 4000};
 
 // Each word with its band's rank, unpacked once: lines of "<letters kept
 // from the word before><letters added>", a line "|" closing each band.

@@ -8,6 +8,6 @@
 #include <string_view>
 
 // How many words a search tries before it reaches this one (lower-case
-// ASCII letters), to within its band (100, 1,000 or 5,000); 0 if it is not a
+// ASCII letters), to within its band (100, 1,000 or 4,000); 0 if it is not a
 // common word.
 std::size_t CommonWordRank(std::string_view word);

@@ -3,8 +3,8 @@
 """The common words a search of a piece tries first, for the strength grade:
 taken from the frequency lists of Debian's python3-zxcvbn (MIT; the exact
 file is held to its SHA-256), the words of 4 to 7 letters ranked within the
-first 5,000 of any list (what fits the author's page), in three bands by
-rank (up to 100, 1,000 and 5,000), each band sorted and front-coded ("3ern"
+first 4,000 of any list (what fits the author's page), in three bands by
+rank (up to 100, 1,000 and 4,000), each band sorted and front-coded ("3ern"
 after "lant": keep 3 letters, add "ern"), the whole deflated. Written as a
 C++ array.
 
@@ -15,7 +15,7 @@ import re
 import sys
 import zlib
 
-BANDS = (100, 1000, 5000)
+BANDS = (100, 1000, 4000)
 
 
 def main():
