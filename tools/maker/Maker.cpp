@@ -47,11 +47,15 @@ void tolvane_maker_open(const char* key);
 void tolvane_maker_close();
 }
 
-// Every std::string, vector and node the work made goes through here.
+// Every std::string, vector and node the work made goes through here, in
+// whichever form the library calls: sized, for arrays, or plain.
 void operator delete(void* block) noexcept {
   if (block) std::memset(block, 0, emmalloc_usable_size(block));
   std::free(block);
 }
+void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+void operator delete[](void* block) noexcept { ::operator delete(block); }
+void operator delete[](void* block, std::size_t) noexcept { ::operator delete(block); }
 
 namespace {
 
