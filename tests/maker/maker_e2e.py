@@ -348,7 +348,7 @@ def chromium_only(args, url):
         b.script("document.documentElement.classList.remove('no-text-security')")
         # Each warning, from the program's own words.
         for answer, where, expected in [
-                ("Tolvane-Demo-1", "refusal", "has 14 UTF-16 code units"),
+                ("Tolvane-Demo-1", "refusal", "has 14 characters; it needs exactly 15"),
                 ("Café-?ne-Demo-1", "warnings", "position 4 is not ASCII"),
                 ("Café-?ne-Demo-1", "warnings", "position 6 is '?'"),
                 (" olvane-Demo-15", "warnings", "position 1 is a space"),
