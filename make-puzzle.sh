@@ -204,23 +204,26 @@ words_fault() {
   fault=$("$stamper" --check-words "$@" 2>&1 >/dev/null) && return 0
   printf '%s' "${fault#tolvane-stamp: }"
 }
+# ask_words WHICH PROMPT: the words typed on the terminal, asked for again
+# until they fit; nothing if Enter keeps the demo's.
+ask_words() {
+  local text fault
+  while read -r -p "$2" text && [ -n "$text" ]; do
+    fault=$(words_fault "--$1" "$text")
+    [ -n "$fault" ] || { printf '%s' "$text"; return 0; }
+    say "$fault; type it again"
+  done
+}
 if [ -t 0 ]; then
-  # Each asked until it fits; Enter keeps the demo's.
   default() { sed -n "s/^set(TOLVANE_DEFAULT_$1 \"\(.*\)\")\$/\1/p" cmake/PuzzleWords.cmake; }
-  while [ -z "$caption_given" ]; do
-    read -r -p "The puzzle window's caption, at most 40 characters (Enter: \"$(default CAPTION)\"): " caption ||
-      break
-    [ -n "$caption" ] || break
-    fault=$(words_fault --caption "$caption")
-    [ -z "$fault" ] && caption_given=1 || say "$fault; type it again"
-  done
-  while [ -z "$message_given" ]; do
-    read -r -p "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default MESSAGE)\"): " message ||
-      break
-    [ -n "$message" ] || break
-    fault=$(words_fault --message "$message")
-    [ -z "$fault" ] && message_given=1 || say "$fault; type it again"
-  done
+  if [ -z "$caption_given" ]; then
+    caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default CAPTION)\"): ")
+    [ -z "$caption" ] || caption_given=1
+  fi
+  if [ -z "$message_given" ]; then
+    message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default MESSAGE)\"): ")
+    [ -z "$message" ] || message_given=1
+  fi
 fi
 words=() cmake_words=()
 # The cache keeps one line: a backslash is written \\ and a line break \n.
@@ -255,7 +258,11 @@ if [ -t 0 ]; then
   # The tool asks: echo stays off there through Ctrl+Z and fg. An answer that
   # cannot be one is asked for again, three times in all.
   for try in 1 2 3; do
-    if answer=$("$digests_tool" --read-answer 2>"$work/refusal"); then
+    read_rc=0
+    answer=$("$digests_tool" --read-answer 2>"$work/refusal") || read_rc=$?
+    # Ctrl+C (or another signal) at the prompt ends the run, as it ends any.
+    [ "$read_rc" -lt 128 ] || { say "stopped at the answer's prompt; nothing was made"; exit 130; }
+    if [ "$read_rc" -eq 0 ]; then
       report_answer && break
     else
       refusal=$(sed 's/^tolvane-digests: //' "$work/refusal")
