@@ -258,14 +258,15 @@ if [ -t 0 ]; then
   # The tool asks: echo stays off there through Ctrl+Z and fg. An answer that
   # cannot be one is asked for again, three times in all.
   for try in 1 2 3; do
+    # Its prompt and what it refuses go to the terminal (its standard error).
     read_rc=0
-    answer=$("$digests_tool" --read-answer 2>"$work/refusal") || read_rc=$?
+    answer=$("$digests_tool" --read-answer) || read_rc=$?
     # Ctrl+C (or another signal) at the prompt ends the run, as it ends any.
     [ "$read_rc" -lt 128 ] || { say "stopped at the answer's prompt; nothing was made"; exit 130; }
     if [ "$read_rc" -eq 0 ]; then
       report_answer && break
     else
-      refusal=$(sed 's/^tolvane-digests: //' "$work/refusal")
+      refusal="that cannot be an answer (see above)"
     fi
     [ "$try" -lt 3 ] || { say "$refusal"; fail "the answer was refused"; }
     say "$refusal; type it again"
