@@ -12,6 +12,3 @@ foreach(part EXE PAGE NOTICES)
   string(REPLACE "%%${part}_SHA256%%" "${sha256}" page "${page}")
 endforeach()
 file(WRITE "${OUT}" "${page}")
-# Only the page's own scripts and styles may run: their hashes in its policy.
-execute_process(COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/../../cmake/inline_hashes.py" "${OUT}"
-                COMMAND_ERROR_IS_FATAL ANY)
