@@ -4,14 +4,17 @@
 the links being ready (stamping, checking, SHA-256 and the zip), median of
 21 makes in headless Chromium, after one to warm up; the time from a
 file chosen in "Check a file" to its verdict, for the demo Tolvane.exe and
-for a puzzle's five files (the four made and a deflated zip of them); and
+for a puzzle's five files (the demo's four and a deflated zip of them); and
 the device's MD5 rate the page measures for the strength report, on five
 loads of the page (it should barely move from one to the next).
 
 usage: bench/maker_bench.py [build/maker/Tolvane-Maker.html]"""
 import base64
+import gzip
+import hashlib
 import io
 import os
+import re
 import statistics
 import sys
 import zipfile
@@ -58,23 +61,22 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
-    # A puzzle's files as a solver is handed them: the four made, and a zip
-    # of them compressed as desktops and forums compress it.
-    made = b.script("""return (async () => {
-      const out = {};
-      for (const a of document.querySelectorAll('#single-files a')) {
-        const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
-        let text = '';
-        for (const byte of bytes) text += String.fromCharCode(byte);
-        out[a.dataset.file] = btoa(text);
-      }
-      return out;
-    })();""")
+    # A puzzle's files as a solver is handed them: the demo's exe, page and
+    # NOTICES.txt (the page's own templates), SHA256SUMS, and a zip of them
+    # compressed as desktops and forums compress it.
+    html = open(page, encoding="utf-8").read()
+    made = {}
+    for name, element in (("Tolvane.exe", "template-exe"), ("Tolvane.html", "template-page"),
+                          ("NOTICES.txt", "notices")):
+        packed = re.search(r'id="%s"[^>]*>([^<]*)<' % element, html)[1]
+        made[name] = gzip.decompress(base64.b64decode(packed.strip()))
+    made["SHA256SUMS"] = "".join(f"{hashlib.sha256(made[n]).hexdigest()}  {n}\n" for n in sorted(made)).encode()
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
         for name, data in made.items():
-            z.writestr("puzzle/" + name, base64.b64decode(data))
-    made["Tolvane-puzzle.zip"] = base64.b64encode(buffer.getvalue()).decode()
+            z.writestr("puzzle/" + name, data)
+    made["Tolvane-puzzle.zip"] = buffer.getvalue()
+    made = {name: base64.b64encode(data).decode() for name, data in made.items()}
     sets = b.script("""return (async () => {
       const given = Object.entries(arguments[0]).map(([name, data]) =>
         new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
