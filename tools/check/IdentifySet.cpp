@@ -256,15 +256,16 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   opened.reserve(given.size());  // the entries point into these
   const std::vector<Entry> entries = Entries(given, opened, l);
   std::vector<Identity> ids;
-  std::vector<std::size_t> sums;
+  std::vector<std::pair<std::size_t, std::vector<SumLine>>> sums;
   for (const Entry& entry : entries) {
     ids.push_back(entry.id ? *entry.id : IdentifyOne(entry, demo, l));
-    if (!entry.id && ids.back().verdict == FileVerdict::kNotTolvane && ReadSums(entry.bytes)) {
-      sums.push_back(ids.size() - 1);
+    if (entry.id || ids.back().verdict != FileVerdict::kNotTolvane) continue;
+    if (std::optional<std::vector<SumLine>> lines = ReadSums(entry.bytes)) {
+      sums.emplace_back(ids.size() - 1, std::move(*lines));
     }
   }
   // Lists of sums last: they speak of files already compared.
-  for (std::size_t i : sums) ids[i] = CheckSums(*ReadSums(entries[i].bytes), entries, ids, l);
+  for (const auto& [i, lines] : sums) ids[i] = CheckSums(lines, entries, ids, l);
 
   const bool anyGenuine = std::any_of(ids.begin(), ids.end(),
                                       [](const Identity& id) { return id.verdict == FileVerdict::kGenuine; });
