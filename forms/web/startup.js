@@ -2,7 +2,8 @@
 // A page's start-up, Tolvane.html's and the author's page's alike: how the
 // program in it is compiled.
 //
-// The program is in this page as base64 (wasmBinaryFile, a data: URL):
+// The program is in this page as base64 (wasmBinaryFile, a data: URL, which
+// Tolvane.html keeps in a data block beside its script):
 // decoded and compiled here and now, rather than fetched and compiled in the
 // background, which takes turns through the network stack and the task queue
 // before the field is ready. It is small enough to compile at once. The

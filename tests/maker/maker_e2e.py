@@ -168,8 +168,9 @@ def author_run(args, engine, url, label):
             " && !!a.href && a.compareDocumentPosition(document.getElementById('single-files')) === 4"))
         check(f"{label}: made", result["ok"], result["faults"])
         csp = b.script("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
-        check(f"{label}: no form sends anything, no other base for links",
-              "form-action 'none'" in csp and "base-uri 'none'" in csp, csp)
+        check(f"{label}: only the page's own scripts and styles may run (their hashes), no form sends",
+              "'unsafe-inline'" not in csp and "'sha256-" in csp and "form-action 'none'" in csp
+              and "base-uri 'none'" in csp, csp)
         shown = b.script("return document.getElementById('fingerprint').textContent")
         check(f"{label}: the puzzle's fingerprint is shown, as its digests and words give it",
               shown == fingerprint(digests(ANSWER), CAPTION, MESSAGE), shown)

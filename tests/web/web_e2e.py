@@ -197,6 +197,13 @@ def main_tests(args):
     csp = page.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
     check("the page allows no form to send anything and no other base for its links",
           "form-action 'none'" in csp and "base-uri 'none'" in csp, csp)
+    injected = page.js("""const s = document.createElement('script');
+      s.textContent = 'window.injected = 1'; document.body.append(s); s.remove();
+      return [window.injected === undefined, document.querySelectorAll('script[type]').length];""")
+    refused = [e["message"] for e in d.get_log("browser")]
+    check("only the page's own script runs (its hash), not one put in later; the program is a data block",
+          "'unsafe-inline'" not in csp and "'sha256-" in csp and injected == [True, 1]
+          and len(refused) == 1 and "Content Security Policy" in refused[0], [csp, injected, refused])
     bar = page.js("""const c = document.querySelector('.form .caption').getBoundingClientRect(),
       m = document.querySelector('main').getBoundingClientRect();
       return [c.bottom - m.top, c.width - m.width, c.top, c.height,
