@@ -7,7 +7,7 @@
 set -u -o pipefail
 src=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-fails=0
+. "$(dirname "$0")/../support/expect.sh"
 
 GOOD1=349CC83A8280FFCAAB4ADC0CF19BBAF1
 GOOD2=cc5c83d72ddbdf877eb9bedd3539ed31
@@ -37,7 +37,6 @@ configure() {
 }
 digests() { echo "-DTOLVANE_DIGEST1=$1" "-DTOLVANE_DIGEST2=$2" "-DTOLVANE_DIGEST3=$3"; }
 built_in() { grep -q "$1" "$work/$2/generated/answer/ExpectedDigests.cpp"; }
-expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
 
 configure none ok "Tolvane puzzle: the demo"
 expect "no digests given: the demo's are built in" built_in "$GOOD3" none

@@ -8,10 +8,7 @@
 set -u -o pipefail
 src=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-fails=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; fails=$((fails + 1)); }
-expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+. "$(dirname "$0")/../support/expect.sh"
 
 ANSWER='Rätsel-Nacht-42'
 # the pieces, folded to one byte per UTF-16 unit ("ä" is hashed as "?")

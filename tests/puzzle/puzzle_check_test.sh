@@ -11,8 +11,7 @@ set -u -o pipefail
 work=$1 stamp=$2 check=$3 no_packages=${4:-}
 support=$(cd "$(dirname "$0")/../support" && pwd)
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"
-fails=0
-expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
+. "$(dirname "$0")/../support/expect.sh"
 
 ANSWER='Rätsel-Nacht-42'
 EMOJI_ANSWER='😀Sternchen-424'  # the emoji is two units: piece 2 is "chen", not "hen-"

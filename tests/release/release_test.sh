@@ -11,10 +11,7 @@
 # usage: release_test.sh SOURCE_DIR
 set -u -o pipefail
 src=$(realpath "$1")
-fails=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; fails=$((fails + 1)); }
-expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+. "$(dirname "$0")/../support/expect.sh"
 
 mine=$src/build/release-test
 release=$mine/release

@@ -5,10 +5,7 @@
 # usage: digest_tool_test.sh PATH-TO-tolvane-digests
 set -u
 tool=$1
-fails=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; fails=$((fails + 1)); }
-expect() { local d=$1; shift; if "$@"; then pass "$d"; else fail "$d"; fi; }
+. "$(dirname "$0")/../support/expect.sh"
 absent() { ! grep -q -- "$1" <<<"$2"; }
 
 # digests of the demo answer, from coreutils md5sum

@@ -14,8 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tool=$work/tolvane-digests
 objcopy --strip-debug "$2" "$tool"
-fails=0
-expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
+. "$(dirname "$0")/../support/expect.sh"
 check() { printf %s "$2" | "$1" --check >/dev/null; }
 rejects() { check "$@"; [ $? -eq 1 ]; }
 

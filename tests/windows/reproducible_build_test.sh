@@ -10,8 +10,7 @@
 set -u
 src=$1 work=$2 stamp=$3
 rm -rf "$work"
-fails=0
-expect() { local d=$1; shift; if "$@"; then echo "PASS $d"; else echo "FAIL $d"; fails=$((fails + 1)); fi; }
+. "$(dirname "$0")/../support/expect.sh"
 
 DEMO=(349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14)
 OTHER=(A4D9CDD3736E0D9A9DA5A137EBE08014 80b0d68e7ba8d4904d462aa1a52574b9 07811dc6c422334ce36a09ff5cd6fe71)
