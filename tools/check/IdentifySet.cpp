@@ -10,6 +10,7 @@
 #include <set>
 
 #include "tools/check/Identify.h"
+#include "tools/core/Hex.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
 
@@ -28,11 +29,6 @@ struct SumLine {
   std::string sum, name;
 };
 
-bool IsLowerHex(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 // sha256sum's lines ("<64 hex digits>  name", or " *name" for binary mode),
 // if every line of the file is one.
 std::optional<std::vector<SumLine>> ReadSums(std::string_view text) {
@@ -42,7 +38,7 @@ std::optional<std::vector<SumLine>> ReadSums(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.size() < 67 || !IsLowerHex(line.substr(0, 64)) || line[64] != ' ' ||
+    if (line.size() < 67 || !IsHex(line.substr(0, 64), HexLetters::kLower) || line[64] != ' ' ||
         (line[65] != ' ' && line[65] != '*')) {
       return std::nullopt;
     }

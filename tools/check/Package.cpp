@@ -15,6 +15,7 @@
 #include "answer/DigestBlock.h"
 #include "answer/Md5.h"
 #include "tools/stamp/Stamp.h"
+#include "tools/core/Hex.h"
 
 namespace {
 
@@ -217,12 +218,7 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
 }
 
 std::string Md5Hex(std::string_view bytes) {
-  const Md5Digest digest =
-      Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (std::uint8_t b : digest) hex += kDigits[b >> 4], hex += kDigits[b & 15];
-  return hex;
+  return LowerHex(Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
 // A package read whole: its ar members' names, and its control and data

@@ -15,6 +15,7 @@
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Sha256.h"
+#include "tools/core/Hex.h"
 #include "tools/stamp/Stamp.h"
 
 namespace puzzle_check {
@@ -25,20 +26,6 @@ constexpr std::size_t kShortestBase64Run = 12;  // three groups: shorter runs ar
 
 bool IsHigh(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
-
-void PutUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18), out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 struct Encoding {
   const char* name;
@@ -57,18 +44,27 @@ std::vector<Encoding> Encoded(TextView text) {
   bool lone = false;
   for (bool keepLone : {false, true}) {
     std::string utf8, utf32le;
+    std::size_t encoded = 0;  // text before this is in utf8
     for (std::size_t i = 0; i < text.size(); ++i) {
       char32_t c = text[i];
       if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
         c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
       } else if (IsHigh(text[i]) || IsLow(text[i])) {
         lone = true;
-        if (!keepLone) c = 0xFFFD;
+        if (keepLone) {
+          // As lax converters write it: the three bytes of its own value.
+          utf8 += EncodeUtf8(text.substr(encoded, i - encoded));
+          utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                   static_cast<char>(0x80 | (c & 0x3F))};
+          encoded = i + 1;
+        } else {
+          c = 0xFFFD;
+        }
       }
-      PutUtf8(utf8, c);
       for (int k = 0; k < 4; ++k) utf32le += static_cast<char>(c >> (8 * k) & 0xFF);
     }
     if (keepLone && !lone) break;
+    utf8 += EncodeUtf8(text.substr(encoded));
     all.push_back({keepLone ? "UTF-8, lone surrogate as such" : "UTF-8", utf8});
     all.push_back({keepLone ? "UTF-32LE, lone surrogate as such" : "UTF-32LE", utf32le});
   }
@@ -101,16 +97,12 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
   return secrets;
 }
 
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Where runs of 32, 64 or 96 hex digits stand alone, as bytes (step 1) or as
 // UTF-16LE (step 2): a digest's worth. Longer runs are tables, such as a
 // program's digit pairs.
 std::vector<std::size_t> LoneHexRuns(std::string_view blob, std::size_t step) {
   const auto digit = [&](std::size_t i) {
-    return IsHex(blob[i]) && (step == 1 || (i + 1 < blob.size() && blob[i + 1] == 0));
+    return IsHexDigit(blob[i]) && (step == 1 || (i + 1 < blob.size() && blob[i + 1] == 0));
   };
   std::vector<std::size_t> runs;
   for (std::size_t phase = 0; phase < step; ++phase) {

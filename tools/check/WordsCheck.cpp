@@ -7,6 +7,7 @@
 #include "answer/PieceDigest.h"
 #include "basics/Utf8.h"
 #include "tools/core/Base64.h"
+#include "tools/core/Hex.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ Text Reversed(TextView text) { return Text(text.rbegin(), text.rend()); }
 // In `words` either way round.
 bool Holds(TextView words, TextView wanted) {
   return words.find(wanted) != TextView::npos || Reversed(words).find(wanted) != Text::npos;
-}
-
-std::string LowerHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (char b : bytes) {
-    hex += kDigits[static_cast<unsigned char>(b) >> 4];
-    hex += kDigits[static_cast<unsigned char>(b) & 15];
-  }
-  return hex;
 }
 
 std::string AsciiLower(std::string text) {

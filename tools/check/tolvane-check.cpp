@@ -17,6 +17,7 @@
 #include "answer/PuzzleWords.h"
 #include "basics/Utf8.h"
 #include "tools/core/Files.h"
+#include "tools/core/Hex.h"
 #include "tools/core/Printable.h"
 #include "tools/core/Sha256.h"
 #include "tools/stamp/Stamp.h"
@@ -77,12 +78,6 @@ void AddSourceHashes(const fs::path& path, SourceHashes& hashes) {
   } else if (std::optional<std::string> bytes = ReadFile(path)) {
     hashes.push_back(Sha256Hex(*bytes));
   }
-}
-
-bool IsDigest(const std::string& text) {
-  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
 }
 
 // One file's faults and notes, each fault once, in the order found.
@@ -276,7 +271,7 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 3 && i + 1 < args.size(); ++k) digests.push_back(args[++i]);
     } else if (arg.starts_with("--not")) {
       const std::optional<std::string> other = value("--not");
-      if (!other || !IsDigest(*other)) return Usage("--not takes a digest: 32 hex digits");
+      if (!other || other->size() != 32 || !IsHex(*other)) return Usage("--not takes a digest: 32 hex digits");
       puzzle.others.push_back(*other);
     } else if (arg.starts_with("--source")) {
       const std::optional<std::string> source = value("--source");

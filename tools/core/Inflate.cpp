@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "tools/core/Binary.h"
+
 namespace {
 
 struct BitReader {
@@ -167,11 +169,8 @@ bool StoredBlock(BitReader& bits, std::string& out, std::size_t most) {
   bits.ToByte();
   const std::size_t at = bits.at;
   if (bits.in.size() - at < 4) return false;
-  const auto word = [&](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bits.in[i]) |
-                                 static_cast<unsigned char>(bits.in[i + 1]) << 8);
-  };
-  const unsigned length = word(at), complement = word(at + 2);
+  const auto length = static_cast<unsigned>(LittleEndian(bits.in, at, 2));
+  const auto complement = static_cast<unsigned>(LittleEndian(bits.in, at + 2, 2));
   if ((length ^ 0xFFFFu) != complement || bits.in.size() - at - 4 < length || length > most - out.size()) {
     return false;
   }

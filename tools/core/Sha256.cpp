@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/core/Sha256.h"
 
+#include "tools/core/Hex.h"
+
 namespace {
 
 constexpr std::uint32_t kRound[64] = {
@@ -60,12 +62,4 @@ std::array<std::uint8_t, 32> Sha256(std::string_view bytes) {
   return digest;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (std::uint8_t byte : Sha256(bytes)) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
+std::string Sha256Hex(std::string_view bytes) { return LowerHex(Sha256(bytes)); }

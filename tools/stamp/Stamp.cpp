@@ -9,6 +9,7 @@
 #include "answer/PuzzleWords.h"
 #include "basics/Utf8.h"
 #include "tools/core/Base64.h"
+#include "tools/core/Hex.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Sha256.h"
 
@@ -27,9 +28,8 @@ std::string Utf16Le(const char16_t (&units)[N]) {
   return bytes;
 }
 
-bool IsDigit(char c, bool upper) {
-  return (c >= '0' && c <= '9') || (upper ? c >= 'A' && c <= 'F' : c >= 'a' && c <= 'f');
-}
+// The block's first digest is in upper case, the others in lower case.
+HexLetters CaseAt(std::size_t i) { return i < kDigestLength ? HexLetters::kUpper : HexLetters::kLower; }
 
 // Where a page's embedded program is, as base64 text: the one data URL of
 // that type with contents (the runtime also names the prefix on its own).
@@ -173,7 +173,7 @@ std::string_view Describe(StampFault fault) {
 bool AreBlockDigests(std::string_view digits) {
   if (digits.size() != kDigestBlockDigits) return false;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (!IsDigit(digits[i], i < kDigestLength)) return false;
+    if (!IsHexDigit(digits[i], CaseAt(i))) return false;
   }
   return true;
 }
@@ -187,7 +187,7 @@ BlockPlace FindDigestBlock(std::string_view program) {
   const std::size_t digits = place.digits;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
     const char low = program[digits + 2 * i], high = program[digits + 2 * i + 1];
-    if (high != 0 || !IsDigit(low, i < kDigestLength)) return {0, StampFault::kNotDigests};
+    if (high != 0 || !IsHexDigit(low, CaseAt(i))) return {0, StampFault::kNotDigests};
   }
   return {digits, StampFault::kNone};
 }
