@@ -135,10 +135,11 @@ step() {
 
 rm -f "$work"/*.log
 step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
-step tool "building the digest tool, the stamper and the puzzle check" \
+step tool "building the author's tools (digests, stamping, making and checking)" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
 step tool "" cmake --build "$work/tool" -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
+maker=$work/tool/tools/tolvane-make
 
 # The demo builds, which are the templates: configured once, built again
 # only when the sources change.
@@ -293,7 +294,7 @@ rc=$answer_rc
 printf '%s\n\n' "$report"
 # The words against the answer, as solvers will read them, before anything
 # is built.
-printf '%s' "$answer" | "$checker" --words "${words[@]}" >&2 ||
+printf '%s' "$answer" | "$maker" --words "${words[@]}" >&2 ||
   { say "the caption or the message gives the answer away (see above): nothing was made"; exit 2; }
 read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"
 [ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
@@ -363,7 +364,7 @@ for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
 say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file..."
 made=0
-printf '%s' "$answer" | "$checker" --make "$stage" --template "$templates" --package "$package" "${words[@]}" \
+printf '%s' "$answer" | "$maker" --out "$stage" --template "$templates" --package "$package" "${words[@]}" \
   --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >"$work/made.log" 2>&1 || made=$?
 cat "$work/made.log" >&2
 [ "$made" -eq 0 ] || fail "a puzzle file is not the puzzle it should be (see above)"

@@ -14,7 +14,7 @@
 
 #include "basics/Text.h"
 #include "tools/check/Identify.h"
-#include "tools/check/Package.h"
+#include "tools/check/PackageCheck.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/core/Files.h"
 #include "tools/core/Zip.h"
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package, PackageDifference},
+  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package}, NativePlatform(),
                 Language::kChinese);
   CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {});
-  CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, NativeUnpackers(), Language::kEnglish);
+  CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, NativePlatform(), Language::kEnglish);
   return 0;
 }

@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The puzzle check (tolvane-check), each fault on a small fixture: it must
 # name the file and the fault, and pass a sound file. Then the recipe that
-# makes a puzzle's files (tolvane-check --make) on the same fixtures.
+# makes a puzzle's files (tolvane-make) on the same fixtures.
 # The same table holds the author's page's check to the native one: with
-# --no-packages, TOLVANE-CHECK is the page's code compiled for Node, which
-# reads no package (the page makes none) and skips those rows.
-# usage: puzzle_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK [--no-packages]
+# --no-packages, TOLVANE-CHECK and TOLVANE-MAKE are the page's code compiled
+# for Node, which reads no package (the page makes none) and skips those rows.
+# usage: puzzle_check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE [--no-packages]
 set -u -o pipefail
-work=$1 stamp=$2 check=$3 no_packages=${4:-}
+work=$1 stamp=$2 check=$3 make=$4 no_packages=${5:-}
 support=$(cd "$(dirname "$0")/../support" && pwd)
 rm -rf "$work" && mkdir -p "$work/source" "$work/template"
 . "$(dirname "$0")/../support/expect.sh"
@@ -343,7 +343,7 @@ out=$("$check" --identify --template "$work/demo" "$work/$(printf '\r\033[2KGenu
 expect "--identify: a name's controls are shown escaped, none reaches the terminal" \
   eval '! grep -q "$(printf "[\r\033]")" <<<"$out" && grep -qF "\\x0D\\x1B[2KGenuine Tolvane\\x1B[8m.png" <<<"$out"'
 
-# The recipe (--make): the demo build's exe, page and NOTICES.txt become this
+# The recipe (tolvane-make): the demo build's exe, page and NOTICES.txt become this
 # answer's puzzle files, checked, with SHA256SUMS, in an empty folder. Each
 # program is what the stamper alone makes of its template.
 A=("$(printf 'R?tsel-' | md5sum | cut -c1-32 | tr a-f A-F)" "$(printf Nach | md5sum | cut -c1-32)"
@@ -354,51 +354,51 @@ mkdir -p "$recipe/templates" "$recipe/made" "$recipe/refused" "$recipe/taken"
 cp "$work/template/pe.exe" "$recipe/templates/Tolvane.exe"
 cp "$work/template/stamped.html" "$recipe/templates/Tolvane.html"
 cp "$work/template/notices.txt" "$recipe/templates/NOTICES.txt"
-make_puzzle() { printf %s "$ANSWER" | "$check" --make "$1" --template "$2" 2>&1; }
+make_puzzle() { printf %s "$ANSWER" | "$make" --out "$1" --template "$2" 2>&1; }
 out=$(make_puzzle "$recipe/made" "$recipe/templates"); rc=$?
 made_out=$out
-expect "--make: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
-expect "--make: Tolvane.exe, Tolvane.html, NOTICES.txt and SHA256SUMS" \
+expect "tolvane-make: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
+expect "tolvane-make: Tolvane.exe, Tolvane.html, NOTICES.txt and SHA256SUMS" \
   test "$(cd "$recipe/made" && ls | tr '\n' ' ')" = "NOTICES.txt SHA256SUMS Tolvane.exe Tolvane.html "
-expect "--make: SHA256SUMS as sha256sum writes it" \
+expect "tolvane-make: SHA256SUMS as sha256sum writes it" \
   test "$(cd "$recipe/made" && sha256sum NOTICES.txt Tolvane.exe Tolvane.html)" = "$(cat "$recipe/made/SHA256SUMS")"
 for file in Tolvane.exe Tolvane.html; do
   "$stamp" "${A[@]}" "$recipe/templates/$file" "$recipe/$file"
-  expect "--make: $file is the stamper's" cmp -s "$recipe/$file" "$recipe/made/$file"
+  expect "tolvane-make: $file is the stamper's" cmp -s "$recipe/$file" "$recipe/made/$file"
 done
-expect "--make: the chance piece in NOTICES.txt is noted" \
+expect "tolvane-make: the chance piece in NOTICES.txt is noted" \
   grep -qF "note NOTICES.txt: NOTICES.txt holds piece 3 of the answer (UTF-8), as the demo build" <<<"$out"
-expect "--make: the answer is in nothing it printed" sh -c "! grep -qF '$ANSWER' <<'OUT'
+expect "tolvane-make: the answer is in nothing it printed" sh -c "! grep -qF '$ANSWER' <<'OUT'
 $out
 OUT"
 # A template that holds the whole answer: the file fails, nothing is written.
 mkdir -p "$recipe/bad" && cp "$recipe/templates"/* "$recipe/bad/" && printf 'Rätsel-Nacht-42\n' >"$recipe/bad/NOTICES.txt"
 out=$(make_puzzle "$recipe/refused" "$recipe/bad"); rc=$?
-expect "--make, the answer in a template: refused (exit $rc)" test $rc -eq 1
-expect "--make, the answer in a template: says so" grep -qF "FAIL NOTICES.txt: NOTICES.txt holds the answer (UTF-8)" <<<"$out"
-expect "--make, the answer in a template: nothing written" test -z "$(ls -A "$recipe/refused")"
+expect "tolvane-make, the answer in a template: refused (exit $rc)" test $rc -eq 1
+expect "tolvane-make, the answer in a template: says so" grep -qF "FAIL NOTICES.txt: NOTICES.txt holds the answer (UTF-8)" <<<"$out"
+expect "tolvane-make, the answer in a template: nothing written" test -z "$(ls -A "$recipe/refused")"
 # The author's words: stamped as the stamper stamps them, shown by
 # --identify; words that give away the answer or a piece, or do not fit,
 # are refused and nothing is written.
 CAPTION="Lantern 3" MESSAGE="Well done! Send your answer to the puzzle thread."
 mkdir -p "$recipe/words"
-out=$(printf %s "$ANSWER" | "$check" --make "$recipe/words" --template "$recipe/templates" \
+out=$(printf %s "$ANSWER" | "$make" --out "$recipe/words" --template "$recipe/templates" \
   --caption "$CAPTION" --message "$MESSAGE" 2>&1); rc=$?
-expect "--make with the author's words: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
+expect "tolvane-make with the author's words: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
 for file in Tolvane.exe Tolvane.html; do
   rm -f "$recipe/words-$file"
   "$stamp" --caption "$CAPTION" --message "$MESSAGE" "${A[@]}" "$recipe/templates/$file" "$recipe/words-$file"
-  expect "--make with words: $file is the stamper's" cmp -s "$recipe/words-$file" "$recipe/words/$file"
+  expect "tolvane-make with words: $file is the stamper's" cmp -s "$recipe/words-$file" "$recipe/words/$file"
 done
 expect "--identify shows the author's words" grep -qF "its caption: \"$CAPTION\", its message: \"$MESSAGE\"" \
   <<<"$("$check" --identify --template "$work/demo" "$recipe/words/Tolvane.html")"
 while IFS='|' read -r caption message says; do
   mkdir -p "$recipe/words-refused"
-  out=$(printf %s "$ANSWER" | "$check" --make "$recipe/words-refused" --template "$recipe/templates" \
+  out=$(printf %s "$ANSWER" | "$make" --out "$recipe/words-refused" --template "$recipe/templates" \
     --caption "$caption" --message "$message" 2>&1); rc=$?
-  expect "--make, words '$caption' / '$message': refused (exit $rc)" test $rc -ne 0
-  expect "--make, words '$caption' / '$message': says '$says'" grep -qF -- "$says" <<<"$out" || echo "$out" | sed 's/^/  | /'
-  expect "--make, words '$caption' / '$message': nothing written" test -z "$(ls -A "$recipe/words-refused")"
+  expect "tolvane-make, words '$caption' / '$message': refused (exit $rc)" test $rc -ne 0
+  expect "tolvane-make, words '$caption' / '$message': says '$says'" grep -qF -- "$says" <<<"$out" || echo "$out" | sed 's/^/  | /'
+  expect "tolvane-make, words '$caption' / '$message': nothing written" test -z "$(ls -A "$recipe/words-refused")"
 done <<ROWS
 Lantern 3|The answer is Rätsel-Nacht-42.|the message holds the answer (UTF-8)
 Lantern 3|Begin with R?tsel- and go on|the message holds piece 1 of the answer, folded (UTF-8): solvers would read it there; write it without it
@@ -409,16 +409,16 @@ Lantern 3||the message is empty
 ROWS
 # --words: the demo's own words are read as any author's, before anything is
 # made.
-out=$(printf 'Quendral-2026-!' | "$check" --words 2>&1); rc=$?
-expect "--words: the demo's caption gives Quendral-2026-!'s piece 1 away (exit $rc)" \
+out=$(printf 'Quendral-2026-!' | "$make" --words 2>&1); rc=$?
+expect "tolvane-make --words: the demo's caption gives Quendral-2026-!'s piece 1 away (exit $rc)" \
   eval 'test $rc -eq 1 && grep -qxF "the caption holds piece 1 of the answer (UTF-8): solvers would read it there; write it without it" <<<"$out"'
-out=$(printf '%s' "$ANSWER" | "$check" --words --caption "Lantern 3" 2>&1); rc=$?
-expect "--words: words that give nothing away pass (exit $rc)" test $rc -eq 0 -a -z "$out"
+out=$(printf '%s' "$ANSWER" | "$make" --words --caption "Lantern 3" 2>&1); rc=$?
+expect "tolvane-make --words: words that give nothing away pass (exit $rc)" test $rc -eq 0 -a -z "$out"
 # Every fault of the words at once, so the author mends them in one go.
 mkdir -p "$recipe/all-faults"
-out=$(printf '%s' "$ANSWER" | "$check" --make "$recipe/all-faults" --template "$recipe/templates" \
+out=$(printf '%s' "$ANSWER" | "$make" --out "$recipe/all-faults" --template "$recipe/templates" \
   --caption "$(printf 'L%.0s' $(seq 41))" --message "Ends in t-42" 2>&1)
-expect "--make: a caption too long and a message with a piece, both said" \
+expect "tolvane-make: a caption too long and a message with a piece, both said" \
   eval 'grep -qF "the caption has 41 characters; it can hold 40" <<<"$out" &&
     grep -qF "the message holds piece 3 of the answer" <<<"$out" && test -z "$(ls -A "$recipe/all-faults")"'
 # A program whose words block was changed by hand (a unit after the
@@ -431,7 +431,7 @@ identify "$work/stray-words.exe" "Changed: do not run it" "its caption and messa
 
 printf 'mine\n' >"$recipe/taken/notes.txt"
 out=$(make_puzzle "$recipe/taken" "$recipe/templates"); rc=$?
-expect "--make into a folder that is not empty: refused (exit $rc), the folder kept" \
+expect "tolvane-make into a folder that is not empty: refused (exit $rc), the folder kept" \
   test $rc -eq 2 -a "$(ls -A "$recipe/taken")" = notes.txt
 
 # A puzzle's files given together: one verdict for the set, SHA256SUMS held
@@ -481,7 +481,7 @@ printf 'Have fun\n' >"$sets/listed/readme.txt"
 # Another puzzle's genuine program given with this one's list: the list
 # disagrees with a genuine file, so the list is what was changed.
 mkdir -p "$sets/relisted" && cp "$made"/* "$sets/relisted/" && cp "$work/stamped.exe" "$sets/relisted/Tolvane.exe"
-expect "--make names the puzzle's fingerprint, as its digests and words give it" \
+expect "tolvane-make names the puzzle's fingerprint, as its digests and words give it" \
   grep -qxF "fingerprint $MADE_FINGERPRINT: publish this with your files, so solvers can tell your puzzle's files from others'" <<<"$made_out"
 while IFS='|' read -r files word message; do
   identify "$files" "$word" "$message"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "basics/Utf8.h"
-#include "tools/check/PuzzleCheck.h"
+#include "tools/check/Template.h"
 #include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/check/Platform.h"
 #include "tools/core/Language.h"
 
 enum class FileVerdict {
@@ -44,18 +45,10 @@ struct Identity {
 Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_view page,
                       Language language);
 
-// Where a package differs from the demo package beyond its program's digest
-// block, or nothing; `unreadable` is set when it is no package that can be
-// read. Only where packages can be read.
-using PackageDifferenceReader = std::optional<std::string> (*)(std::string_view package,
-                                                               std::string_view demo,
-                                                               bool& unreadable);
-
 // The demo build's files; what is missing is not compared with.
 struct DemoFiles {
   std::string_view exe, page;
   std::optional<std::string_view> notices, package;
-  PackageDifferenceReader packageDifference = nullptr;
 };
 
 // A file given to be checked: its name (no folder) and bytes, or why they
@@ -81,8 +74,9 @@ struct SetVerdict {
   std::vector<std::string> fingerprints;  // of the genuine programs' puzzles
 };
 
+// Packages are compared where the platform reads them.
 SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& demo,
-                         Language language);
+                         const Platform& platform, Language language);
 
 // A verdict in a word or two, for a file's row.
 const char* VerdictWord(FileVerdict verdict, Language language);

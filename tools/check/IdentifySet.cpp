@@ -187,9 +187,10 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
   return once;
 }
 
-Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, Language l) {
+Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Platform& platform,
+                         Language l) {
   Identity id;
-  if (demo.packageDifference == nullptr || !demo.package) {
+  if (platform.packageDifference == nullptr || !demo.package) {
     id.verdict = FileVerdict::kNotChecked;
     id.what = Say(l,
                   "a Linux package, which this page cannot look into: check it with make-puzzle.sh "
@@ -199,7 +200,7 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, Language
     return id;
   }
   bool unreadable = false;
-  if (const std::optional<std::string> difference = demo.packageDifference(bytes, *demo.package, unreadable)) {
+  if (const std::optional<std::string> difference = platform.packageDifference(bytes, *demo.package, unreadable)) {
     const bool tolvane = !unreadable;
     id.verdict = tolvane ? FileVerdict::kChanged : FileVerdict::kNotTolvane;
     id.what = tolvane ? Say(l, "Tolvane's Linux package, changed", "Tolvane 的 Linux 软件包，被改动过")
@@ -213,8 +214,8 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, Language
   return id;
 }
 
-Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, Language l) {
-  if (entry.bytes.starts_with("!<arch>\n")) return IdentifyPackage(entry.bytes, demo, l);
+Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& platform, Language l) {
+  if (entry.bytes.starts_with("!<arch>\n")) return IdentifyPackage(entry.bytes, demo, platform, l);
   if (demo.notices && !entry.bytes.empty() && entry.bytes == *demo.notices) {
     Identity id;
     id.verdict = FileVerdict::kGenuine;
@@ -247,14 +248,15 @@ std::string Named(const std::vector<std::string>& names, Language l) {
 
 }  // namespace
 
-SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& demo, Language l) {
+SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& demo,
+                         const Platform& platform, Language l) {
   std::vector<std::vector<std::pair<std::string, std::string>>> opened;
   opened.reserve(given.size());  // the entries point into these
   const std::vector<Entry> entries = Entries(given, opened, l);
   std::vector<Identity> ids;
   std::vector<std::pair<std::size_t, std::vector<SumLine>>> sums;
   for (const Entry& entry : entries) {
-    ids.push_back(entry.id ? *entry.id : IdentifyOne(entry, demo, l));
+    ids.push_back(entry.id ? *entry.id : IdentifyOne(entry, demo, platform, l));
     if (entry.id || ids.back().verdict != FileVerdict::kNotTolvane) continue;
     if (std::optional<std::vector<SumLine>> lines = ReadSums(entry.bytes)) {
       sums.emplace_back(ids.size() - 1, std::move(*lines));

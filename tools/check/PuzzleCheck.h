@@ -22,81 +22,39 @@
 // knowing the answer) but for its digest block, or a copy of a file of the
 // source tree, cannot hold the answer: a piece found there is noted, not
 // failed. The whole answer fails wherever it is.
-//
-// The template comparison trusts nothing of the stamper: the file is compared
-// with its template byte by byte, and may differ only in the block's digits,
-// in a PE file's header checksum (which must then be the file's own), in an
-// ELF file's build ID, and in a page only in the base64 characters that
-// encode its program's block.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "basics/Text.h"
+#include "tools/check/Platform.h"
+#include "tools/check/Puzzle.h"
 #include "tools/core/Language.h"
-#include "tools/stamp/Stamp.h"
-
-struct PuzzleCheck {
-  std::vector<std::string> faults;
-  std::vector<std::string> notes;
-};
-
-// What a file is checked against.
-struct Puzzle {
-  std::string digits;               // the 96 digits of this puzzle's block
-  Text answer;                      // 15 UTF-16 units
-  std::vector<std::string> others;  // other puzzles' digests, 32 digits each, either case
-  std::optional<Words> words;       // the author's words, where known
-};
-
-// Unpacks gzip or xz data, or says why not; the page has no unpacker.
-struct Unpacked {
-  std::optional<std::string> bytes;
-  std::string fault;
-};
-using Unpacker = Unpacked (*)(std::string_view data);
-
-struct Unpackers {
-  Unpacker gzip = nullptr;
-  Unpacker xz = nullptr;
-};
-
-// Where a file first differs from its template beyond what a change of
-// digests changes: what that part is, for anyone ("the program's code was
-// changed"), and the place ("byte 1,024 (0x400), in the section .text").
-struct Difference {
-  std::string plain;
-  std::string where;
-  bool cutShort = false;  // the file is the start of its template
-};
-
-// Nothing if the file differs from its template only where digests make it.
-std::optional<Difference> ForeignDifference(std::string_view file, std::string_view templateFile,
-                                            Language language);
-
-// The SHA-256 of a file, to know it for a copy of a file of the source tree.
-using SourceHashes = std::vector<std::string>;
 
 // The whole check of one puzzle file that is no package: a program (PE,
 // ELF, WebAssembly), a page, or another file (NOTICES.txt).
 PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::string_view file,
-                              std::optional<std::string_view> templateFile,
-                              const SourceHashes& sources, const Unpackers& unpackers,
-                              Language language);
+                            std::optional<std::string_view> templateFile,
+                            const SourceHashes& sources, const Platform& platform,
+                            Language language);
 
 // The parts a package check is made of, for a native package reader.
 namespace puzzle_check {
 
+// What is known of a blob that is looked into.
+struct Blob {
+  // Known to be made without the answer (a file of the source tree, or one
+  // that is its template but for its blocks): a piece in it is only noted.
+  bool chance = false;
+  // A list of checksums, whose hex digits are no digests.
+  bool sumList = false;
+};
+
 // Faults and notes from looking into one blob (a file, a member, a member's
-// name), recursing into base64 runs and gzip/xz data. `chance`: the blob is
-// known to be made without the answer, so a piece in it is only noted.
-// `sumList`: a list of checksums, whose hex digits are no digests.
-void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, bool chance,
-              bool sumList, const Unpackers& unpackers, Language language, PuzzleCheck& check);
+// name), recursing into base64 runs and gzip/xz data.
+void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view blob, Blob known,
+              const Platform& platform, Language language, PuzzleCheck& check);
 
 // The digests in a program's block, or the fault in words.
 std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program,

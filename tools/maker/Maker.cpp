@@ -59,6 +59,10 @@ void operator delete[](void* block, std::size_t) noexcept { ::operator delete(bl
 
 namespace {
 
+// The page reads no gzip, xz or package: its slots stay empty, and its check
+// says so where a file needs one.
+constexpr Platform kPagePlatform{};
+
 // The stack below the caller's frame: the frames of the work just done.
 // Word by word through a volatile pointer, so that none of it is left out.
 __attribute__((noinline)) void WipeFreeStack() {
@@ -132,7 +136,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
   }
   if (faults.empty()) {
     MadePuzzle made = MakePuzzle(TextView(answer, length), words, {exeTemplate, pageTemplate, {notices, noticesSize}},
-                                 {}, {}, allowAnyText != 0, l);
+                                 {}, {kPagePlatform, {}}, allowAnyText != 0, l);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
@@ -178,7 +182,7 @@ void CheckHanded(const char* exe, std::size_t exeSize, const char* page, std::si
                  const char* pageSha256, int language) {
   const Language l = LanguageOf(language);
   const DemoFiles demo{{exe, exeSize}, {page, pageSize}, std::string_view(notices, noticesSize),
-                       std::nullopt, nullptr};
+                       std::nullopt};
   for (std::size_t i = 0; i < given.size(); ++i) given[i].bytes = handed[i];
   SetVerdict set;
   if (Sha256Hex(demo.exe) != exeSha256 || Sha256Hex(demo.page) != pageSha256) {
@@ -187,7 +191,7 @@ void CheckHanded(const char* exe, std::size_t exeSize, const char* page, std::si
     set.sentence = Say(l, "this page's templates are damaged; take the page again",
                        "本页面中的模板已损坏；请重新获取本页面");
   } else {
-    set = IdentifyFiles(given, demo, l);
+    set = IdentifyFiles(given, demo, kPagePlatform, l);
   }
   handed.clear();
   given.clear();

@@ -6,6 +6,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "basics/Utf8.h"
+#include "tools/check/PuzzleCheck.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Sha256.h"
 #include "tools/digests/AnswerReport.h"
@@ -73,26 +74,26 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
       checked(name, {{std::string(name) + ": " + std::string(Describe(fault))}, {}});
       continue;
     }
-    checked(name, CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.unpackers, l));
+    checked(name, CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.platform, l));
     files.push_back({name, std::move(stamped)});
   }
   for (const MadeElsewhere& file : elsewhere) {
     std::optional<std::string_view> model;
     if (file.templateFile) model = *file.templateFile;
     if (file.name.ends_with(".deb")) {
-      checked(file.name, tools.packages
-                             ? tools.packages(puzzle, file.name, file.bytes, model, tools.sources)
+      checked(file.name, tools.platform.checkPackage
+                             ? tools.platform.checkPackage(puzzle, file.name, file.bytes, model, tools.sources)
                              : PuzzleCheck{{file.name + Say(l, ": packages cannot be checked here",
                                                             "：这里无法检查软件包")},
                                            {}});
     } else {
       checked(file.name, CheckPuzzleFile(puzzle, file.name, file.bytes, model, tools.sources,
-                                         tools.unpackers, l));
+                                         tools.platform, l));
     }
     files.push_back({file.name, file.bytes});
   }
   checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,
-                                         tools.sources, tools.unpackers, l));
+                                         tools.sources, tools.platform, l));
   files.push_back({"NOTICES.txt", std::string(templates.notices)});
   std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
   if (faulty) return made;

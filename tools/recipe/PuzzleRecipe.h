@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The one recipe for a puzzle's files, which the author's page and
-// tolvane-check --make (make-puzzle.sh) both follow: the answer's digests and
+// tolvane-make (make-puzzle.sh) both follow: the answer's digests and
 // the author's words stamped into the demo build's Tolvane.exe and
 // Tolvane.html, every file
 // checked (PuzzleCheck.h), then NOTICES.txt and SHA256SUMS. The same answer
@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "basics/Text.h"
-#include "tools/check/PuzzleCheck.h"
+#include "tools/check/Platform.h"
+#include "tools/check/Puzzle.h"
 #include "tools/core/Language.h"
 
 // The demo build's files the puzzle is made from.
@@ -28,16 +29,9 @@ struct MadeElsewhere {
   std::optional<std::string> templateFile;  // the demo build's file of that kind
 };
 
-// A Debian package's check, where packages can be read (not in the page).
-using PackageCheck = PuzzleCheck (*)(const Puzzle& puzzle, std::string_view name,
-                                     std::string_view package,
-                                     std::optional<std::string_view> templatePackage,
-                                     const SourceHashes& sources);
-
 // What the machine the recipe runs on can look into.
 struct RecipeTools {
-  Unpackers unpackers;
-  PackageCheck packages = nullptr;
+  Platform platform;
   SourceHashes sources;  // files of the source tree, known to hold no answer
 };
 

@@ -1,21 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "tools/check/Package.h"
+#include "tools/core/Archives.h"
 
 #include <lzma.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <span>
 #include <utility>
-#include <vector>
-
-#include "answer/DigestBlock.h"
-#include "answer/Md5.h"
-#include "tools/stamp/Stamp.h"
-#include "tools/core/Hex.h"
 
 namespace {
 
@@ -29,6 +19,8 @@ constexpr std::uint64_t kMostXzMemory = std::uint64_t{80} << 20;
 constexpr std::size_t kMostTarEntries = 10000;
 
 Unpacked TooLarge() { return {std::nullopt, "it unpacks to more than 64 MiB"}; }
+
+}  // namespace
 
 Unpacked Gunzip(std::string_view data) {
   z_stream z{};
@@ -75,11 +67,6 @@ Unpacked Unxz(std::string_view data) {
   return {std::move(out), {}};
 }
 
-struct ArMember {
-  std::string name;
-  std::string_view data;
-};
-
 std::optional<std::vector<ArMember>> ArMembers(std::string_view file) {
   if (file.substr(0, 8) != "!<arch>\n") return std::nullopt;
   std::vector<ArMember> members;
@@ -102,15 +89,7 @@ std::optional<std::vector<ArMember>> ArMembers(std::string_view file) {
   return members;
 }
 
-struct TarEntry {
-  std::string name;
-  char type = '0';  // '0' a file, '2' a symbolic link, '1' a hard link, '5' a folder
-  std::string link;
-  std::string_view data;
-  // What the package installs it with, and its time.
-  std::size_t mode = 0, uid = 0, gid = 0, mtime = 0;
-  std::string user, group;
-};
+namespace {
 
 std::string Field(std::string_view header, std::size_t at, std::size_t length) {
   const std::string_view field = header.substr(at, length);
@@ -147,7 +126,8 @@ void ReadPax(std::string_view records, std::string& name, std::string& link) {
   }
 }
 
-// Every entry, or why the archive cannot be read.
+}  // namespace
+
 std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::string& fault) {
   std::vector<TarEntry> entries;
   std::string longName, longLink;
@@ -217,23 +197,6 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
   }
 }
 
-std::string Md5Hex(std::string_view bytes) {
-  return LowerHex(Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
-}
-
-// A package read whole: its ar members' names, and its control and data
-// entries in the archives' order, keyed "control: ./name" and "./name".
-struct Package {
-  std::vector<std::string> members;
-  std::vector<std::pair<std::string, TarEntry>> entries;
-  std::map<std::string, std::size_t> index;  // where each key is in entries
-  std::vector<std::string> unpacked;  // the archives, kept for the entries' views
-
-  const TarEntry* Find(const std::string& key) const {
-    const auto at = index.find(key);
-    return at == index.end() ? nullptr : &entries[at->second].second;
-  }
-};
 
 std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
   const std::optional<std::vector<ArMember>> members = ArMembers(file);
@@ -294,139 +257,4 @@ std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
     return std::nullopt;
   }
   return package;
-}
-
-bool IsProgram(const TarEntry& entry) {
-  return entry.type == '0' && FindDigestBlock(entry.data).fault != StampFault::kNoBlock;
-}
-
-// md5sums as (path, sum) pairs.
-std::map<std::string, std::string> Sums(std::string_view list) {
-  std::map<std::string, std::string> sums;
-  while (!list.empty()) {
-    const std::size_t end = std::min(list.find('\n'), list.size());
-    const std::string_view line = list.substr(0, end);
-    if (line.size() > 34) sums["./" + std::string(line.substr(34))] = line.substr(0, 32);
-    list.remove_prefix(std::min(end + 1, list.size()));
-  }
-  return sums;
-}
-
-// Where the package first differs from its template beyond its programs'
-// digests, or nothing: the same members and entries in the same order, each
-// with the same type, link, mode, owner, group and time; programs differing
-// only where digests make them, and md5sums only in the programs' own sums.
-std::optional<std::string> ForeignPackageDifference(const Package& ours, const Package& theirs) {
-  if (ours.members != theirs.members) return "its members are not the demo package's";
-  for (std::size_t i = 0; i < ours.entries.size(); ++i) {
-    const auto& [key, entry] = ours.entries[i];
-    if (i >= theirs.entries.size()) return key + ": the demo package has no such entry";
-    const auto& [modelKey, model] = theirs.entries[i];
-    if (key != modelKey) {
-      return key + (theirs.Find(key) ? ": not where the demo package has it"
-                                     : ": the demo package has no such entry");
-    }
-    if (entry.type != model.type) return key + ": another kind of entry";
-    if (entry.link != model.link) return key + ": another link target";
-    if (entry.mode != model.mode) return key + ": another mode (permissions)";
-    if (entry.uid != model.uid || entry.user != model.user) return key + ": another owner";
-    if (entry.gid != model.gid || entry.group != model.group) return key + ": another group";
-    if (entry.mtime != model.mtime) return key + ": another time";
-    if (IsProgram(entry)) {
-      if (const auto where = ForeignDifference(entry.data, model.data, Language::kEnglish)) {
-        return key + ": " + where->where;
-      }
-    } else if (key == "control: ./md5sums") {
-      const auto mine = Sums(entry.data), demo = Sums(model.data);
-      for (const auto& [path, sum] : mine) {
-        const TarEntry* program = ours.Find(path);
-        const bool isProgram = program != nullptr && IsProgram(*program);
-        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum)) return key + ": another line for " + path;
-      }
-      if (mine.size() != demo.size()) return key + ": another number of lines";
-    } else if (entry.data != model.data) {
-      return key + ": other contents";
-    }
-  }
-  if (ours.entries.size() != theirs.entries.size()) return "it lacks entries the demo package has";
-  return std::nullopt;
-}
-
-}  // namespace
-
-Unpackers NativeUnpackers() { return {Gunzip, Unxz}; }
-
-std::optional<std::string> PackageDifference(std::string_view file, std::string_view demo,
-                                             bool& unreadable) {
-  std::string fault;
-  const std::optional<Package> package = ReadPackage(file, fault);
-  unreadable = !package;
-  if (!package) return "it cannot be looked into: " + fault;
-  const std::optional<Package> model = ReadPackage(demo, fault);
-  if (!model) return "the demo package cannot be read: " + fault;
-  return ForeignPackageDifference(*package, *model);
-}
-
-PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
-                          std::optional<std::string_view> templatePackage,
-                          const SourceHashes& sources) {
-  using puzzle_check::LookInto;
-  PuzzleCheck check;
-  const std::string who(name);
-  const Language l = Language::kEnglish;
-  std::string fault;
-  const std::optional<Package> package = ReadPackage(file, fault);
-  if (!package) {
-    check.faults.push_back(who + ": cannot be looked into: " + fault);
-    return check;
-  }
-  bool chance = puzzle_check::FromSource(file, sources);
-  if (templatePackage && !chance) {
-    std::string templateFault;
-    const std::optional<Package> model = ReadPackage(*templatePackage, templateFault);
-    const std::optional<std::string> difference =
-        model ? ForeignPackageDifference(*package, *model) : "the demo package cannot be read";
-    chance = !difference;
-    if (difference) {
-      check.faults.push_back(who + ": differs from the demo build's package outside its digest blocks: " +
-                             *difference);
-    }
-  }
-
-  bool anyProgram = false;
-  for (const auto& [key, entry] : package->entries) {
-    if (!IsProgram(entry) || key.starts_with("control: ")) continue;
-    anyProgram = true;
-    if (const auto blockFault = puzzle_check::BlockFault(puzzle, entry.data, l)) {
-      check.faults.push_back(who + ": " + key + ": " + *blockFault);
-    }
-  }
-  if (!anyProgram) check.faults.push_back(who + ": holds no program with a digest block");
-
-  if (const TarEntry* sums = package->Find("control: ./md5sums")) {
-    for (const auto& [path, sum] : Sums(sums->data)) {
-      const TarEntry* member = package->Find(path);
-      if (member == nullptr || Md5Hex(member->data) != sum) {
-        check.faults.push_back(who +
-                               ": its md5sums has a line that is not the sum of a member: " + path);
-      }
-    }
-  }
-
-  const Unpackers unpackers = NativeUnpackers();
-  for (const std::string& member : package->members) {
-    LookInto(puzzle, who + ": package member name " + member, member, chance, false, unpackers, l,
-             check);
-  }
-  for (const auto& [key, entry] : package->entries) {
-    const std::string label = who + ": " + key;
-    LookInto(puzzle, who + ": name of " + key, entry.name, chance, false, unpackers, l, check);
-    if (entry.type == '1' || entry.type == '2') {
-      LookInto(puzzle, who + ": link " + key, entry.link, chance, false, unpackers, l, check);
-    }
-    const bool fromSource = chance || puzzle_check::FromSource(entry.data, sources);
-    LookInto(puzzle, label, entry.data, fromSource, key == "control: ./md5sums", unpackers, l,
-             check);
-  }
-  return check;
 }

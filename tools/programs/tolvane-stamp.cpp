@@ -23,6 +23,7 @@
 
 #include "tools/core/Binary.h"
 #include "tools/core/Files.h"
+#include "tools/programs/CommandLine.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -74,17 +75,32 @@ bool TakeWords(const std::optional<std::string>& caption, const std::optional<st
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && (args[0] == "--read" || args[0] == "--set-checksum")) {
-    const std::optional<std::string> file = ReadFile(args[1]);
+  static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},      {"--set-checksum", 1, "a file"},
+                                            {"--check-words"},            {"--caption", 1, "a text"},
+                                            {"--message", 1, "a text"}};
+  const CommandLine line = ReadCommandLine(argc, argv, kOptions);
+  if (!line.fault.empty()) {
+    std::cerr << "tolvane-stamp: " << line.fault << '\n' << kUsage;
+    return 2;
+  }
+  const std::vector<std::string>& rest = line.operands;
+  const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
+  for (const char* option : {"--read", "--set-checksum"}) {
+    const std::optional<std::string> path = line.Value(option);
+    if (!path) continue;
+    if (line.options.size() != 1 || !rest.empty()) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    const std::optional<std::string> file = ReadFile(*path);
     if (!file) {
-      std::cerr << "tolvane-stamp: cannot read " << args[1] << '\n';
+      std::cerr << "tolvane-stamp: cannot read " << *path << '\n';
       return 1;
     }
-    if (args[0] == "--read") {
+    if (std::string_view(option) == "--read") {
       std::string digits;
       if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) {
-        return Fail(args[1], fault);
+        return Fail(*path, fault);
       }
       std::cout << digits.substr(0, 32) << ' ' << digits.substr(32, 32) << ' '
                 << digits.substr(64) << '\n';
@@ -92,22 +108,16 @@ int main(int argc, char** argv) {
     }
     std::string pe = *file;
     if (!SetPeChecksum(pe)) {
-      std::cerr << "tolvane-stamp: " << args[1] << " is not a PE file\n";
+      std::cerr << "tolvane-stamp: " << *path << " is not a PE file\n";
       return 1;
     }
-    return WriteFile(args[1], pe, true) ? 0 : 1;
+    return WriteFile(*path, pe, true) ? 0 : 1;
   }
-  std::vector<std::string> rest;
-  std::optional<std::string> caption, message;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--caption" || args[i] == "--message") && i + 1 < args.size()) {
-      (args[i] == "--caption" ? caption : message) = args[i + 1];
-      ++i;
-    } else {
-      rest.push_back(args[i]);
+  if (line.Has("--check-words")) {
+    if (!rest.empty()) {
+      std::cerr << kUsage;
+      return 2;
     }
-  }
-  if (rest.size() == 1 && rest[0] == "--check-words") {
     Words words{Text(u"c"), Text(u"m")};
     return TakeWords(caption, message, words) ? 0 : 2;
   }

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "tools/programs/CommandLine.h"
+
+#include <algorithm>
+
+bool CommandLine::Has(std::string_view name) const {
+  return std::any_of(options.begin(), options.end(), [&](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> CommandLine::Value(std::string_view name) const {
+  std::optional<std::string> value;
+  for (const auto& [given, values] : options) {
+    if (given == name && !values.empty()) value = values.back();
+  }
+  return value;
+}
+
+std::vector<std::string> CommandLine::Values(std::string_view name) const {
+  std::vector<std::string> all;
+  for (const auto& [given, values] : options) {
+    if (given == name) all.insert(all.end(), values.begin(), values.end());
+  }
+  return all;
+}
+
+CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> known) {
+  CommandLine line;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      line.operands.insert(line.operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+    if (!arg.starts_with("-") || arg == "-") {
+      line.operands.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const auto spec = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (spec == known.end() || (equals != std::string::npos && spec->values != 1)) {
+      line.fault = "unknown option " + arg;
+      return line;
+    }
+    std::vector<std::string> values;
+    if (equals != std::string::npos) {
+      values.push_back(arg.substr(equals + 1));
+    } else {
+      for (int k = 0; k < spec->values && i + 1 < args.size(); ++k) values.push_back(args[++i]);
+    }
+    if (spec->values == 1 && values.empty()) {
+      line.fault = name + " takes " + std::string(spec->takes.empty() ? "a value" : spec->takes);
+      return line;
+    }
+    line.options.emplace_back(name, std::move(values));
+  }
+  return line;
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// A command line as every tool here reads it: options (--name, --name VALUE
+// or --name=VALUE, or a name with several values after it), operands, and
+// "--", after which everything is an operand. What an option takes is said
+// once, and so is the fault when it is missing.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct OptionSpec {
+  std::string_view name;  // "--template"
+  int values = 0;         // how many follow it; only one may also be given as --name=VALUE
+  std::string_view takes = "";  // for the fault: "--template takes a folder"
+};
+
+struct CommandLine {
+  std::vector<std::pair<std::string, std::vector<std::string>>> options;  // as given, in order
+  std::vector<std::string> operands;
+  std::string fault;  // why the line cannot be read ("unknown option --x"), or empty
+
+  bool Has(std::string_view name) const;
+  // The option's value, the last given where it is given more than once.
+  std::optional<std::string> Value(std::string_view name) const;
+  // Every value of the option, in order, however often it is given.
+  std::vector<std::string> Values(std::string_view name) const;
+};
+
+// An option with several values takes as many as there are, up to its
+// number: the program says what is wrong with too few.
+CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> known);

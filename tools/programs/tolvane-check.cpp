@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// tolvane-check: checks files. A puzzle's files against its answer (the
+// puzzle check, PuzzleCheck.h), or files someone was handed, with no answer:
+// whether they are Tolvane's as made (Identify.h), as make-puzzle.sh --check
+// asks.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "answer/AnswerCheck.h"
+#include "tools/check/Identify.h"
+#include "tools/check/PuzzleCheck.h"
+#include "tools/core/Files.h"
+#include "tools/core/Hex.h"
+#include "tools/core/Printable.h"
+#include "tools/programs/AnswerInput.h"
+#include "tools/programs/CheckLines.h"
+#include "tools/programs/CommandLine.h"
+#include "tools/stamp/Stamp.h"
+#ifndef __EMSCRIPTEN__
+#include "tools/check/PackageCheck.h"
+#endif
+
+namespace {
+
+constexpr const char* kProgram = "tolvane-check";
+constexpr const char* kUsage =
+    "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
+    "                     [--template DIR] [--] FILE...\n"
+    "       tolvane-check --identify --template DIR [--] FILE...\n"
+    "With --digests the answer comes on standard input (UTF-8, one trailing line break\n"
+    "dropped; on a terminal it is asked for, not echoed), never on the command line.\n"
+    "Prints a line per file; exits 1 if any fails, 2 on bad usage.\n"
+    "  --digests   this puzzle's three digests, as tolvane-digests gives them\n"
+    "  --not       another puzzle's digest, which no file may hold (either case)\n"
+    "  --source    a file or folder of the source tree: a file that is a copy of one\n"
+    "              is known to be made without the answer\n"
+    "  --template  the demo build's files: each FILE is compared with its namesake\n"
+    "  --identify  whether the FILEs are Tolvane at all, and with which digests:\n"
+    "              each the demo build's file of its kind (in DIR: Tolvane.exe,\n"
+    "              Tolvane.html, and where there, NOTICES.txt and the package) but\n"
+    "              for its digest block; a zip counts as its files, and SHA256SUMS\n"
+    "              is held to the files given with it; no answer is needed\n";
+
+namespace fs = std::filesystem;
+
+#ifdef __EMSCRIPTEN__
+// Compiled for Node, to hold the page's code to the native one: it reads
+// what the page reads, and no package.
+constexpr Platform kPlatform{};
+#else
+const Platform kPlatform = NativePlatform();
+#endif
+
+int Usage(const std::string& why) {
+  std::cerr << kProgram << ": " << why << "\n" << kUsage;
+  return 2;
+}
+
+// The answer on standard input, by the rules of every tool here; nothing, with
+// why, if it is not one.
+std::optional<Text> TakeAnswer() {
+  std::optional<Text> answer = ReadAnswer(kProgram, false);
+  if (answer && answer->size() != AnswerLength) {
+    Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
+    return std::nullopt;
+  }
+  return answer;
+}
+
+// One file's faults and notes, each fault once, in the order found.
+PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
+                   const std::optional<fs::path>& templates, const SourceHashes& sources) {
+  const std::string name = path.filename().string();
+  bool tooLarge = false;
+  const std::optional<std::string> file = ReadFile(path, &tooLarge);
+  if (!file) return {{name + (tooLarge ? ": larger than 16 MiB, far larger than any file Tolvane makes" : ": cannot be read")}, {}};
+  std::optional<std::string> model;
+  if (templates && fs::exists(*templates / name)) {
+    model = ReadFile(*templates / name);
+    if (!model) return {{name + ": its template cannot be read"}, {}};
+  }
+  std::optional<std::string_view> templateFile;
+  if (model) templateFile = *model;
+  PuzzleCheck check = path.extension() != ".deb"
+                          ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, kPlatform,
+                                            Language::kEnglish)
+                      : kPlatform.checkPackage
+                          ? kPlatform.checkPackage(puzzle, name, *file, templateFile, sources)
+                          : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
+                                                "where zlib and liblzma are"},
+                                        {}};
+  for (std::vector<std::string>* lines : {&check.faults, &check.notes}) {
+    std::vector<std::string> once;
+    for (std::string& line : *lines) {
+      if (std::find(once.begin(), once.end(), line) == once.end()) once.push_back(std::move(line));
+    }
+    *lines = std::move(once);
+  }
+  return check;
+}
+
+// Says for each file whether it is Tolvane, then one verdict for them all;
+// 0 if that is "genuine".
+int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
+  const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
+  const std::optional<std::string> page = ReadFile(templates / "Tolvane.html");
+  if (!exe || !page) return Usage("--template's folder must hold Tolvane.exe and Tolvane.html");
+  const std::optional<std::string> notices = ReadFile(templates / "NOTICES.txt");
+  std::optional<std::string> package;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(templates, error)) {
+    if (entry.path().extension() == ".deb") package = ReadFile(entry.path());
+  }
+  const DemoFiles demo{*exe, *page, notices, package};
+
+  std::vector<std::string> contents(paths.size());
+  std::vector<GivenFile> given;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    bool tooLarge = false;
+    std::optional<std::string> file = ReadFile(paths[i], &tooLarge);
+    if (file) contents[i] = std::move(*file);
+    given.push_back({paths[i].filename().string(), contents[i],
+                     file ? Unread::kNo : tooLarge ? Unread::kTooLarge : Unread::kCannot});
+  }
+  SetVerdict set = IdentifyFiles(given, demo, kPlatform, Language::kEnglish);
+  // Every word from a file is shown as Printable: none can redraw a line.
+  for (const CheckedFile& file : set.files) {
+    const Identity& id = file.id;
+    std::string row = Format("%-9s ", VerdictKey(id.verdict)) + file.name + ": " + id.what;
+    if (!id.details.empty()) row += " (" + id.details + ")";
+    if (!id.digits.empty()) {
+      row += "; its puzzle's digests: " + id.digits.substr(0, 32) + " " + id.digits.substr(32, 32) + " " +
+             id.digits.substr(64) + (id.demo ? " (the demo's, unchanged)" : "");
+    }
+    if (!id.fingerprint.empty()) row += "; its puzzle's fingerprint: " + id.fingerprint;
+    if (!id.caption.empty()) row += "; its caption: \"" + id.caption + "\", its message: \"" + id.message + "\"";
+    if (!id.note.empty()) row += "; " + id.note;
+    std::printf("%s\n", Printable(row).c_str());
+  }
+  std::printf("%s\n%s\n", Printable(set.headline).c_str(), Printable(set.sentence).c_str());
+  return std::fflush(stdout) == 0 && set.verdict == FileVerdict::kGenuine ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  KeepAnswerInMemoryOnly();
+  static constexpr OptionSpec kOptions[] = {
+      {"--digests", 3},  {"--not", 1, "a digest: 32 hex digits"},
+      {"--source", 1, "a file or folder that exists"}, {"--template", 1, "a folder"},
+      {"--identify"},    {"--help"}};
+  const CommandLine line = ReadCommandLine(argc, argv, kOptions);
+  if (!line.fault.empty()) return Usage(line.fault);
+  if (line.Has("--help")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  const std::vector<fs::path> files(line.operands.begin(), line.operands.end());
+  const std::optional<std::string> folder = line.Value("--template");
+  if (line.Has("--template") && (!folder || !fs::is_directory(*folder))) return Usage("--template takes a folder");
+  std::optional<fs::path> templates;
+  if (folder) templates = *folder;
+  if (line.Has("--identify")) {
+    if (!templates) return Usage("--identify needs --template");
+    if (files.empty()) return Usage("no file to check");
+    return Identify(*templates, files);
+  }
+  Puzzle puzzle;
+  for (const std::string& other : line.Values("--not")) {
+    if (other.size() != 32 || !IsHex(other)) return Usage("--not takes a digest: 32 hex digits");
+    puzzle.others.push_back(other);
+  }
+  SourceHashes sources;
+  for (const std::string& source : line.Values("--source")) {
+    if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
+    AddSourceHashes(source, sources);
+  }
+  const std::vector<std::string> digests = line.Values("--digests");
+  for (const std::string& digest : digests) puzzle.digits += digest;
+  if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
+    return Usage(
+        "--digests takes this puzzle's three digests (the first in upper case, the others "
+        "in lower case)");
+  }
+  if (files.empty()) return Usage("no file to check");
+  std::optional<Text> answer = TakeAnswer();
+  if (!answer) return 2;
+  puzzle.answer = std::move(*answer);
+
+  int failed = 0;
+  for (const fs::path& path : files) {
+    const PuzzleCheck check = Check(puzzle, path, templates, sources);
+    PrintCheck(path.filename().string(), path.string(), check);
+    failed += !check.faults.empty();
+  }
+  std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+  std::cout << std::flush;
+  if (!std::cout) return Usage("the verdict could not be written");
+  return failed != 0 ? 1 : 0;
+}
