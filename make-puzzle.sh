@@ -245,14 +245,16 @@ fault=$(words_fault "${words[@]}")
 declare +x answer
 doing "reading the answer"
 digests_tool=$work/tool/tools/tolvane-digests
-# report_answer: the digest tool's report on $answer in $report, its
-# warnings shown; false, with why in $refusal, if the answer is refused.
+# report_answer: the maker's plan for $answer (its report, and the words
+# checked against it) in $report, its warnings shown, its digests in
+# $work/digests; false, with why in $refusal, if the answer is refused.
 report_answer() {
   local rc=0
-  report=$(printf '%s' "$answer" | "$digests_tool" --no-recipe --no-pipe-warning 2>"$work/refusal") || rc=$?
-  refusal=$(sed 's/^tolvane-digests: //' "$work/refusal")
+  rm -f "$work/digests"
+  report=$(printf '%s' "$answer" | "$maker" --plan "$work/digests" "${words[@]}" 2>"$work/refusal") || rc=$?
+  refusal=$(sed 's/^tolvane-make: //' "$work/refusal")
   answer_rc=$rc
-  [ $rc -eq 0 ] || [ $rc -eq 3 ] || return 1
+  [ $rc -eq 0 ] || [ $rc -eq 3 ] || [ $rc -eq 4 ] || return 1
   [ -z "$refusal" ] || printf '%s\n' "$refusal" >&2
 }
 if [ -t 0 ]; then
@@ -293,11 +295,10 @@ fi
 rc=$answer_rc
 printf '%s\n\n' "$report"
 # The words against the answer, as solvers will read them, before anything
-# is built.
-printf '%s' "$answer" | "$maker" --words "${words[@]}" >&2 ||
-  { say "the caption or the message gives the answer away (see above): nothing was made"; exit 2; }
-read -r -a digests <<<"$(awk '/^TOLVANE_DIGEST[123] / { printf "%s ", $2 }' <<<"$report")"
-[ ${#digests[@]} -eq 3 ] || fail "the digest tool gave no digests"
+# is built (the plan's last lines say what they give away).
+[ $rc -ne 4 ] || { say "the caption or the message gives the answer away (see above): nothing was made"; exit 2; }
+read -r -a digests <"$work/digests"
+[ ${#digests[@]} -eq 3 ] || fail "the maker gave no digests"
 if [ -z "$out" ]; then
   first=${digests[0],,}
   out=$root/dist/puzzle-${first:0:8}

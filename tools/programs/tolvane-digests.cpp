@@ -19,6 +19,7 @@
 #include "tools/digests/Strength.h"
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CommandLine.h"
+#include "tools/programs/ReportLines.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ int PrintDigests(bool recipe, bool warnAboutPipe) {
     std::cerr << "tolvane-digests: " << report.refusal << '\n';
     return kBadInput;
   }
-  if (report.anyText) std::cout << "WARNING: " << report.anyTextSentence << "\n\n";
-  for (const std::string& warning : report.warnings) std::cerr << "warning: " << warning << '\n';
-  for (std::size_t i = 0; i < 3; ++i) {
-    std::cout << "TOLVANE_DIGEST" << i + 1 << " " << report.digests[i] << "  (piece " << i + 1
-              << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]
-              << ")\n";
-  }
-  std::cout << '\n' << report.strength;
+  PrintAnswerReport(report);
   if (recipe) PrintRecipe(report.digests);
   return report.anyText ? kAnyText : kAccepted;
 }

@@ -16,9 +16,11 @@
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Files.h"
 #include "tools/core/Printable.h"
+#include "tools/digests/Strength.h"
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CheckLines.h"
 #include "tools/programs/CommandLine.h"
+#include "tools/programs/ReportLines.h"
 #include "tools/recipe/PuzzleRecipe.h"
 #include "tools/stamp/Stamp.h"
 #ifndef __EMSCRIPTEN__
@@ -32,6 +34,7 @@ constexpr const char* kUsage =
     "usage: tolvane-make --out OUT --template DIR [--package FILE] [--source PATH]...\n"
     "                    [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
     "       tolvane-make --words [--caption TEXT] [--message TEXT]\n"
+    "       tolvane-make --plan FILE [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped; on a\n"
     "terminal it is asked for, not echoed), never on the command line. Exits 1 if\n"
     "nothing could be made, 2 on bad usage.\n"
@@ -41,6 +44,10 @@ constexpr const char* kUsage =
     "              nothing is written if any file fails\n"
     "  --words     whether the words (the demo's where left out) give the answer\n"
     "              or a piece of it away, as solvers read them; nothing is made\n"
+    "  --plan      before a build: the answer's report, the words checked against\n"
+    "              it, and its digests written to FILE, a new file, for the build;\n"
+    "              exit 3 if any 15 non-ASCII characters solve it, 4 if the words\n"
+    "              give it away\n"
     "  --package   a package built for this puzzle, checked against its namesake\n"
     "              in DIR and listed with the files\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
@@ -129,23 +136,60 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
   return made.Made() && std::cout ? 0 : 1;
 }
 
-// --words: what the words give away of the answer, a line each; 0 if
-// nothing.
+// What the words give away of the answer, a line each; how many.
+std::size_t PrintWordsFaults(TextView answer, const Words& words) {
+  std::size_t faults = 0;
+  for (const auto& [what, text] : {std::pair{"the caption", &words.caption}, {"the message", &words.message}}) {
+    for (const std::string& fault : WordsGiveAway(answer, what, *text, Language::kEnglish)) {
+      std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
+      ++faults;
+    }
+  }
+  return faults;
+}
+
+// --words: 0 if the words give nothing of the answer away.
 int CheckWords(const std::optional<std::string>& caption, const std::optional<std::string>& message) {
   Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
   if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
   std::optional<Text> answer = TakeAnswer();
   if (!answer) return 2;
-  std::size_t faults = 0;
-  for (const auto& [what, text] : {std::pair{"the caption", &words.caption}, {"the message", &words.message}}) {
-    for (const std::string& fault : WordsGiveAway(*answer, what, *text, Language::kEnglish)) {
-      std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
-      ++faults;
-    }
-  }
+  const std::size_t faults = PrintWordsFaults(*answer, words);
   std::fill(answer->begin(), answer->end(), u'\0');
   std::cout << std::flush;
   return faults == 0 && std::cout ? 0 : 1;
+}
+
+// --plan FILE: what a script needs before it builds anything: the answer's
+// report (as tolvane-digests gives it), the words checked against the
+// answer, and the three digests written to FILE (a new file, one line) for
+// the build. 0 if the puzzle can be made, 3 if any 15 non-ASCII characters
+// would solve it, 4 if the words give the answer away, 2 if it is no answer.
+int Plan(const fs::path& digestsFile, const std::optional<std::string>& caption,
+         const std::optional<std::string>& message) {
+  Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
+  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
+  std::optional<Text> answer = ReadAnswer(kProgram, false);
+  if (!answer) return 2;
+  const AnswerReport report = ReportAnswer(*answer, MeasureCoreRate(), Language::kEnglish);
+  std::size_t faults = 0;
+  if (report.ok) {
+    PrintAnswerReport(report);
+    std::cout << "\n";
+    faults = PrintWordsFaults(*answer, words);
+  }
+  std::fill(answer->begin(), answer->end(), u'\0');
+  if (!report.ok) {
+    std::cerr << kProgram << ": " << report.refusal << '\n';
+    return 2;
+  }
+  if (faults != 0) return 4;
+  if (!WriteNew(digestsFile, report.digests[0] + " " + report.digests[1] + " " + report.digests[2] + "\n")) {
+    std::cerr << kProgram << ": " << digestsFile.string() << " cannot be written, or is there already\n";
+    return 1;
+  }
+  std::cout << std::flush;
+  return !std::cout ? 1 : report.anyText ? 3 : 0;
 }
 
 }  // namespace
@@ -156,7 +200,7 @@ int main(int argc, char** argv) {
       {"--out", 1, "a folder"},       {"--template", 1, "a folder"}, {"--package", 1, "a file"},
       {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
       {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
-      {"--help"}};
+      {"--plan", 1, "the file to write the digests in"}, {"--help"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -166,6 +210,7 @@ int main(int argc, char** argv) {
   if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
   const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
   if (line.Has("--words")) return CheckWords(caption, message);
+  if (const std::optional<std::string> file = line.Value("--plan")) return Plan(*file, caption, message);
   SourceHashes sources;
   for (const std::string& source : line.Values("--source")) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");

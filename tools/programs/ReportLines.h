@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// An answer's report as the author reads it on a terminal, for
+// tolvane-digests and tolvane-make: the warning that any text solves it, the
+// warnings, each piece's digest with its positions, and the strength.
+#pragma once
+
+#include "tools/digests/AnswerReport.h"
+
+// The warnings go to standard error, the rest to standard output.
+void PrintAnswerReport(const AnswerReport& report);
