@@ -196,7 +196,8 @@ if [ ${#check_files[@]} -gt 0 ]; then
 fi
 
 # The author's words: given, asked for on a terminal, or the demo's (as
-# cmake/PuzzleWords.cmake states them), checked before anything is built.
+# answer/demo-caption.txt and demo-message.txt state them), checked before
+# anything is built.
 doing "taking the author's words"
 # words_fault OPTION TEXT...: why these words cannot be a puzzle's, in the
 # author's terms; nothing if they can.
@@ -216,13 +217,13 @@ ask_words() {
   done
 }
 if [ -t 0 ]; then
-  default() { sed -n "s/^set(TOLVANE_DEFAULT_$1 \"\(.*\)\")\$/\1/p" cmake/PuzzleWords.cmake; }
+  default() { cat "answer/demo-$1.txt"; }
   if [ -z "$caption_given" ]; then
-    caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default CAPTION)\"): ")
+    caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default caption)\"): ")
     [ -z "$caption" ] || caption_given=1
   fi
   if [ -z "$message_given" ]; then
-    message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default MESSAGE)\"): ")
+    message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default message)\"): ")
     [ -z "$message" ] || message_given=1
   fi
 fi

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "answer/DemoWords.h"
 #include "basics/Text.h"
 
 inline constexpr std::size_t kCaptionUnits = 40;
@@ -22,9 +23,6 @@ inline constexpr std::size_t kWordsBlockOpenLength = std::size(kWordsBlockOpen) 
 inline constexpr std::size_t kWordsBlockCloseLength = std::size(kWordsBlockClose) - 1;
 inline constexpr char16_t kWordsFiller = u'\uFFFF';
 
-// What a puzzle says when its author names nothing else.
-inline constexpr TextView kDefaultCaption = u"Quendral";
-inline constexpr TextView kDefaultSuccessMessage = u"请把答案回复到论坛公众号！";
 
 struct WordsBlock {
   char16_t open[kWordsBlockOpenLength];

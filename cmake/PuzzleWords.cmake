@@ -1,12 +1,19 @@
 # SPDX-License-Identifier: MIT
 # The author's words: the main window's caption (TOLVANE_CAPTION) and the
 # message for the answer (TOLVANE_MESSAGE), at most 40 and 120 UTF-16 units,
-# in UTF-8. Either left out is today's. The cache keeps one line, so a line
+# in UTF-8. Either left out is the demo's. The cache keeps one line, so a line
 # break in the message is written \n, and a backslash \\ (as in C).
-# The demo's words are not put in the cache, as the demo's digests are not.
+# The demo's words are not put in the cache, as the demo's digests are not:
+# they are answer/demo-caption.txt and answer/demo-message.txt, read here,
+# by the scripts, and (through DemoWords.h, made here) by the code.
 
-set(TOLVANE_DEFAULT_CAPTION "Quendral")
-set(TOLVANE_DEFAULT_MESSAGE "请把答案回复到论坛公众号！")
+foreach(part CAPTION MESSAGE)
+  string(TOLOWER "${part}" name)
+  file(READ "${CMAKE_CURRENT_LIST_DIR}/../answer/demo-${name}.txt" TOLVANE_DEFAULT_${part})
+  string(REGEX REPLACE "\n$" "" TOLVANE_DEFAULT_${part} "${TOLVANE_DEFAULT_${part}}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${CMAKE_CURRENT_LIST_DIR}/../answer/demo-${name}.txt")
+endforeach()
 
 # tolvane_words_literal(NAME DEFAULT LINES OUT): NAME's text (or DEFAULT) as
 # the contents of a C++ u"" literal, whose escapes are the ones above;
@@ -38,3 +45,12 @@ endfunction()
 
 tolvane_words_literal(TOLVANE_CAPTION "${TOLVANE_DEFAULT_CAPTION}" NO TOLVANE_CAPTION_LITERAL)
 tolvane_words_literal(TOLVANE_MESSAGE "${TOLVANE_DEFAULT_MESSAGE}" YES TOLVANE_MESSAGE_LITERAL)
+
+# The demo's words as the code knows them.
+block()
+  # Names never set, so that each literal is the default, whatever the author's.
+  tolvane_words_literal(TOLVANE_DEMO_CAPTION "${TOLVANE_DEFAULT_CAPTION}" NO TOLVANE_DEMO_CAPTION_LITERAL)
+  tolvane_words_literal(TOLVANE_DEMO_MESSAGE "${TOLVANE_DEFAULT_MESSAGE}" YES TOLVANE_DEMO_MESSAGE_LITERAL)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/../answer/DemoWords.h.in"
+                 "${PROJECT_BINARY_DIR}/generated/answer/DemoWords.h" @ONLY)
+endblock()
