@@ -34,21 +34,15 @@
 # Nor do this script's options reach the scripts it runs through SHELLOPTS.
 set +o xtrace +o allexport
 export -n SHELLOPTS
-set -euo pipefail
 stops_script=make-puzzle
-. "$(dirname "$0")/.ci/stops.sh"
-# The puzzle files are for everyone, whatever the author's umask; what must
-# stay private is under build/puzzle/, which is the owner's alone.
-umask 022
-here=$PWD
-cd "$(dirname "$0")"
-root=$PWD
+. "$(dirname "$0")/tools/shell/script-start.sh"
+# The puzzle files are for everyone; what must stay private is under
+# build/puzzle/, which is the owner's alone.
 out=
 work=$root/build/puzzle
 read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
 usage() { sed -n '3,7p' "$0" | sed 's/^# \{0,1\}//'; }
-say() { printf 'make-puzzle: %s\n' "$*" >&2; }
 # words_file FILE: the words in FILE as UTF-8 text, CRLF read as LF and a
 # byte order mark at its start dropped; a file that holds NUL bytes or is not
 # UTF-8 (UTF-16, a legacy code page) is refused, not read as something else.
@@ -121,23 +115,13 @@ fi
 mkdir -p "$work"
 chmod 700 "$work"
 
-# step LOG-NAME DESCRIPTION COMMAND...: runs a build step, its output in a
-# log; an empty DESCRIPTION goes on with the step before.
-step() {
-  local log=$work/$1.log; shift
-  [ -z "$1" ] || { say "$1..."; doing "$1"; }
-  shift
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    fail "$stops_step failed; the whole log is $log"
-  fi
-}
+step_failed() { fail "$@"; }
 
 rm -f "$work"/*.log
-step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
-step tool "building the author's tools (digests, stamping, making and checking)" \
+step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
+step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
   cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step tool "" cmake --build "$work/tool" -j"$(nproc)"
+step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
 maker=$work/tool/tools/tolvane-make
 
@@ -151,11 +135,11 @@ demo() {
   # not to be trusted.
   local settings="$preset $*"
   if [ "$(cat "$work/$tree/.configured" 2>/dev/null)" != "$settings" ]; then
-    step "$tree" "configuring the demo build ($tree)" \
+    step "$work/$tree.log" "configuring the demo build ($tree)" \
       cmake --preset "$preset" -B "$work/$tree" --fresh -DBUILD_TESTING=OFF "$@"
     printf '%s' "$settings" >"$work/$tree/.configured"
   fi
-  step "$tree" "building the demo $tree program, if its sources changed" \
+  step "$work/$tree.log" "building the demo $tree program, if its sources changed" \
     env NODE_PATH=/usr/share/nodejs cmake --build "$work/$tree" --target "$target" -j"$(nproc)"
 }
 
@@ -180,7 +164,7 @@ demo_templates() {
   export SOURCE_DATE_EPOCH
   if [ "$(cat "$work/linux-demo/package.time" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ] ||
     [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
-    step linux-demo "packaging the demo Linux program" \
+    step "$work/linux-demo.log" "packaging the demo Linux program" \
       cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
     printf '%s' "$SOURCE_DATE_EPOCH" >"$work/linux-demo/package.time"
   fi
@@ -331,11 +315,11 @@ fi
 # The Linux tree is made from the digests: its files are its owner's only.
 owner_only() { (umask 077 && "$@"); }
 linux_program() {
-  step linux "building this answer's Linux program" \
+  step "$work/linux.log" "building this answer's Linux program" \
     owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
       -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
       -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}"
-  step linux "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
+  step "$work/linux.log" "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
 }
 builds=()
 linux_program & builds+=($!)
@@ -350,7 +334,7 @@ done
 # The package's Depends are those dpkg-shlibdeps found for the demo build,
 # which links the same libraries (the puzzle check holds the package's
 # control file to the demo's).
-step linux "building the Linux package" \
+step "$work/linux.log" "building the Linux package" \
   cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
     -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
     -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
@@ -378,7 +362,7 @@ move_into_place "$stage" "$out" || nothing_made
 stage= made_folders=()
 
 echo "Puzzle files in $out:"
-(cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)
+list_files "$out"
 echo "Your puzzle's fingerprint: $fingerprint"
 echo "  Publish it with your files: a solver's check of them shows the same."
 echo "Digests built in:"

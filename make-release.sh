@@ -23,19 +23,12 @@
 # test command's build/maker is reused), or under --trees DIR, and are
 # configured afresh from the presets every time: the release is what the
 # commit says, whatever a tree held before.
-set -euo pipefail
 stops_script=make-release
-. "$(dirname "$0")/.ci/stops.sh"
-# Whatever the caller's umask: the files are for everyone.
-umask 022
-here=$PWD
-cd "$(dirname "$0")"
-root=$PWD
+. "$(dirname "$0")/tools/shell/script-start.sh"
 out=
 trees=$root/build
 archive= out_given=
 
-say() { printf 'make-release: %s\n' "$*" >&2; }
 usage() { sed -n '3,5p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case $1 in
@@ -93,32 +86,21 @@ for name in $(compgen -e); do
 done
 [ ${#set_aside[@]} -eq 0 ] || say "set aside, as they would change the files: ${set_aside[*]}"
 
-# step LOG DESCRIPTION COMMAND...: a build step, its output in a log
 mkdir -p "$trees"
-step() {
-  local log=$trees/release-$1.log; shift
-  say "$1..."
-  doing "$1"
-  shift
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    say "$stops_step failed; the whole log is $log"
-    exit 1
-  fi
-}
+step_failed() { say "$@"; exit 1; }
 rm -f "$trees"/release-*.log
-step deps "installing what the build needs, if anything is missing" .ci/deps puzzle
+step "$trees/release-deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
 # The author's page, with the demo exe and page it carries (the maker tree
 # builds all three). Each tree is configured from its preset alone, afresh:
 # whatever digests or flags it was given before are gone.
-step maker "configuring the author's page" cmake --preset maker -B "$trees/maker" --fresh -DBUILD_TESTING=OFF
-step maker "building the author's page and the demo Tolvane.exe and Tolvane.html" \
+step "$trees/release-maker.log" "configuring the author's page" cmake --preset maker -B "$trees/maker" --fresh -DBUILD_TESTING=OFF
+step "$trees/release-maker.log" "building the author's page and the demo Tolvane.exe and Tolvane.html" \
   cmake --build "$trees/maker" --target maker_page tolvane_host_tools -j"$(nproc)"
 # The Linux program, packaged as make-puzzle.sh packages it.
-step app "configuring the Linux program" \
+step "$trees/release-app.log" "configuring the Linux program" \
   cmake --preset app -B "$trees/release-app" --fresh -DCMAKE_INSTALL_BINDIR=games
-step app "building the Linux program" cmake --build "$trees/release-app" --target Tolvane -j"$(nproc)"
-step app "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B "$trees/release-app/package"
+step "$trees/release-app.log" "building the Linux program" cmake --build "$trees/release-app" --target Tolvane -j"$(nproc)"
+step "$trees/release-app.log" "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B "$trees/release-app/package"
 
 # The demo puzzle's files hold the demo's digests, read back as a solver's
 # check reads them.
@@ -151,4 +133,4 @@ seal "$stage" || { say "the staging folder holds what was not put there"; exit 1
 move_into_place "$stage" "$out" || exit 1
 trap - EXIT
 echo "Tolvane $version's release in $out:"
-(cd "$out" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done)
+list_files "$out"
