@@ -386,9 +386,15 @@ def chromium_only(args, url):
         violations = b.driver.execute_async_script(
             "const done = arguments[0]; axe.run(document).then(r => done(r.violations.map(v => v.id)));")
         check("axe-core: no violations", violations == [], violations)
-        # A damaged template is refused.
-        b.script("const t = document.getElementById('template-exe');"
-                 "t.textContent = 'TVo' + t.textContent.slice(3);")
+        # A page whose template was damaged on its way refuses to make from it.
+        page = open(args.maker, encoding="utf-8").read()
+        at = page.index('id="template-exe"')
+        at = page.index(">", at) + 1
+        damaged = os.path.join(tempfile.mkdtemp(prefix="maker-damaged-"), "Tolvane-Maker.html")
+        with open(damaged, "w", encoding="utf-8") as out:
+            out.write(page[:at] + "TVo" + page[at + 3:])
+        b.get("file://" + damaged)
+        wait(lambda: b.script("return typeof _maker_make === 'function'"))
         result = make(b, ANSWER)
         check("a damaged template is refused", not result["ok"] and any("damaged" in f for f in result["faults"]), result)
 

@@ -117,17 +117,27 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   if (report.ok) PutStrength(report.figures, l);
 }
 
-void Make(const char16_t* answer, std::size_t length, const Words& words, const char* exe, std::size_t exeSize,
-          const char* page, std::size_t pageSize, const char* notices, std::size_t noticesSize,
-          const char* exeSha256, const char* pageSha256, int language, int allowAnyText) {
+// The demo build's files the page carries, given once, each held to the
+// SHA-256 the page was built with once.
+struct Templates {
+  std::string exe, page, notices;
+  bool exeDamaged = true, pageDamaged = true;
+} templates;
+
+void TakeTemplates(std::string_view exe, std::string_view page, std::string_view notices,
+                   const char* exeSha256, const char* pageSha256) {
+  templates = {std::string(exe), std::string(page), std::string(notices), Sha256Hex(exe) != exeSha256,
+               Sha256Hex(page) != pageSha256};
+}
+
+void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText) {
   const Language l = LanguageOf(language);
-  const std::string_view exeTemplate(exe, exeSize), pageTemplate(page, pageSize);
   std::vector<std::string> faults, notes;
   std::string fingerprint;
   files.clear();
-  for (const auto& [name, bytes, sha256] :
-       {std::tuple{"Tolvane.exe", exeTemplate, exeSha256}, {"Tolvane.html", pageTemplate, pageSha256}}) {
-    if (Sha256Hex(bytes) != sha256) {
+  for (const auto& [name, damaged] :
+       {std::pair{"Tolvane.exe", templates.exeDamaged}, {"Tolvane.html", templates.pageDamaged}}) {
+    if (damaged) {
       faults.push_back(Format(Say(l, "this page's %s template is damaged: its SHA-256 is not the "
                                      "one the page was built with; take the page again",
                                   "本页面中的 %s 模板已损坏：其 SHA-256 与构建时不符；请重新获取本页面"),
@@ -135,7 +145,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
     }
   }
   if (faults.empty()) {
-    MadePuzzle made = MakePuzzle(TextView(answer, length), words, {exeTemplate, pageTemplate, {notices, noticesSize}},
+    MadePuzzle made = MakePuzzle(TextView(answer, length), words, {templates.exe, templates.page, templates.notices},
                                  {}, {kPagePlatform, {}}, allowAnyText != 0, l);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
@@ -167,8 +177,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, const 
 }
 
 // The files someone was handed, given one by one, then checked as a set
-// against the templates, which are held to the SHA-256 the page was built
-// with first.
+// against the templates (unless they are damaged).
 std::vector<std::string> handed;
 std::vector<GivenFile> given;
 
@@ -177,15 +186,12 @@ void Hand(const char* name, const char* bytes, std::size_t size, int unread) {
   given.push_back({name, {}, static_cast<Unread>(unread), size});
 }
 
-void CheckHanded(const char* exe, std::size_t exeSize, const char* page, std::size_t pageSize,
-                 const char* notices, std::size_t noticesSize, const char* exeSha256,
-                 const char* pageSha256, int language) {
+void CheckHanded(int language) {
   const Language l = LanguageOf(language);
-  const DemoFiles demo{{exe, exeSize}, {page, pageSize}, std::string_view(notices, noticesSize),
-                       std::nullopt};
+  const DemoFiles demo{templates.exe, templates.page, std::string_view(templates.notices), std::nullopt};
   for (std::size_t i = 0; i < given.size(); ++i) given[i].bytes = handed[i];
   SetVerdict set;
-  if (Sha256Hex(demo.exe) != exeSha256 || Sha256Hex(demo.page) != pageSha256) {
+  if (templates.exeDamaged || templates.pageDamaged) {
     set.verdict = FileVerdict::kNotChecked;
     set.headline = VerdictWord(set.verdict, l);
     set.sentence = Say(l, "this page's templates are damaged; take the page again",
@@ -229,10 +235,14 @@ EMSCRIPTEN_KEEPALIVE void maker_hand(const char* name, const char* bytes, std::s
   Hand(name, bytes, size, unread);
 }
 
-EMSCRIPTEN_KEEPALIVE void maker_check(const char* exe, std::size_t exeSize, const char* page,
-                                      std::size_t pageSize, const char* notices, std::size_t noticesSize,
-                                      const char* exeSha256, const char* pageSha256, int language) {
-  CheckHanded(exe, exeSize, page, pageSize, notices, noticesSize, exeSha256, pageSha256, language);
+EMSCRIPTEN_KEEPALIVE void maker_check(int language) { CheckHanded(language); }
+
+// The templates, once, as the page unpacked them, with the SHA-256 it was
+// built with.
+EMSCRIPTEN_KEEPALIVE void maker_templates(const char* exe, std::size_t exeSize, const char* page,
+                                          std::size_t pageSize, const char* notices, std::size_t noticesSize,
+                                          const char* exeSha256, const char* pageSha256) {
+  TakeTemplates({exe, exeSize}, {page, pageSize}, {notices, noticesSize}, exeSha256, pageSha256);
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
@@ -263,13 +273,8 @@ EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t lengt
 // The caption and the message come as UTF-16, as the page's fields hold them.
 EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char16_t* caption,
                                      std::size_t captionLength, const char16_t* message,
-                                     std::size_t messageLength, const char* exe,
-                                     std::size_t exeSize, const char* page, std::size_t pageSize,
-                                     const char* notices, std::size_t noticesSize,
-                                     const char* exeSha256, const char* pageSha256, int language,
-                                     int allowAnyText) {
-  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, exe, exeSize,
-       page, pageSize, notices, noticesSize, exeSha256, pageSha256, language, allowAnyText);
+                                     std::size_t messageLength, int language, int allowAnyText) {
+  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, language, allowAnyText);
   WipeFreeStack();
 }
 
