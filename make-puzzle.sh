@@ -310,9 +310,10 @@ elif [ -t 0 ]; then
 fi
 
 # This answer's Linux program, and the demo builds one after another (they
-# mostly find nothing to do), side by side; a build that fails has said why. The Linux trees package only their program, so their
-# packaging does not wait for a build of everything else in them.
-# The Linux tree is made from the digests: its files are its owner's only.
+# mostly find nothing to do), side by side; a build that fails has said why.
+# The Linux trees package only their program, so their packaging does not
+# wait for a build of everything else in them. The Linux tree is made from
+# the digests: its files are its owner's only.
 owner_only() { (umask 077 && "$@"); }
 linux_program() {
   step "$work/linux.log" "building this answer's Linux program" \

@@ -151,7 +151,7 @@ def author_run(args, engine, url, label):
                f.autocomplete === 'off' && f.getAttribute('autocapitalize') === 'off' &&
                f.getAttribute('autocorrect') === 'off' && f.spellcheck === false && !f.name"""))
         words = b.script("return [document.getElementById('caption').value, document.getElementById('message').value]")
-        check(f"{label}: the words are today's until the author changes them",
+        check(f"{label}: the words are the demo's until the author changes them",
               words == ["Quendral", "请把答案回复到论坛公众号！"], words)
         set_words(b, CAPTION, MESSAGE)
         preview = b.script("return [document.getElementById('preview-caption').textContent,"

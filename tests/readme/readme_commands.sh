@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs the README's commands in order, as written, as a person on a fresh
 # machine would: every line of its ```sh blocks, then those of each page in
-# docs/, then HACKING.md's, from the repository's root. ./test.sh is left out (it is what runs this), and
-# ./run.sh starts in a virtual X server, where the window must come up and
-# close with alt+F4. Puzzle authors' commands get an example answer on
+# docs/, then HACKING.md's, from the repository's root. ./test.sh is left
+# out (it is what runs this), and ./run.sh starts in a virtual X server,
+# where the window must come up and close with alt+F4. Puzzle authors' commands get an example answer on
 # standard input, as typed at the prompt.
 # usage: tests/readme/readme_commands.sh
 set -u -o pipefail
