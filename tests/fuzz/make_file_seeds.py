@@ -20,6 +20,7 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from fixtures import DEMO, block  # noqa: E402
 from packages import ar, tar  # noqa: E402
 
 seeds, templates, release = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -28,11 +29,6 @@ for folder in (seeds, templates):
     os.makedirs(folder)
 
 
-def block(digits):
-    return "⟦expected digests⟧".encode("utf-16-le") + digits.encode("utf-16-le") + "⟦end⟧".encode("utf-16-le")
-
-
-DEMO = "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14"
 pe = bytearray(0x600)
 pe[0:2] = b"MZ"
 struct.pack_into("<I", pe, 0x3C, 0x80)

@@ -23,17 +23,10 @@ fingerprint() { printf '%s\0%s\0%s' "$1" "$2" "$3" | sha256sum | cut -c1-16 | tr
 FINGERPRINT=$(fingerprint "${D[0]}${D[1]}${D[2]}" Quendral '请把答案回复到论坛公众号！')
 enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
 u16() { enc UTF-16LE "$1"; }
-block() { printf '\xe6\x27'; u16 'expected digests'; printf '\xe7\x27'; u16 "$1$2$3"; printf '\xe6\x27'; u16 end; printf '\xe7\x27'; }
+block() { python3 "$support/fixtures.py" block "$1$2$3"; }
 program() { printf 'head'; block "${D[@]}"; printf 'tail'; }
 # words [CAPTION MESSAGE]: the author's words block, each slot filled up with U+FFFF
-words() {
-  python3 - "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}" <<'PY'
-import sys
-slot = lambda text, units: text.encode("utf-16-le").ljust(2 * units, b"\xff")
-sys.stdout.buffer.write("\u27e6author's words\u27e7".encode("utf-16-le") + slot(sys.argv[1], 40) +
-                        slot(sys.argv[2], 120) + "\u27e6end of words\u27e7".encode("utf-16-le"))
-PY
-}
+words() { python3 "$support/fixtures.py" words "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}"; }
 page() { printf '<script>var w="data:application/octet-stream;base64,%s";</script>' "$(base64 -w0)"; }
 
 # name | what the file holds | passes? | the message it must give
@@ -147,10 +140,9 @@ import sys
 work, digits = sys.argv[1], "".join(sys.argv[2].split())
 sys.path.insert(0, sys.argv[3])
 from packages import ROOT_TIME, deb, tar
-DEMO = "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14"
+from fixtures import DEMO, block
 def program(d):
-    return b"head" + "\u27e6expected digests\u27e7".encode("utf-16-le") + d.encode("utf-16-le") + \
-        "\u27e6end\u27e7".encode("utf-16-le") + b"tail"
+    return b"head" + block(d) + b"tail"
 def entries(d, **change):
     program_entry = ["./usr/games/program", program(d), 0o755, 0, ROOT_TIME]
     for i, key in enumerate(("name", "body", "mode", "uid", "mtime")):

@@ -6,21 +6,12 @@
 
 #include <string>
 
+#include "tests/support/DigestBlockFixture.h"
 #include "tools/check/PuzzleCheck.h"
 
 namespace {
 
-std::string Program() {
-  std::string program = "head";
-  for (char16_t unit : u"\u27E6expected digests\u27E7") {
-    if (unit != 0) program += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-  }
-  for (int i = 0; i < 96; ++i) program += {i < 32 ? 'A' : 'b', '\0'};
-  for (char16_t unit : u"\u27E6end\u27E7") {
-    if (unit != 0) program += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-  }
-  return program + "tail";
-}
+std::string Program() { return ProgramWithBlock(std::string(32, 'A') + std::string(64, 'b')); }
 
 TEST(PuzzleCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
   // Piece 2 (units 7-10) is "x", U+D800 alone, "yz".

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "answer/DigestBlock.h"
+#include "tests/support/DigestBlockFixture.h"
 #include "answer/PuzzleWords.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
@@ -26,25 +27,12 @@ const std::string kEqualPieces = "0123456789ABCDEF0123456789ABCDEF"
                                  "00112233445566778899aabbccddeeff"
                                  "00112233445566778899aabbccddeeff";
 
-std::string Utf16Le(std::u16string_view units) {
-  std::string bytes;
-  for (char16_t unit : units) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
-
-std::string Ascii16(std::string_view ascii) {
-  return Utf16Le(std::u16string(ascii.begin(), ascii.end()));
-}
-
 std::string Open() { return Utf16Le(kDigestBlockOpen); }
 std::string Close() { return Utf16Le(kDigestBlockClose); }
-std::string Block(std::string_view digits) { return Open() + Ascii16(digits) + Close(); }
+std::string Block(std::string_view digits) { return DigestBlockBytes(digits); }
 std::string Program(std::string_view digits, std::string_view before = "code\x01\x02",
                     std::string_view after = "\x03more code") {
-  return std::string(before) + Block(digits) + std::string(after);
+  return ProgramWithBlock(digits, before, after);
 }
 
 std::string Page(const std::string& program, std::string_view before = "<script>var w=\"") {
