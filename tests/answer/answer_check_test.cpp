@@ -188,7 +188,7 @@ TEST(ProgramCheck, AcceptsTheDemoAnswerWhenBuiltWithTheDemoDigests) {
   EXPECT_FALSE(AnswerMatches(u"Tolvane-Demo-16"));
 }
 
-TEST(PuzzleWords, ABuildThatNamesNoWordsSaysTodaysWordsExactly) {
+TEST(PuzzleWords, ABuildThatNamesNoWordsSaysTheDemosWordsExactly) {
   if (PuzzleCaption() != kDefaultCaption) GTEST_SKIP() << "built with an author's words";
   EXPECT_EQ(PuzzleCaption(), u"Quendral");
   EXPECT_EQ(SuccessMessage(), u"请把答案回复到论坛公众号！");
