@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The author's page's SHA-256, held to what nobody here wrote: the NIST
-// example vectors and OpenSSL.
+// SHA-256, for the checksums that go with the puzzle files and the author's
+// page's own templates, held to what nobody here wrote: the NIST example
+// vectors and OpenSSL.
 #include <gtest/gtest.h>
 
 #include <string>
