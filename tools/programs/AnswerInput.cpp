@@ -198,6 +198,15 @@ std::optional<Text> ReadAnswer(const char* program, bool warnAboutPipe) {
   return DecodeSecret(program, ReadSecret(program, kAnswerPrompt, warnAboutPipe));
 }
 
+std::optional<Text> ReadWholeAnswer(const char* program) {
+  std::optional<Text> answer = ReadAnswer(program, false);
+  if (answer && answer->size() != AnswerLength) {
+    std::cerr << program << ": the answer on standard input is not 15 UTF-16 code units of UTF-8 text\n";
+    return std::nullopt;
+  }
+  return answer;
+}
+
 void KeepAnswerInMemoryOnly() {
 #ifndef __EMSCRIPTEN__
   const rlimit noCore{0, 0};

@@ -27,6 +27,9 @@ std::optional<Text> DecodeSecret(const char* program, const std::optional<std::s
 // say, in its own terms.
 std::optional<Text> ReadAnswer(const char* program, bool warnAboutPipe);
 
+// The answer, 15 UTF-16 units; nothing, having said why, if it is not one.
+std::optional<Text> ReadWholeAnswer(const char* program);
+
 // The answer is in this process's memory: no core file may keep it, and no
 // other process of the user's may read it.
 void KeepAnswerInMemoryOnly();

@@ -20,10 +20,8 @@
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CheckLines.h"
 #include "tools/programs/CommandLine.h"
+#include "tools/programs/ThisPlatform.h"
 #include "tools/stamp/Stamp.h"
-#ifndef __EMSCRIPTEN__
-#include "tools/check/PackageCheck.h"
-#endif
 
 namespace {
 
@@ -48,28 +46,9 @@ constexpr const char* kUsage =
 
 namespace fs = std::filesystem;
 
-#ifdef __EMSCRIPTEN__
-// Compiled for Node, to hold the page's code to the native one: it reads
-// what the page reads, and no package.
-constexpr Platform kPlatform{};
-#else
-const Platform kPlatform = NativePlatform();
-#endif
-
 int Usage(const std::string& why) {
   std::cerr << kProgram << ": " << why << "\n" << kUsage;
   return 2;
-}
-
-// The answer on standard input, by the rules of every tool here; nothing, with
-// why, if it is not one.
-std::optional<Text> TakeAnswer() {
-  std::optional<Text> answer = ReadAnswer(kProgram, false);
-  if (answer && answer->size() != AnswerLength) {
-    Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
-    return std::nullopt;
-  }
-  return answer;
 }
 
 // One file's faults and notes, each fault once, in the order found.
@@ -87,10 +66,10 @@ PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
   std::optional<std::string_view> templateFile;
   if (model) templateFile = *model;
   PuzzleCheck check = path.extension() != ".deb"
-                          ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, kPlatform,
+                          ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, ThisPlatform(),
                                             Language::kEnglish)
-                      : kPlatform.checkPackage
-                          ? kPlatform.checkPackage(puzzle, name, *file, templateFile, sources)
+                      : ThisPlatform().checkPackage
+                          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources)
                           : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
                                                 "where zlib and liblzma are"},
                                         {}};
@@ -127,7 +106,7 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
     given.push_back({paths[i].filename().string(), contents[i],
                      file ? Unread::kNo : tooLarge ? Unread::kTooLarge : Unread::kCannot});
   }
-  SetVerdict set = IdentifyFiles(given, demo, kPlatform, Language::kEnglish);
+  SetVerdict set = IdentifyFiles(given, demo, ThisPlatform(), Language::kEnglish);
   // Every word from a file is shown as Printable: none can redraw a line.
   for (const CheckedFile& file : set.files) {
     const Identity& id = file.id;
@@ -188,7 +167,7 @@ int main(int argc, char** argv) {
         "in lower case)");
   }
   if (files.empty()) return Usage("no file to check");
-  std::optional<Text> answer = TakeAnswer();
+  std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
   puzzle.answer = std::move(*answer);
 

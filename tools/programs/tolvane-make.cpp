@@ -21,11 +21,9 @@
 #include "tools/programs/CheckLines.h"
 #include "tools/programs/CommandLine.h"
 #include "tools/programs/ReportLines.h"
+#include "tools/programs/ThisPlatform.h"
 #include "tools/recipe/PuzzleRecipe.h"
 #include "tools/stamp/Stamp.h"
-#ifndef __EMSCRIPTEN__
-#include "tools/check/PackageCheck.h"
-#endif
 
 namespace {
 
@@ -61,28 +59,9 @@ constexpr const char* kUsage =
 
 namespace fs = std::filesystem;
 
-#ifdef __EMSCRIPTEN__
-// Compiled for Node, to hold the page's code to the native one: it reads
-// what the page reads, and no package.
-constexpr Platform kPlatform{};
-#else
-const Platform kPlatform = NativePlatform();
-#endif
-
 int Usage(const std::string& why) {
   std::cerr << kProgram << ": " << why << "\n" << kUsage;
   return 2;
-}
-
-// The answer on standard input, by the rules of every tool here; nothing, with
-// why, if it is not one.
-std::optional<Text> TakeAnswer() {
-  std::optional<Text> answer = ReadAnswer(kProgram, false);
-  if (answer && answer->size() != AnswerLength) {
-    Usage("the answer on standard input is not 15 UTF-16 code units of UTF-8 text");
-    return std::nullopt;
-  }
-  return answer;
 }
 
 // A new file in `folder`; false if it is there already or cannot be written.
@@ -115,10 +94,10 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
     const std::string name = package->filename().string();
     elsewhere.push_back({name, *bytes, ReadFile(templates / name)});
   }
-  std::optional<Text> answer = TakeAnswer();
+  std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
   const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
-                                     {kPlatform, sources}, allowAnyText, Language::kEnglish);
+                                     {ThisPlatform(), sources}, allowAnyText, Language::kEnglish);
   std::fill(answer->begin(), answer->end(), u'\0');
   for (const std::string& refusal : made.refusals) std::cout << "FAIL " << refusal << "\n";
   for (const auto& [name, check] : made.checks) PrintCheck(name, name, check);
@@ -152,7 +131,7 @@ std::size_t PrintWordsFaults(TextView answer, const Words& words) {
 int CheckWords(const std::optional<std::string>& caption, const std::optional<std::string>& message) {
   Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
   if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
-  std::optional<Text> answer = TakeAnswer();
+  std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
   const std::size_t faults = PrintWordsFaults(*answer, words);
   std::fill(answer->begin(), answer->end(), u'\0');

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+// What the program reads here: natively, gzip, xz and packages; compiled for
+// Node (to hold the page's code to the native one), what the page reads.
+#pragma once
+
+#include "tools/check/Platform.h"
+
+const Platform& ThisPlatform();
