@@ -340,11 +340,9 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   // a piece there is never chance. One rule with the recipe's.
   Words words;
   if (ReadWords(file, words) == StampFault::kNone) {
-    for (const auto& [what, text] : {std::pair{Say(l, "its caption", "其标题"), &words.caption},
-                                     {Say(l, "its message", "其消息"), &words.message}}) {
-      for (std::string& fault : WordsGiveAway(puzzle.answer, who + ": " + what, *text, l)) {
-        check.faults.push_back(std::move(fault));
-      }
+    for (std::string& fault : PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
+                                                  who + ": " + Say(l, "its message", "其消息"), l)) {
+      check.faults.push_back(std::move(fault));
     }
   }
   return check;

@@ -98,3 +98,11 @@ std::vector<std::string> WordsGiveAway(TextView answer, const std::string& label
   }
   return faults;
 }
+
+std::vector<std::string> PuzzleWordsGiveAway(TextView answer, const Words& words,
+                                             const std::string& captionLabel,
+                                             const std::string& messageLabel, Language l) {
+  std::vector<std::string> faults = WordsGiveAway(answer, captionLabel, words.caption, l);
+  for (std::string& fault : WordsGiveAway(answer, messageLabel, words.message, l)) faults.push_back(std::move(fault));
+  return faults;
+}

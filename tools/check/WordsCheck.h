@@ -17,9 +17,16 @@
 
 #include "basics/Text.h"
 #include "tools/core/Language.h"
+#include "tools/stamp/Stamp.h"
 
 // A sentence for each thing these words give away ("the message holds piece
 // 2 of the answer, written in hex"), naming them by `label`; none if they
 // give nothing away.
 std::vector<std::string> WordsGiveAway(TextView answer, const std::string& label, TextView words,
                                        Language language);
+
+// The same for both of a puzzle's words, naming them by `captionLabel` and
+// `messageLabel`: what the recipe refuses, and what fails a received file.
+std::vector<std::string> PuzzleWordsGiveAway(TextView answer, const Words& words,
+                                             const std::string& captionLabel,
+                                             const std::string& messageLabel, Language language);

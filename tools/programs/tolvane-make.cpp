@@ -117,14 +117,12 @@ int Make(const fs::path& out, const fs::path& templates, const std::optional<fs:
 
 // What the words give away of the answer, a line each; how many.
 std::size_t PrintWordsFaults(TextView answer, const Words& words) {
-  std::size_t faults = 0;
-  for (const auto& [what, text] : {std::pair{"the caption", &words.caption}, {"the message", &words.message}}) {
-    for (const std::string& fault : WordsGiveAway(answer, what, *text, Language::kEnglish)) {
-      std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
-      ++faults;
-    }
+  const std::vector<std::string> faults =
+      PuzzleWordsGiveAway(answer, words, "the caption", "the message", Language::kEnglish);
+  for (const std::string& fault : faults) {
+    std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
   }
-  return faults;
+  return faults.size();
 }
 
 // --words: 0 if the words give nothing of the answer away.

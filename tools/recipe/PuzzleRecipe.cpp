@@ -46,12 +46,10 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
   // Solvers read the words, the demo's as much as the author's own: the
   // answer must not be in them, nor any piece.
-  for (const auto& [what, text] :
-       {std::pair{Say(l, "the caption", "标题"), &words.caption}, {Say(l, "the message", "消息"), &words.message}}) {
-    for (const std::string& fault : WordsGiveAway(answer, what, *text, l)) {
-      made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
-                                          "：解题者会在那里读到它；请去掉它"));
-    }
+  for (const std::string& fault :
+       PuzzleWordsGiveAway(answer, words, Say(l, "the caption", "标题"), Say(l, "the message", "消息"), l)) {
+    made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
+                                        "：解题者会在那里读到它；请去掉它"));
   }
   if (!made.refusals.empty()) {
     std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
