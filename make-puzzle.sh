@@ -7,7 +7,8 @@
 #   (--caption-file FILE and --message-file FILE read the words from a file)
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
-# echo), never from the command line. Installs what the build needs, checks
+# echo), never from the command line: tolvane-make takes it, and it goes
+# nowhere else, not through this script. Installs what the build needs, checks
 # the answer as tolvane-digests does, and makes, optimised:
 #   Tolvane.exe                  the Windows program
 #   Tolvane.html                 the same program as one web page
@@ -29,9 +30,8 @@
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
 
-# The answer passes through this script's own lines: no trace of them
-# (bash -x, SHELLOPTS=xtrace), and nothing of theirs exported (allexport).
-# Nor do this script's options reach the scripts it runs through SHELLOPTS.
+# This script's options do not reach the scripts it runs through SHELLOPTS:
+# a trace of them (bash -x) would show the author's words.
 set +o xtrace +o allexport
 export -n SHELLOPTS
 stops_script=make-puzzle
@@ -69,13 +69,23 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 nothing_made() {
-  say "no puzzle files were made"
+  # The build run by tolvane-make says why; the first run says the rest.
+  [ -n "$inner" ] || say "no puzzle files were made"
   exit 1
 }
 fail() {
   say "$*"
   nothing_made
 }
+
+# The build tolvane-make runs once it has taken the answer, with its digests:
+# this script again, with what the first run settled (in $work/settled).
+inner=
+if [ "${1:-}" = --build-for ] && [ $# -eq 4 ]; then
+  inner=1
+  digests=("$2" "$3" "$4")
+  set --
+fi
 
 # Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
@@ -108,7 +118,9 @@ done
 
 # The output folder: one that does not exist, or an empty one.
 . tools/shell/output-folder.sh
-if [ -n "$out_given" ]; then
+if [ -n "$inner" ]; then
+  . "$work/settled"
+elif [ -n "$out_given" ]; then
   out=$(output_folder "$here" "$out_given") || nothing_made
   free_folder "$out" && private_parent "$out" || nothing_made
 fi
@@ -117,11 +129,13 @@ chmod 700 "$work"
 
 step_failed() { fail "$@"; }
 
-rm -f "$work"/*.log
-step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
-step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
-  cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
+[ -n "$inner" ] || rm -f "$work"/*.log
+[ -n "$inner" ] || step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
+if [ -z "$inner" ]; then
+  step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
+    cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+  step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
+fi
 stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
 maker=$work/tool/tools/tolvane-make
 
@@ -179,192 +193,161 @@ if [ ${#check_files[@]} -gt 0 ]; then
   exec "$checker" --identify --template "$templates" -- "${check_files[@]}"
 fi
 
-# The author's words: given, asked for on a terminal, or the demo's (as
-# answer/demo-caption.txt and demo-message.txt state them), checked before
-# anything is built.
-doing "taking the author's words"
-# words_fault OPTION TEXT...: why these words cannot be a puzzle's, in the
-# author's terms; nothing if they can.
-words_fault() {
-  local fault
-  fault=$("$stamper" --check-words "$@" 2>&1 >/dev/null) && return 0
-  printf '%s' "${fault#tolvane-stamp: }"
-}
-# ask_words WHICH PROMPT: the words typed on the terminal, asked for again
-# until they fit; nothing if Enter keeps the demo's.
-ask_words() {
-  local text fault
-  while read -r -p "$2" text && [ -n "$text" ]; do
-    fault=$(words_fault "--$1" "$text")
-    [ -n "$fault" ] || { printf '%s' "$text"; return 0; }
-    say "$fault; type it again"
-  done
-}
-if [ -t 0 ]; then
-  default() { cat "answer/demo-$1.txt"; }
-  if [ -z "$caption_given" ]; then
-    caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default caption)\"): ")
-    [ -z "$caption" ] || caption_given=1
-  fi
-  if [ -z "$message_given" ]; then
-    message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default message)\"): ")
-    [ -z "$message" ] || message_given=1
-  fi
-fi
-words=() cmake_words=()
-# The cache keeps one line: a backslash is written \\ and a line break \n.
-escaped() { local text=${1//\\/\\\\}; printf '%s' "${text//$'\n'/\\n}"; }
-if [ -n "$caption_given" ]; then
-  words+=(--caption "$caption") cmake_words+=("-DTOLVANE_CAPTION=$(escaped "$caption")")
-else
-  cmake_words+=(-UTOLVANE_CAPTION)
-fi
-if [ -n "$message_given" ]; then
-  words+=(--message "$message") cmake_words+=("-DTOLVANE_MESSAGE=$(escaped "$message")")
-else
-  cmake_words+=(-UTOLVANE_MESSAGE)
-fi
-fault=$(words_fault "${words[@]}")
-[ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
-
-declare +x answer
-doing "reading the answer"
-digests_tool=$work/tool/tools/tolvane-digests
-# report_answer: the maker's plan for $answer (its report, and the words
-# checked against it) in $report, its warnings shown, its digests in
-# $work/digests; false, with why in $refusal, if the answer is refused.
-report_answer() {
-  local rc=0
-  rm -f "$work/digests"
-  report=$(printf '%s' "$answer" | "$maker" --plan "$work/digests" "${words[@]}" 2>"$work/refusal") || rc=$?
-  refusal=$(sed 's/^tolvane-make: //' "$work/refusal")
-  answer_rc=$rc
-  [ $rc -eq 0 ] || [ $rc -eq 3 ] || [ $rc -eq 4 ] || return 1
-  [ -z "$refusal" ] || printf '%s\n' "$refusal" >&2
-}
-if [ -t 0 ]; then
-  # The tool asks: echo stays off there through Ctrl+Z and fg. An answer that
-  # cannot be one is asked for again, three times in all.
-  for try in 1 2 3; do
-    # Its prompt and what it refuses go to the terminal (its standard error).
-    read_rc=0
-    answer=$("$digests_tool" --read-answer) || read_rc=$?
-    # Ctrl+C (or another signal) at the prompt ends the run, as it ends any.
-    [ "$read_rc" -lt 128 ] || { say "stopped at the answer's prompt; nothing was made"; exit 130; }
-    if [ "$read_rc" -eq 0 ]; then
-      report_answer && break
-    else
-      refusal="that cannot be an answer (see above)"
+# In the build tolvane-make runs, all this is settled already.
+if [ -z "$inner" ]; then
+  # The author's words: given, asked for on a terminal, or the demo's (as
+  # answer/demo-caption.txt and demo-message.txt state them), checked before
+  # anything is built.
+  doing "taking the author's words"
+  # words_fault OPTION TEXT...: why these words cannot be a puzzle's, in the
+  # author's terms; nothing if they can.
+  words_fault() {
+    local fault
+    fault=$("$stamper" --check-words "$@" 2>&1 >/dev/null) && return 0
+    printf '%s' "${fault#tolvane-stamp: }"
+  }
+  # ask_words WHICH PROMPT: the words typed on the terminal, asked for again
+  # until they fit; nothing if Enter keeps the demo's.
+  ask_words() {
+    local text fault
+    while read -r -p "$2" text && [ -n "$text" ]; do
+      fault=$(words_fault "--$1" "$text")
+      [ -n "$fault" ] || { printf '%s' "$text"; return 0; }
+      say "$fault; type it again"
+    done
+  }
+  if [ -t 0 ]; then
+    default() { cat "answer/demo-$1.txt"; }
+    if [ -z "$caption_given" ]; then
+      caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default caption)\"): ")
+      [ -z "$caption" ] || caption_given=1
     fi
-    [ "$try" -lt 3 ] || { say "$refusal"; fail "the answer was refused"; }
-    say "$refusal; type it again"
+    if [ -z "$message_given" ]; then
+      message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default message)\"): ")
+      [ -z "$message" ] || message_given=1
+    fi
+  fi
+  words=() cmake_words=()
+  # The cache keeps one line: a backslash is written \\ and a line break \n.
+  escaped() { local text=${1//\\/\\\\}; printf '%s' "${text//$'\n'/\\n}"; }
+  if [ -n "$caption_given" ]; then
+    words+=(--caption "$caption") cmake_words+=("-DTOLVANE_CAPTION=$(escaped "$caption")")
+  else
+    cmake_words+=(-UTOLVANE_CAPTION)
+  fi
+  if [ -n "$message_given" ]; then
+    words+=(--message "$message") cmake_words+=("-DTOLVANE_MESSAGE=$(escaped "$message")")
+  else
+    cmake_words+=(-UTOLVANE_MESSAGE)
+  fi
+  fault=$(words_fault "${words[@]}")
+  [ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
+fi
+
+version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+package=$work/linux/package/tolvane_${version}_$(dpkg --print-architecture).deb
+
+# build_for_digests: what tolvane-make runs once it has the answer, with its
+# digests in $digests: the output folder settled and confirmed, this
+# answer's Linux program and its package, and the demo builds, which are the
+# templates. Nothing of the answer comes here.
+build_for_digests() {
+  if [ -z "$out" ]; then
+    first=${digests[0],,}
+    out=$root/dist/puzzle-${first:0:8}
+    free_folder "$out" && private_parent "$out" || nothing_made
+  fi
+  doing "asking whether to go on"
+  if [ -t 0 ]; then
+    read -r -p "Make this puzzle's files in $out? [y/N] " reply
+    [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
+  fi
+  # This answer's Linux program, and the demo builds one after another (they
+  # mostly find nothing to do), side by side; a build that fails has said
+  # why. The Linux trees package only their program, so their packaging does
+  # not wait for a build of everything else in them. The Linux tree is made
+  # from the digests: its files are its owner's only.
+  owner_only() { (umask 077 && "$@"); }
+  linux_program() {
+    step "$work/linux.log" "building this answer's Linux program" \
+      owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
+        -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}"
+    step "$work/linux.log" "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
+  }
+  local builds=() build template
+  linux_program & builds+=($!)
+  demos & builds+=($!)
+  for build in "${builds[@]}"; do wait "$build" || exit 1; done
+  demo_templates
+  for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
+    [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
+      fail "$template is not the demo build"
   done
-else
-  [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
-    "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
-    "for a remote machine) to type it unseen"
-  # Read at most 4 KB (an answer is at most 47 bytes): read stops at a NUL
-  # byte, and succeeds only then.
-  if IFS= read -r -d '' answer < <(head -c 4097); then
-    say "the answer holds a NUL character, which no one can type"
-    exit 2
-  fi
-  if [ "$(LC_ALL=C; echo ${#answer})" -gt 4096 ]; then
-    say "the text on standard input is far longer than an answer (15 characters)"
-    exit 2
-  fi
+  # The package's Depends are those dpkg-shlibdeps found for the demo build,
+  # which links the same libraries (the puzzle check holds the package's
+  # control file to the demo's).
+  rm -f "$package"
+  step "$work/linux.log" "building the Linux package" \
+    cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
+      -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
+      -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
+  [ -f "$package" ] || fail "the Linux package is not where it should be: $package"
+}
+if [ -n "$inner" ]; then
+  build_for_digests
+  exit 0
 fi
-if [ ! -t 0 ]; then
-  report_answer || { say "$refusal"; fail "the answer was refused"; }
-fi
-rc=$answer_rc
-printf '%s\n\n' "$report"
-# The words against the answer, as solvers will read them, before anything
-# is built (the plan's last lines say what they give away).
-[ $rc -ne 4 ] || { say "the caption or the message gives the answer away (see above): nothing was made"; exit 2; }
-read -r -a digests <"$work/digests"
-[ ${#digests[@]} -eq 3 ] || fail "the maker gave no digests"
+
+# The rest is settled: what the build needs to know, for tolvane-make's run
+# of it.
+declare -p out cmake_words >"$work/settled"
+
+doing "making the puzzle files"
+[ -t 0 ] || [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
+  "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
+  "for a remote machine) to type it unseen"
+# tolvane-make takes the answer (asking on a terminal), reports on it, checks
+# the words against it, runs the build above with its digests, and makes the
+# files, checked, into a folder of the build tree's (only its owner's).
+made=$work/made
+rm -rf "$made" && mkdir "$made"
+rc=0
+"$maker" --name make-puzzle --out "$made" --template "$templates" --package "$package" "${words[@]}" \
+  --source "$root/resources" ${allow_any_text:+--allow-any-text} -- "$root/make-puzzle.sh" --build-for || rc=$?
+case $rc in
+  0) ;;
+  2) exit 2 ;;  # what the author must mend, said above
+  1) nothing_made ;;
+  *) say "stopped; nothing was made"; exit "$rc" ;;
+esac
+read -r -a digests <<<"$("$stamper" --read "$made/Tolvane.exe")"
+. "$work/settled"
 if [ -z "$out" ]; then
   first=${digests[0],,}
   out=$root/dist/puzzle-${first:0:8}
-  free_folder "$out" && private_parent "$out" || nothing_made
 fi
 
-# rc 3: any 15 non-ASCII characters solve it (the report's first line says so).
-doing "asking whether to go on"
-any_text_confirmed=
-[ $rc -ne 3 ] || [ -z "$allow_any_text" ] || any_text_confirmed=1
-if [ $rc -eq 3 ] && [ -z "$allow_any_text" ]; then
-  if [ -t 0 ]; then
-    read -r -p "Type yes to make its files all the same: " reply
-    [ "$reply" = yes ] || { say "not made: any 15 non-ASCII characters would solve it"; exit 2; }
-    any_text_confirmed=1
-  else
-    say "refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the"
-    say "same, give --allow-any-text"
-    exit 2
-  fi
-elif [ -t 0 ]; then
-  read -r -p "Make this puzzle's files in $out? [y/N] " reply
-  [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
-fi
-
-# This answer's Linux program, and the demo builds one after another (they
-# mostly find nothing to do), side by side; a build that fails has said why.
-# The Linux trees package only their program, so their packaging does not
-# wait for a build of everything else in them. The Linux tree is made from
-# the digests: its files are its owner's only.
-owner_only() { (umask 077 && "$@"); }
-linux_program() {
-  step "$work/linux.log" "building this answer's Linux program" \
-    owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
-      -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
-      -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}"
-  step "$work/linux.log" "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
-}
-builds=()
-linux_program & builds+=($!)
-demos & builds+=($!)
-for build in "${builds[@]}"; do wait "$build" || exit 1; done
-demo_templates
-for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
-  [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
-    fail "$template is not the demo build"
-done
-
-# The package's Depends are those dpkg-shlibdeps found for the demo build,
-# which links the same libraries (the puzzle check holds the package's
-# control file to the demo's).
-step "$work/linux.log" "building the Linux package" \
-  cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
-    -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
-    -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
-package=$(ls "$work/linux/package"/tolvane_*.deb)
-
-doing "making the puzzle files"
-# Nothing that looks complete until everything is verified: the recipe
-# writes the files into a staging folder, which is moved into place at the end.
+# Nothing that looks complete until everything is verified: the files go
+# into a staging folder beside the output folder, which is moved into place
+# at the end.
 parent=$(dirname "$out")
 missing=()
 while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do missing=("$parent" "${missing[@]}"); parent=$(dirname "$parent"); done
 for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"); done
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
-say "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file..."
-made=0
-printf '%s' "$answer" | "$maker" --out "$stage" --template "$templates" --package "$package" "${words[@]}" \
-  --source "$root/resources" ${any_text_confirmed:+--allow-any-text} >"$work/made.log" 2>&1 || made=$?
-cat "$work/made.log" >&2
-[ "$made" -eq 0 ] || fail "a puzzle file is not the puzzle it should be (see above)"
-fingerprint=$(sed -n 's/^fingerprint \([0-9A-F-]*\): .*/\1/p' "$work/made.log")
-seal "$stage" || fail "the staging folder holds what the recipe did not write"
+cp -- "$made"/* "$stage/"
+(cd "$made" && for f in *; do cmp -s -- "$f" "$stage/$f" || exit 1; done) || fail "the files could not be copied whole"
+seal "$stage" || fail "the staging folder holds what was not put there"
 
 # Minutes may have passed: the folder is looked at again.
 move_into_place "$stage" "$out" || nothing_made
 stage= made_folders=()
+rm -rf "$made"
 
 echo "Puzzle files in $out:"
 list_files "$out"
-echo "Your puzzle's fingerprint: $fingerprint"
+echo "Your puzzle's fingerprint: $("$stamper" --fingerprint "$out/Tolvane.exe")"
 echo "  Publish it with your files: a solver's check of them shows the same."
 echo "Digests built in:"
 printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"

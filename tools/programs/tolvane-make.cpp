@@ -3,7 +3,13 @@
 // for make-puzzle.sh and anyone with the source: the answer's digests, the
 // check of the author's words against it, and every file checked, in one
 // process that reads the answer once.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -31,8 +37,8 @@ constexpr const char* kProgram = "tolvane-make";
 constexpr const char* kUsage =
     "usage: tolvane-make --out OUT --template DIR [--package FILE] [--source PATH]...\n"
     "                    [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
+    "                    [--name NAME] [-- BUILD-COMMAND [ARG...]]\n"
     "       tolvane-make --words [--caption TEXT] [--message TEXT]\n"
-    "       tolvane-make --plan FILE [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped; on a\n"
     "terminal it is asked for, not echoed), never on the command line. Exits 1 if\n"
     "nothing could be made, 2 on bad usage.\n"
@@ -42,10 +48,11 @@ constexpr const char* kUsage =
     "              nothing is written if any file fails\n"
     "  --words     whether the words (the demo's where left out) give the answer\n"
     "              or a piece of it away, as solvers read them; nothing is made\n"
-    "  --plan      before a build: the answer's report, the words checked against\n"
-    "              it, and its digests written to FILE, a new file, for the build;\n"
-    "              exit 3 if any 15 non-ASCII characters solve it, 4 if the words\n"
-    "              give it away\n"
+    "  BUILD-COMMAND\n"
+    "              run once the answer is taken, with its three digests after its\n"
+    "              arguments, to build what DIR and the package are made from; the\n"
+    "              answer stays in this program alone\n"
+    "  --name      the name to speak under (make-puzzle.sh's, for its author)\n"
     "  --package   a package built for this puzzle, checked against its namesake\n"
     "              in DIR and listed with the files\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
@@ -72,49 +79,6 @@ bool WriteNew(const fs::path& path, const std::string& bytes) {
   return std::fclose(out) == 0 && written;
 }
 
-// The recipe, natively; 0 if the files were made.
-int Make(const fs::path& out, const fs::path& templates, const std::optional<fs::path>& package,
-         const SourceHashes& sources, const std::optional<std::string>& caption,
-         const std::optional<std::string>& message, bool allowAnyText) {
-  std::error_code error;
-  if (!fs::is_directory(out, error) || !fs::is_empty(out, error)) return Usage("--out takes an empty folder");
-  const std::optional<std::string> exe = ReadFile(templates / "Tolvane.exe");
-  const std::optional<std::string> page = ReadFile(templates / "Tolvane.html");
-  const std::optional<std::string> notices = ReadFile(templates / "NOTICES.txt");
-  if (!exe || !page || !notices) {
-    return Usage("--template's folder must hold Tolvane.exe, Tolvane.html and NOTICES.txt");
-  }
-  Words words;
-  if (ReadWords(*exe, words) != StampFault::kNone) return Usage("--template's Tolvane.exe holds no words block");
-  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
-  std::vector<MadeElsewhere> elsewhere;
-  if (package) {
-    const std::optional<std::string> bytes = ReadFile(*package);
-    if (!bytes) return Usage("--package's file cannot be read");
-    const std::string name = package->filename().string();
-    elsewhere.push_back({name, *bytes, ReadFile(templates / name)});
-  }
-  std::optional<Text> answer = ReadWholeAnswer(kProgram);
-  if (!answer) return 2;
-  const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
-                                     {ThisPlatform(), sources}, allowAnyText, Language::kEnglish);
-  std::fill(answer->begin(), answer->end(), u'\0');
-  for (const std::string& refusal : made.refusals) std::cout << "FAIL " << refusal << "\n";
-  for (const auto& [name, check] : made.checks) PrintCheck(name, name, check);
-  for (const PuzzleFile& file : made.files) {
-    if (!WriteNew(out / file.name, file.bytes)) {
-      std::cout << "FAIL " << (out / file.name).string() << ": cannot be written\n";
-      return 1;
-    }
-  }
-  if (made.Made()) {
-    std::cout << "fingerprint " << made.fingerprint
-              << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
-  }
-  std::cout << std::flush;
-  return made.Made() && std::cout ? 0 : 1;
-}
-
 // What the words give away of the answer, a line each; how many.
 std::size_t PrintWordsFaults(TextView answer, const Words& words) {
   const std::vector<std::string> faults =
@@ -137,36 +101,161 @@ int CheckWords(const std::optional<std::string>& caption, const std::optional<st
   return faults == 0 && std::cout ? 0 : 1;
 }
 
-// --plan FILE: what a script needs before it builds anything: the answer's
-// report (as tolvane-digests gives it), the words checked against the
-// answer, and the three digests written to FILE (a new file, one line) for
-// the build. 0 if the puzzle can be made, 3 if any 15 non-ASCII characters
-// would solve it, 4 if the words give the answer away, 2 if it is no answer.
-int Plan(const fs::path& digestsFile, const std::optional<std::string>& caption,
-         const std::optional<std::string>& message) {
-  Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
-  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
-  std::optional<Text> answer = ReadAnswer(kProgram, false);
-  if (!answer) return 2;
-  const AnswerReport report = ReportAnswer(*answer, MeasureCoreRate(), Language::kEnglish);
-  std::size_t faults = 0;
-  if (report.ok) {
-    PrintAnswerReport(report);
-    std::cout << "\n";
-    faults = PrintWordsFaults(*answer, words);
+// What the program says, after the name it speaks under (its own, or the
+// script's that runs it: the author hears of make-puzzle, not its tools).
+const char* speaker = kProgram;
+
+void Say(const std::string& text) { std::cerr << speaker << ": " << text << '\n'; }
+
+// The answer and its report. On a terminal an answer that cannot be one is
+// asked for again, three times in all; from a pipe it is refused at once.
+std::optional<Text> TakeAnswer(AnswerReport& report) {
+  const bool terminal = isatty(STDIN_FILENO) != 0;
+  double rate = 0;
+  for (int attempt = 1;; ++attempt) {
+    std::optional<Text> answer = DecodeSecret(speaker, ReadSecret(speaker, kAnswerPrompt, false));
+    std::string refusal = "that cannot be an answer (see above)";
+    if (answer) {
+      if (rate == 0) rate = MeasureCoreRate();
+      report = ReportAnswer(*answer, rate, Language::kEnglish);
+      if (report.ok) return answer;
+      refusal = report.refusal;
+      std::fill(answer->begin(), answer->end(), u'\0');
+    }
+    if (!terminal || attempt == 3) {
+      Say(refusal);
+      Say("the answer was refused");
+      return std::nullopt;
+    }
+    Say(refusal + "; type it again");
   }
-  std::fill(answer->begin(), answer->end(), u'\0');
-  if (!report.ok) {
-    std::cerr << kProgram << ": " << report.refusal << '\n';
-    return 2;
+}
+
+// Whether to make an answer that any 15 non-ASCII characters solve: on a
+// terminal the author says yes; otherwise only --allow-any-text makes it.
+bool AnyTextConfirmed() {
+  std::cout << std::flush;
+  if (isatty(STDIN_FILENO) == 0) {
+    Say("refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the");
+    Say("same, give --allow-any-text");
+    return false;
   }
-  if (faults != 0) return 4;
-  if (!WriteNew(digestsFile, report.digests[0] + " " + report.digests[1] + " " + report.digests[2] + "\n")) {
-    std::cerr << kProgram << ": " << digestsFile.string() << " cannot be written, or is there already\n";
+  std::cerr << "Type yes to make its files all the same: " << std::flush;
+  std::string reply;
+  if (!std::getline(std::cin, reply) || reply != "yes") {
+    Say("not made: any 15 non-ASCII characters would solve it");
+    return false;
+  }
+  return true;
+}
+
+// Runs the build that needs the digests (the command, with the three digests
+// after its own arguments) and waits for it: its exit status, or 128 and the
+// signal that ended it. It says itself what went wrong.
+int RunBuild(const std::vector<std::string>& command, const std::string (&digests)[3]) {
+  std::vector<std::string> args = command;
+  args.insert(args.end(), std::begin(digests), std::end(digests));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::cout << std::flush;
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    Say("cannot run " + command[0]);
     return 1;
   }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 1;
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+struct MakeOptions {
+  fs::path out, templates;
+  std::optional<fs::path> package;
+  SourceHashes sources;
+  std::optional<std::string> caption, message;
+  bool allowAnyText = false;
+  std::vector<std::string> build;  // run once the digests are known, before the files are made
+};
+
+// The recipe, natively; 0 if the files were made, 1 if a file failed or
+// could not be written, 2 for what the author must mend first.
+int Make(MakeOptions o) {
+  std::error_code error;
+  if (!fs::is_directory(o.out, error) || !fs::is_empty(o.out, error)) return Usage("--out takes an empty folder");
+  Words asked{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
+  if (!TakeUtf8Words(o.caption, o.message, asked)) return Usage("--caption and --message take UTF-8 text");
+  AnswerReport report;
+  std::optional<Text> answer = TakeAnswer(report);
+  if (!answer) return 1;
+  // What the author must know before anything is built: the report, and
+  // whether the words give the answer away.
+  PrintAnswerReport(report);
+  std::cout << '\n';
+  const bool givenAway = PrintWordsFaults(*answer, asked) != 0;
+  const std::optional<std::string> unfit = UnfitWords(asked, Language::kEnglish);
+  if (unfit) std::cout << Printable(*unfit) << '\n';
   std::cout << std::flush;
-  return !std::cout ? 1 : report.anyText ? 3 : 0;
+  const auto give_up = [&](int code) {
+    std::fill(answer->begin(), answer->end(), u'\0');
+    return code;
+  };
+  if (givenAway || unfit) {
+    Say(givenAway ? "the caption or the message gives the answer away (see above): nothing was made"
+                  : "the caption or the message cannot be this puzzle's (see above): nothing was made");
+    return give_up(2);
+  }
+  if (report.anyText && !o.allowAnyText) {
+    if (!AnyTextConfirmed()) return give_up(2);
+    o.allowAnyText = true;
+  }
+  if (!o.build.empty()) {
+    if (const int built = RunBuild(o.build, report.digests); built != 0) return give_up(built);
+    Say("stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file...");
+  }
+
+  const std::optional<std::string> exe = ReadFile(o.templates / "Tolvane.exe");
+  const std::optional<std::string> page = ReadFile(o.templates / "Tolvane.html");
+  const std::optional<std::string> notices = ReadFile(o.templates / "NOTICES.txt");
+  if (!exe || !page || !notices) {
+    Usage("--template's folder must hold Tolvane.exe, Tolvane.html and NOTICES.txt");
+    return give_up(2);
+  }
+  Words words;
+  if (ReadWords(*exe, words) != StampFault::kNone || !TakeUtf8Words(o.caption, o.message, words)) {
+    Usage("--template's Tolvane.exe holds no words block");
+    return give_up(2);
+  }
+  std::vector<MadeElsewhere> elsewhere;
+  if (o.package) {
+    const std::optional<std::string> bytes = ReadFile(*o.package);
+    if (!bytes) {
+      Usage("--package's file cannot be read");
+      return give_up(2);
+    }
+    const std::string name = o.package->filename().string();
+    elsewhere.push_back({name, *bytes, ReadFile(o.templates / name)});
+  }
+  const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
+                                     {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish);
+  give_up(0);
+  for (const std::string& refusal : made.refusals) std::cout << "FAIL " << refusal << "\n";
+  for (const auto& [name, check] : made.checks) PrintCheck(name, name, check);
+  for (const PuzzleFile& file : made.files) {
+    if (!WriteNew(o.out / file.name, file.bytes)) {
+      std::cout << "FAIL " << (o.out / file.name).string() << ": cannot be written\n";
+      return 1;
+    }
+  }
+  if (made.Made()) {
+    std::cout << "fingerprint " << made.fingerprint
+              << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
+  }
+  std::cout << std::flush;
+  return made.Made() && std::cout ? 0 : 1;
 }
 
 }  // namespace
@@ -177,26 +266,31 @@ int main(int argc, char** argv) {
       {"--out", 1, "a folder"},       {"--template", 1, "a folder"}, {"--package", 1, "a file"},
       {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
       {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
-      {"--plan", 1, "the file to write the digests in"}, {"--help"}};
+      {"--name", 1, "a name"},        {"--help"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
     std::cout << kUsage;
     return 0;
   }
-  if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
+  static std::string name;
+  if (const std::optional<std::string> given = line.Value("--name")) speaker = (name = *given).c_str();
   const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
-  if (line.Has("--words")) return CheckWords(caption, message);
-  if (const std::optional<std::string> file = line.Value("--plan")) return Plan(*file, caption, message);
-  SourceHashes sources;
+  if (line.Has("--words")) {
+    if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
+    return CheckWords(caption, message);
+  }
+  MakeOptions o;
   for (const std::string& source : line.Values("--source")) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
-    AddSourceHashes(source, sources);
+    AddSourceHashes(source, o.sources);
   }
   const std::optional<std::string> out = line.Value("--out"), templates = line.Value("--template");
   if (!out) return Usage("--out takes the folder to make the files in");
-  if (!templates || !fs::is_directory(*templates)) return Usage("--template takes a folder");
-  std::optional<fs::path> package;
-  if (const std::optional<std::string> file = line.Value("--package")) package = *file;
-  return Make(*out, *templates, package, sources, caption, message, line.Has("--allow-any-text"));
+  if (!templates || (line.operands.empty() && !fs::is_directory(*templates))) return Usage("--template takes a folder");
+  o.out = *out, o.templates = *templates, o.caption = caption, o.message = message;
+  if (const std::optional<std::string> file = line.Value("--package")) o.package = *file;
+  o.allowAnyText = line.Has("--allow-any-text");
+  o.build = line.operands;
+  return Make(std::move(o));
 }

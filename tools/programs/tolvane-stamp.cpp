@@ -6,6 +6,7 @@
 //                                         write TEMPLATE with these digests (and
 //                                         words, in UTF-8) to OUT
 //   tolvane-stamp --read FILE             print the digests FILE holds
+//   tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle
 //   tolvane-stamp --check-words [--caption TEXT] [--message TEXT]
 //                                         exit 0 if they can be a puzzle's
 //   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
@@ -33,6 +34,7 @@ constexpr std::string_view kUsage =
     "                                             write TEMPLATE with these digests (and the\n"
     "                                             author's words, in UTF-8) to OUT\n"
     "       tolvane-stamp --read FILE             print the digests FILE holds\n"
+    "       tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle\n"
     "       tolvane-stamp --check-words [--caption TEXT] [--message TEXT]\n"
     "                                             exit 0 if they can be a puzzle's, 2 if not\n"
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
@@ -76,6 +78,7 @@ bool TakeWords(const std::optional<std::string>& caption, const std::optional<st
 
 int main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},      {"--set-checksum", 1, "a file"},
+                                            {"--fingerprint", 1, "a file"},
                                             {"--check-words"},            {"--caption", 1, "a text"},
                                             {"--message", 1, "a text"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string>& rest = line.operands;
   const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
-  for (const char* option : {"--read", "--set-checksum"}) {
+  for (const char* option : {"--read", "--fingerprint", "--set-checksum"}) {
     const std::optional<std::string> path = line.Value(option);
     if (!path) continue;
     if (line.options.size() != 1 || !rest.empty()) {
@@ -96,6 +99,14 @@ int main(int argc, char** argv) {
     if (!file) {
       std::cerr << "tolvane-stamp: cannot read " << *path << '\n';
       return 1;
+    }
+    if (std::string_view(option) == "--fingerprint") {
+      std::string digits;
+      Words words;
+      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) return Fail(*path, fault);
+      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(*path, fault);
+      std::cout << PuzzleFingerprint(digits, words) << '\n';
+      return 0;
     }
     if (std::string_view(option) == "--read") {
       std::string digits;
