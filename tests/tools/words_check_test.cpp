@@ -31,6 +31,9 @@ TEST_P(WordsGivingAway, SaysWhatAndHow) {
 }
 
 const std::u16string kAnswer = u"R\u00e4tsel-Nacht-42";  // pieces "Rätsel-", "Nach", "t-42"
+const std::string kLookAlike =
+    "in look-alike letters or digits (bold, script, circled, superscript and the like), which a reader sees "
+    "through";
 INSTANTIATE_TEST_SUITE_P(
     Table, WordsGivingAway,
     ::testing::Values(
@@ -51,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"FullWidth", kAnswer, u"\uff2e\uff41\uff43\uff48", "piece 2 of the answer, behind full-width "
                                                                      "letters, invisible characters or a reversal, "
                                                                      "which a reader sees through"},
+        // Letters and digits a reader takes for ASCII, as NFKC gives them.
+        WordsCase{"MathematicalBold", kAnswer, u"\U0001D40D\U0001D41A\U0001D41C\U0001D421",
+                  "piece 2 of the answer, " + kLookAlike},
+        WordsCase{"DoubleStruckAndLetterlike", kAnswer, u"t-\U0001D7DC\U0001D7DA, \u2115ach",
+                  "piece 2 of the answer, " + kLookAlike},
+        WordsCase{"CircledAndSuperscript", kAnswer, u"\u24e3-\u2074\u00b2", "piece 3 of the answer, " + kLookAlike},
+        WordsCase{"Ligature", u"Pufferfish-2024", u"Pu\ufb00er\ufb00ish", "piece 1 of the answer, " + kLookAlike},
         WordsCase{"AnotherNonAsciiCharacter", kAnswer, u"R\u00f6tsel-",
                   "piece 1 of the answer, with other non-ASCII characters, which the program takes alike (it reads "
                   "every such character as the same)"},

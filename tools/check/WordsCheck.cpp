@@ -2,6 +2,7 @@
 #include "tools/check/WordsCheck.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
@@ -31,6 +32,69 @@ Text AsRead(TextView text, bool anyCase) {
     read += c;
   }
   return read;
+}
+
+// The text as a reader sees it in letters that only look otherwise, the
+// compatibility forms NFKC gives as ASCII: mathematical letters and digits
+// (bold, italic, script, double-struck, ...), their letterlike forms,
+// circled letters and digits, superscript and subscript digits, and the
+// Latin ligatures.
+Text LookAlikesAsAscii(TextView text) {
+  static constexpr struct {
+    char16_t from;
+    char to;
+  } kLetterlike[] = {{0x2102, 'C'}, {0x210A, 'g'}, {0x210B, 'H'}, {0x210C, 'H'}, {0x210D, 'H'}, {0x210E, 'h'},
+                     {0x2110, 'I'}, {0x2111, 'I'}, {0x2112, 'L'}, {0x2113, 'l'}, {0x2115, 'N'}, {0x2119, 'P'},
+                     {0x211A, 'Q'}, {0x211B, 'R'}, {0x211C, 'R'}, {0x211D, 'R'}, {0x2124, 'Z'}, {0x2128, 'Z'},
+                     {0x212C, 'B'}, {0x212D, 'C'}, {0x212F, 'e'}, {0x2130, 'E'}, {0x2131, 'F'}, {0x2133, 'M'},
+                     {0x2134, 'o'}, {0x2139, 'i'}};
+  static constexpr const char* kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};  // U+FB00..FB06
+  static constexpr char16_t kSuperscriptDigits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
+                                                    0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+  Text seen;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      if (c >= 0x1D400 && c <= 0x1D6A3) {  // 52 letters a style: A-Z, a-z
+        const unsigned at = (c - 0x1D400) % 52;
+        seen += static_cast<char16_t>(at < 26 ? u'A' + at : u'a' + at - 26);
+        ++i;
+        continue;
+      }
+      if (c >= 0x1D7CE && c <= 0x1D7FF) {  // 10 digits a style
+        seen += static_cast<char16_t>(u'0' + (c - 0x1D7CE) % 10);
+        ++i;
+        continue;
+      }
+      seen += text[i];
+      continue;
+    }
+    const char16_t u = text[i];
+    const auto letterlike = std::find_if(std::begin(kLetterlike), std::end(kLetterlike),
+                                         [&](const auto& l) { return l.from == u; });
+    const auto superscript = std::find(std::begin(kSuperscriptDigits), std::end(kSuperscriptDigits), u);
+    if (letterlike != std::end(kLetterlike)) {
+      seen += static_cast<char16_t>(letterlike->to);
+    } else if (u >= 0x24B6 && u <= 0x24CF) {
+      seen += static_cast<char16_t>(u'A' + (u - 0x24B6));
+    } else if (u >= 0x24D0 && u <= 0x24E9) {
+      seen += static_cast<char16_t>(u'a' + (u - 0x24D0));
+    } else if (u >= 0x2460 && u <= 0x2468) {
+      seen += static_cast<char16_t>(u'1' + (u - 0x2460));
+    } else if (u == 0x24EA) {
+      seen += u'0';
+    } else if (superscript != std::end(kSuperscriptDigits)) {
+      seen += static_cast<char16_t>(u'0' + (superscript - std::begin(kSuperscriptDigits)));
+    } else if (u >= 0x2080 && u <= 0x2089) {
+      seen += static_cast<char16_t>(u'0' + (u - 0x2080));
+    } else if (u >= 0xFB00 && u <= 0xFB06) {
+      for (const char* p = kLigatures[u - 0xFB00]; *p; ++p) seen += static_cast<char16_t>(*p);
+    } else {
+      seen += u;
+    }
+  }
+  return seen;
 }
 
 Text Folded(TextView text) {
@@ -81,6 +145,10 @@ std::vector<std::string> WordsGiveAway(TextView answer, const std::string& label
     } else if (Holds(read, wanted)) {
       how = Say(l, ", behind full-width letters, invisible characters or a reversal, which a reader sees through",
                 "（以全角字母、不可见字符或倒序书写，读者一眼就能认出）");
+    } else if (Holds(AsRead(LookAlikesAsAscii(words), true), wanted)) {
+      how = Say(l, ", in look-alike letters or digits (bold, script, circled, superscript and the like), which a "
+                   "reader sees through",
+                "（以形似的字母或数字书写，如粗体、花体、圈字、上标，读者一眼就能认出）");
     } else if (Holds(readFolded, Folded(wanted))) {
       how = Say(l, ", with other non-ASCII characters, which the program takes alike (it reads every such "
                    "character as the same)",
