@@ -21,10 +21,11 @@ void AddSourceHashes(const fs::path& path, SourceHashes& hashes) {
   }
 }
 
-void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check) {
-  for (const std::string& note : check.notes) std::cout << "note " << Printable(base) << ": " << Printable(note) << "\n";
-  for (const std::string& fault : check.faults) std::cout << "FAIL " << Printable(name) << ": " << Printable(fault) << "\n";
+void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check,
+                std::ostream& out) {
+  for (const std::string& note : check.notes) out << "note " << Printable(base) << ": " << Printable(note) << "\n";
+  for (const std::string& fault : check.faults) out << "FAIL " << Printable(name) << ": " << Printable(fault) << "\n";
   if (check.faults.empty()) {
-    std::cout << "ok   " << Printable(name) << ": this puzzle's digests, no other's, no answer or piece\n";
+    out << "ok   " << Printable(name) << ": this puzzle's digests, no other's, no answer or piece\n";
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tools/check/Puzzle.h"
@@ -13,4 +14,5 @@ void AddSourceHashes(const std::filesystem::path& path, SourceHashes& hashes);
 
 // Each note as "note BASE: ..." and each fault as "FAIL NAME: ...", or one
 // "ok" line; every word from a file shown as Printable, none a control.
-void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check);
+void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check,
+                std::ostream& out);

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    PrintCheck(path.filename().string(), path.string(), check);
+    PrintCheck(path.filename().string(), path.string(), check, std::cout);
     failed += !check.faults.empty();
   }
   std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');

@@ -80,11 +80,11 @@ bool WriteNew(const fs::path& path, const std::string& bytes) {
 }
 
 // What the words give away of the answer, a line each; how many.
-std::size_t PrintWordsFaults(TextView answer, const Words& words) {
+std::size_t PrintWordsFaults(TextView answer, const Words& words, std::ostream& out) {
   const std::vector<std::string> faults =
       PuzzleWordsGiveAway(answer, words, "the caption", "the message", Language::kEnglish);
   for (const std::string& fault : faults) {
-    std::cout << Printable(fault) << ": solvers would read it there; write it without it\n";
+    out << Printable(fault) << ": solvers would read it there; write it without it\n";
   }
   return faults.size();
 }
@@ -95,7 +95,7 @@ int CheckWords(const std::optional<std::string>& caption, const std::optional<st
   if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
   std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
-  const std::size_t faults = PrintWordsFaults(*answer, words);
+  const std::size_t faults = PrintWordsFaults(*answer, words, std::cout);
   std::fill(answer->begin(), answer->end(), u'\0');
   std::cout << std::flush;
   return faults == 0 && std::cout ? 0 : 1;
@@ -182,7 +182,9 @@ struct MakeOptions {
 };
 
 // The recipe, natively; 0 if the files were made, 1 if a file failed or
-// could not be written, 2 for what the author must mend first.
+// could not be written, 2 for what the author must mend first. The report
+// goes to standard output; what is wrong, and each file's check, to
+// standard error.
 int Make(MakeOptions o) {
   std::error_code error;
   if (!fs::is_directory(o.out, error) || !fs::is_empty(o.out, error)) return Usage("--out takes an empty folder");
@@ -195,9 +197,9 @@ int Make(MakeOptions o) {
   // whether the words give the answer away.
   PrintAnswerReport(report);
   std::cout << '\n';
-  const bool givenAway = PrintWordsFaults(*answer, asked) != 0;
+  const bool givenAway = PrintWordsFaults(*answer, asked, std::cerr) != 0;
   const std::optional<std::string> unfit = UnfitWords(asked, Language::kEnglish);
-  if (unfit) std::cout << Printable(*unfit) << '\n';
+  if (unfit) std::cerr << Printable(*unfit) << '\n';
   std::cout << std::flush;
   const auto give_up = [&](int code) {
     std::fill(answer->begin(), answer->end(), u'\0');
@@ -242,20 +244,19 @@ int Make(MakeOptions o) {
   const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
                                      {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish);
   give_up(0);
-  for (const std::string& refusal : made.refusals) std::cout << "FAIL " << refusal << "\n";
-  for (const auto& [name, check] : made.checks) PrintCheck(name, name, check);
+  for (const std::string& refusal : made.refusals) std::cerr << "FAIL " << refusal << "\n";
+  for (const auto& [name, check] : made.checks) PrintCheck(name, name, check, std::cerr);
   for (const PuzzleFile& file : made.files) {
     if (!WriteNew(o.out / file.name, file.bytes)) {
-      std::cout << "FAIL " << (o.out / file.name).string() << ": cannot be written\n";
+      std::cerr << "FAIL " << (o.out / file.name).string() << ": cannot be written\n";
       return 1;
     }
   }
   if (made.Made()) {
-    std::cout << "fingerprint " << made.fingerprint
+    std::cerr << "fingerprint " << made.fingerprint
               << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
   }
-  std::cout << std::flush;
-  return made.Made() && std::cout ? 0 : 1;
+  return made.Made() && std::cerr ? 0 : 1;
 }
 
 }  // namespace
