@@ -16,8 +16,41 @@ mergeInto(LibraryManager.library, {
     return new TextDecoder().decode(HEAPU8.subarray(address, end));
   },
 
-  // The page copies texts and files into the program with these.
-  tolvane_maker_begin__deps: ['$MakerBridge', 'malloc', 'free'],
+  // The page copies bytes, texts and the answer into the program with
+  // these, and gives the memory back with free.
+  // makerPut: bytes (1) or a string's UTF-16 units (2), at a new address.
+  $makerPut__deps: ['malloc'],
+  $makerPut: function (units, bytes) {
+    const address = _malloc(Math.max(1, units.length * bytes));
+    const view = bytes === 2 ? new Uint16Array(HEAPU8.buffer, address, units.length)
+                             : HEAPU8.subarray(address, address + units.length);
+    if (units instanceof Uint8Array && bytes === 1) {
+      view.set(units);
+    } else {
+      for (let i = 0; i < units.length; ++i) view[i] = typeof units === 'string' ? units.charCodeAt(i) : units[i];
+    }
+    return address;
+  },
+  // A string as UTF-8, with its NUL.
+  $makerPutString__deps: ['$makerPut'],
+  $makerPutString: function (s) {
+    return makerPut(new TextEncoder().encode(s + '\0'), 1);
+  },
+  // The answer's copy is zeroed before its memory goes back: the program's
+  // memory is kept for the page's life, and nothing of the answer may stay
+  // in it.
+  $makerPutAnswer__deps: ['$makerPut'],
+  $makerPutAnswer: function (answer) {
+    return {address: makerPut(answer, 2), size: answer.length * 2};
+  },
+  $makerFreeAnswer__deps: ['free'],
+  $makerFreeAnswer: function (copy) {
+    HEAPU8.fill(0, copy.address, copy.address + copy.size);
+    _free(copy.address);
+  },
+
+  tolvane_maker_begin__deps: ['$MakerBridge', 'malloc', 'free', '$makerPut', '$makerPutString', '$makerPutAnswer',
+                              '$makerFreeAnswer'],
   tolvane_maker_begin: function () {
     MakerBridge.result = {};
     MakerBridge.open = [MakerBridge.result];

@@ -2,7 +2,8 @@
 // The author's page: the answer goes from its field into this page's program
 // (Maker.cpp) and nowhere else: no network, no storage, no address, no log.
 // The program's results come back through the bridge
-// (library_tolvane_maker.js) as MakerBridge.result.
+// (library_tolvane_maker.js) as MakerBridge.result; what the page gives it
+// goes in through the bridge's makerPut functions.
 // What the program says about an answer comes from the program, in the
 // language chosen here; the page's own labels are in labels.js.
 var TolvaneMaker = (function () {
@@ -21,32 +22,6 @@ var TolvaneMaker = (function () {
   function ask(call, ...args) {
     call(...args);
     return MakerBridge.result;
-  }
-
-  // Copies bytes or a string's UTF-16 units into the program's memory.
-  function put(units, bytes) {
-    const address = _malloc(Math.max(1, units.length * bytes));
-    const view = bytes === 2 ? new Uint16Array(HEAPU8.buffer, address, units.length)
-                             : HEAPU8.subarray(address, address + units.length);
-    if (units instanceof Uint8Array && bytes === 1) {
-      view.set(units);
-    } else {
-      for (let i = 0; i < units.length; ++i) view[i] = typeof units === 'string' ? units.charCodeAt(i) : units[i];
-    }
-    return address;
-  }
-  function putString(s) {
-    const bytes = new TextEncoder().encode(s + '\0');
-    return put(bytes, 1);
-  }
-  // The answer's copy is zeroed before its memory goes back: the program's
-  // memory is kept for the page's life, and nothing of the answer may stay in it.
-  function putAnswer(answer) {
-    return {address: put(answer, 2), size: answer.length * 2};
-  }
-  function freeAnswer(copy) {
-    HEAPU8.fill(0, copy.address, copy.address + copy.size);
-    _free(copy.address);
   }
 
   function fill(list, items) {
@@ -150,9 +125,9 @@ var TolvaneMaker = (function () {
       _maker_forget();
       return;
     }
-    const copy = putAnswer(answer);
+    const copy = makerPutAnswer(answer);
     const result = ask(_maker_report, copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1);
-    freeAnswer(copy);
+    makerFreeAnswer(copy);
     $('report').hidden = false;
     $('refusal').hidden = result.ok;
     $('refusal').textContent = result.refusal;
@@ -186,8 +161,8 @@ var TolvaneMaker = (function () {
   let templatesGiven = null;
   async function giveTemplates() {
     const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
-    const pointers = [put(exe.bytes, 1), put(page.bytes, 1), put(notices.bytes, 1),
-                      putString(exe.sha256), putString(page.sha256)];
+    const pointers = [makerPut(exe.bytes, 1), makerPut(page.bytes, 1), makerPut(notices.bytes, 1),
+                      makerPutString(exe.sha256), makerPutString(page.sha256)];
     _maker_templates(pointers[0], exe.bytes.length, pointers[1], page.bytes.length, pointers[2],
                      notices.bytes.length, pointers[3], pointers[4]);
     pointers.forEach(_free);
@@ -198,11 +173,11 @@ var TolvaneMaker = (function () {
     await templatesGiven;
     forgetMade();
     const answer = $('answer').value, caption = $('caption').value, message = $('message').value;
-    const copy = putAnswer(answer);
-    const pointers = [put(caption, 2), put(message, 2)];
+    const copy = makerPutAnswer(answer);
+    const pointers = [makerPut(caption, 2), makerPut(message, 2)];
     const result = ask(_maker_make, copy.address, answer.length, pointers[0], caption.length,
       pointers[1], message.length, language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0);
-    freeAnswer(copy);
+    makerFreeAnswer(copy);
     const files = result.files.map((f) => ({
       name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
                                    {type: f.name.endsWith('.html') ? 'text/html' : 'application/octet-stream'}),
@@ -260,7 +235,7 @@ var TolvaneMaker = (function () {
           unread = 2;
         }
       }
-      const pointers = [putString(file.name), put(bytes, 1)];
+      const pointers = [makerPutString(file.name), makerPut(bytes, 1)];
       _maker_hand(pointers[0], pointers[1], unread === 1 ? file.size : bytes.length, unread);
       pointers.forEach(_free);
     }
