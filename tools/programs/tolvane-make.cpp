@@ -153,6 +153,12 @@ bool AnyTextConfirmed() {
 // after its own arguments) and waits for it: its exit status, or 128 and the
 // signal that ended it. It says itself what went wrong.
 int RunBuild(const std::vector<std::string>& command, const std::string (&digests)[3]) {
+#ifdef __EMSCRIPTEN__
+  // Compiled for Node, as the page's code: it runs no program.
+  (void)digests;
+  Say("cannot run " + command[0] + " here");
+  return 1;
+#else
   std::vector<std::string> args = command;
   args.insert(args.end(), std::begin(digests), std::end(digests));
   std::vector<char*> argv;
@@ -170,6 +176,7 @@ int RunBuild(const std::vector<std::string>& command, const std::string (&digest
   }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
+#endif
 }
 
 struct MakeOptions {
