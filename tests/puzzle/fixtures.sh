@@ -17,10 +17,18 @@ fingerprint() { printf '%s\0%s\0%s' "$1" "$2" "$3" | sha256sum | cut -c1-16 | tr
 FINGERPRINT=$(fingerprint "${D[0]}${D[1]}${D[2]}" Quendral '请把答案回复到论坛公众号！')
 enc() { printf %s "$2" | iconv -f UTF-8 -t "$1"; }
 u16() { enc UTF-16LE "$1"; }
-block() { python3 "$support/fixtures.py" block "$1$2$3"; }
+# fixture WHAT ARG...: fixtures.py's bytes for WHAT, made once for each set
+# of arguments and kept in $work/.fixtures (Python starts slowly).
+fixture() {
+  local kept
+  kept=$work/.fixtures/$(printf '%s\0' "$@" | sha256sum | cut -c1-16)
+  [ -f "$kept" ] || { mkdir -p "$work/.fixtures" && python3 "$support/fixtures.py" "$@" >"$kept"; }
+  cat "$kept"
+}
+block() { fixture block "$1$2$3"; }
 program() { printf 'head'; block "${D[@]}"; printf 'tail'; }
 # words [CAPTION MESSAGE]: the author's words block, each slot filled up with U+FFFF
-words() { python3 "$support/fixtures.py" words "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}"; }
+words() { fixture words "${1:-Quendral}" "${2:-请把答案回复到论坛公众号！}"; }
 page() { printf '<script>var w="data:application/octet-stream;base64,%s";</script>' "$(base64 -w0)"; }
 
 # name | what the file holds | passes? | the message it must give
