@@ -244,8 +244,12 @@ if [ -z "$inner" ]; then
   [ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
 fi
 
-version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(project_version)
 package=$work/linux/package/tolvane_${version}_$(dpkg --print-architecture).deb
+
+# default_out: the output folder when none is given, named from the first
+# digest, so that each puzzle gets its own.
+default_out() { local first=${digests[0],,}; printf '%s' "$root/dist/puzzle-${first:0:8}"; }
 
 # build_for_digests: what tolvane-make runs once it has the answer, with its
 # digests in $digests: the output folder settled and confirmed, this
@@ -253,8 +257,7 @@ package=$work/linux/package/tolvane_${version}_$(dpkg --print-architecture).deb
 # templates. Nothing of the answer comes here.
 build_for_digests() {
   if [ -z "$out" ]; then
-    first=${digests[0],,}
-    out=$root/dist/puzzle-${first:0:8}
+    out=$(default_out)
     free_folder "$out" && private_parent "$out" || nothing_made
   fi
   doing "asking whether to go on"
@@ -323,10 +326,7 @@ case $rc in
 esac
 read -r -a digests <<<"$("$stamper" --read "$made/Tolvane.exe")"
 . "$work/settled"
-if [ -z "$out" ]; then
-  first=${digests[0],,}
-  out=$root/dist/puzzle-${first:0:8}
-fi
+[ -n "$out" ] || out=$(default_out)
 
 # Nothing that looks complete until everything is verified: the files go
 # into a staging folder beside the output folder, which is moved into place

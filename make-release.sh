@@ -41,7 +41,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-version=$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(project_version)
 [ -n "$version" ] || { say "no version in CMakeLists.txt's project()"; exit 1; }
 # Every file's time is the commit's, whatever the clock says: from git, or
 # as git archive wrote it into the source archive.

@@ -28,5 +28,8 @@ step() {
   fi
 }
 
+# The version CMakeLists.txt's project() gives every file.
+project_version() { sed -n 's/^project(Tolvane VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt; }
+
 # list_files FOLDER: each file in it, with its size.
 list_files() { (cd "$1" && for f in *; do printf '  %-32s %9d bytes\n' "$f" "$(stat -c %s "$f")"; done); }
