@@ -45,10 +45,20 @@ constexpr WordsBlock MakeWordsBlock(const char16_t (&caption)[C], const char16_t
   return block;
 }
 
+// A sealed puzzle's block: the message slot holds the sealed units as they
+// are, none of them a text's.
+template <std::size_t C>
+constexpr WordsBlock MakeSealedWordsBlock(const char16_t (&caption)[C], const char16_t (&sealed)[kMessageUnits]) {
+  WordsBlock block = MakeWordsBlock(caption, u"-");
+  for (std::size_t i = 0; i < kMessageUnits; ++i) block.message[i] = sealed[i];
+  return block;
+}
+
 // The program's block, defined in the one source generated from the build's
 // settings.
 extern const WordsBlock* const volatile kWordsBlockAddress;
 
-// The texts in the program's block, as they are now.
+// The texts in the program's block, as they are now. A sealed puzzle's
+// message is read only by opening its seal (answer/Sealed.h).
 Text PuzzleCaption();
 Text SuccessMessage();

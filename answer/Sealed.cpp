@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "answer/Sealed.h"
+
+#include <argon2.h>
+
+#include <algorithm>
+
+#include "basics/Exception.h"
+
+namespace {
+
+// The associated data of every sealed puzzle: a guess computed for another
+// program's Argon2id is of no use here.
+constexpr char kSealContext[] = "Tolvane sealed puzzle";
+
+constexpr char16_t kHexDigits[] = u"0123456789abcdef";
+
+int HexValue(char16_t unit) {
+  if (unit >= u'0' && unit <= u'9') return unit - u'0';
+  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+  return -1;
+}
+
+void PutHex(Text& out, std::uint32_t value) {
+  for (int shift = 28; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
+}
+
+template <std::size_t N>
+void PutHex(Text& out, const std::array<std::uint8_t, N>& bytes) {
+  for (std::uint8_t byte : bytes) {
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+  }
+}
+
+// Reads hex digits from `fields` at `at`, moving on; false on a unit that is
+// none.
+bool TakeHex(TextView fields, std::size_t& at, std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, at += 2) {
+    const int high = HexValue(fields[at]), low = HexValue(fields[at + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  return true;
+}
+
+bool TakeNumber(TextView fields, std::size_t& at, std::uint32_t& value) {
+  std::uint8_t bytes[4];
+  if (!TakeHex(fields, at, bytes, 4)) return false;
+  value = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> RefusedParameters(const SealParameters& p) {
+  if (p.lanes != 1) return "the puzzle asks for more than one lane, and this program runs one";
+  if (p.passes < 1 || p.passes > kMostSealPasses) return "the puzzle asks for 0 or more than 10 passes";
+  if (p.memoryKiB < 8 || p.memoryKiB > kMostSealMemoryKiB) {
+    return "the puzzle asks for more than 256 MiB of memory (or less than 8 KiB)";
+  }
+  return std::nullopt;
+}
+
+SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt) {
+  if (auto refused = RefusedParameters(parameters)) {
+    throw Exception("This puzzle cannot be checked: " + std::string(*refused) + ".");
+  }
+  // The password is the answer's units as typed, in UTF-16LE.
+  std::array<std::uint8_t, 2 * 64> password{};
+  const std::size_t units = std::min(answer.size(), password.size() / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    password[2 * i] = static_cast<std::uint8_t>(answer[i] & 0xFF);
+    password[2 * i + 1] = static_cast<std::uint8_t>(answer[i] >> 8);
+  }
+  std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
+  SealSalt saltCopy = salt;
+  argon2_context context{};
+  context.out = out.data();
+  context.outlen = static_cast<std::uint32_t>(out.size());
+  context.pwd = password.data();
+  context.pwdlen = static_cast<std::uint32_t>(2 * units);
+  context.salt = saltCopy.data();
+  context.saltlen = static_cast<std::uint32_t>(saltCopy.size());
+  context.ad = reinterpret_cast<std::uint8_t*>(const_cast<char*>(kSealContext));
+  context.adlen = sizeof kSealContext - 1;
+  context.t_cost = parameters.passes;
+  context.m_cost = parameters.memoryKiB;
+  context.lanes = parameters.lanes;
+  context.threads = 1;
+  context.version = ARGON2_VERSION_13;
+  context.flags = ARGON2_FLAG_CLEAR_PASSWORD;
+  const int result = argon2id_ctx(&context);
+  if (result != ARGON2_OK) {
+    throw Exception(result == ARGON2_MEMORY_ALLOCATION_ERROR
+                        ? "There is not enough memory to check this puzzle's answer."
+                        : std::string("The answer could not be checked: ") + argon2_error_message(result) + ".");
+  }
+  SealKey key;
+  std::copy_n(out.begin(), kSealVerifierBytes, key.verifier.begin());
+  for (std::size_t i = 0; i < kMessageUnits; ++i) {
+    const std::size_t at = kSealVerifierBytes + 2 * i;
+    key.keystream[i] = static_cast<char16_t>(out[at] | out[at + 1] << 8);
+  }
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  return key;
+}
+
+std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
+  // Every byte compared, whatever the first difference.
+  std::uint8_t difference = 0;
+  for (std::size_t i = 0; i < kSealVerifierBytes; ++i) difference = static_cast<std::uint8_t>(difference | (seal.verifier[i] ^ key.verifier[i]));
+  if (difference != 0) return std::nullopt;
+  Text message;
+  for (std::size_t i = 0; i < kMessageUnits; ++i) {
+    const char16_t unit = seal.sealedMessage[i] ^ key.keystream[i];
+    if (unit == kWordsFiller) break;
+    message += unit;
+  }
+  return message;
+}
+
+std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal) {
+  return OpenSeal(seal, DeriveSealKey(text, seal.parameters, seal.salt));
+}
+
+Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt) {
+  const SealKey key = DeriveSealKey(answer, parameters, salt);
+  Seal seal{parameters, salt, key.verifier, {}};
+  for (std::size_t i = 0; i < kMessageUnits; ++i) {
+    const char16_t unit = i < message.size() ? message[i] : kWordsFiller;
+    seal.sealedMessage[i] = unit ^ key.keystream[i];
+  }
+  return seal;
+}
+
+Text SealFields(const Seal& seal) {
+  Text fields;
+  PutHex(fields, seal.parameters.memoryKiB);
+  PutHex(fields, seal.parameters.passes);
+  PutHex(fields, seal.parameters.lanes);
+  PutHex(fields, seal.salt);
+  PutHex(fields, seal.verifier);
+  return fields;
+}
+
+std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits& message) {
+  if (kind != TextView(kSealedKind) || fields.size() != kSealFieldUnits) return std::nullopt;
+  Seal seal;
+  std::size_t at = 0;
+  if (!TakeNumber(fields, at, seal.parameters.memoryKiB) || !TakeNumber(fields, at, seal.parameters.passes) ||
+      !TakeNumber(fields, at, seal.parameters.lanes) ||
+      !TakeHex(fields, at, seal.salt.data(), seal.salt.size()) ||
+      !TakeHex(fields, at, seal.verifier.data(), seal.verifier.size())) {
+    return std::nullopt;
+  }
+  seal.sealedMessage = message;
+  return seal;
+}
+
+std::optional<Seal> BuiltInSeal() {
+  const SealBlock& block = *kSealBlockAddress;
+  const WordsBlock& words = *kWordsBlockAddress;
+  MessageUnits message;
+  std::copy_n(words.message, kMessageUnits, message.begin());
+  const TextView kind(block.kind, kSealKindUnits);
+  if (kind == TextView(kPiecesKind)) return std::nullopt;
+  std::optional<Seal> seal = ReadSeal(kind, TextView(block.fields, kSealFieldUnits), message);
+  if (!seal) throw Exception("This puzzle's file is damaged: its seal does not read.");
+  if (auto refused = RefusedParameters(seal->parameters)) {
+    throw Exception("This puzzle cannot be checked: " + std::string(*refused) + ".");
+  }
+  return seal;
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// A sealed puzzle's check. Its files hold no digest of any piece: they hold
+// Argon2id (RFC 9106, version 0x13) of the whole answer as typed, its 15
+// UTF-16 units in UTF-16LE, unfolded, with a salt of the puzzle's own and
+// the project's context as associated data. Argon2id gives more than the
+// verifier: the rest is a keystream over the message slot, so the success
+// message is read only by someone who typed the answer. Each guess costs a
+// searcher the memory and passes the file names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "answer/PuzzleWords.h"
+#include "answer/SealBlock.h"
+#include "basics/Text.h"
+
+struct SealParameters {
+  std::uint32_t memoryKiB = 19456;  // OWASP's least for one lane: 19 MiB, two passes
+  std::uint32_t passes = 2;
+  std::uint32_t lanes = 1;
+  bool operator==(const SealParameters&) const = default;
+};
+
+// What a file may ask of the machine that opens it.
+inline constexpr std::uint32_t kMostSealMemoryKiB = 256 * 1024;
+inline constexpr std::uint32_t kMostSealPasses = 10;
+
+// Why a program does not run these parameters, in a sentence; nothing if it
+// does. Asked before anything is allocated.
+std::optional<std::string_view> RefusedParameters(const SealParameters& parameters);
+
+using SealSalt = std::array<std::uint8_t, kSealSaltBytes>;
+using SealVerifier = std::array<std::uint8_t, kSealVerifierBytes>;
+using MessageUnits = std::array<char16_t, kMessageUnits>;
+
+struct Seal {
+  SealParameters parameters;
+  SealSalt salt{};
+  SealVerifier verifier{};
+  MessageUnits sealedMessage{};  // the message slot as it lies in the file
+};
+
+// What Argon2id gives for one text: the verifier, then one keystream unit
+// for each unit of the message slot.
+struct SealKey {
+  SealVerifier verifier{};
+  MessageUnits keystream{};
+};
+
+// Argon2id of `answer` under the parameters and salt. Throws Exception if the
+// parameters are refused or the work area cannot be had.
+SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt);
+
+// The message, if `key` is the answer's.
+std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key);
+
+// The check of a sealed puzzle: the message for the answer, nothing for any
+// other text. Takes a fraction of a second: never on a window's thread.
+std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal);
+
+// For the author's tools: the seal of `message` under `answer`.
+Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt);
+
+// The block's fields as they lie in it: parameters, salt and verifier in hex.
+Text SealFields(const Seal& seal);
+// The seal a block's kind and fields describe, with the message slot's units;
+// nothing if they are not a sealed puzzle's or do not read.
+std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits& message);
+
+// The program's own seal: nothing for a puzzle of the pieces kind. Throws
+// Exception for a seal that does not read or asks too much.
+std::optional<Seal> BuiltInSeal();

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// A sealed puzzle's check: Argon2id as built here against RFC 9106's own
+// vector, the seal opening for its answer alone, the block's fields read
+// back, and the limits a file's parameters are held to.
+#include <gtest/gtest.h>
+
+#include <argon2.h>
+
+#include <array>
+#include <string>
+
+#include "answer/Sealed.h"
+#include "basics/Exception.h"
+
+namespace {
+
+std::string Hex(const std::uint8_t* bytes, std::size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::size_t i = 0; i < count; ++i) (hex += digits[bytes[i] >> 4]) += digits[bytes[i] & 0xF];
+  return hex;
+}
+
+// RFC 9106, section 5.3: Argon2id, version 0x13, four lanes (run one after
+// another in this build), with a secret and associated data.
+TEST(Argon2id, GivesTheRfcVector) {
+  std::array<std::uint8_t, 32> password, out;
+  std::array<std::uint8_t, 16> salt;
+  std::array<std::uint8_t, 8> secret;
+  std::array<std::uint8_t, 12> ad;
+  password.fill(0x01);
+  salt.fill(0x02);
+  secret.fill(0x03);
+  ad.fill(0x04);
+  argon2_context context{};
+  context.out = out.data();
+  context.outlen = out.size();
+  context.pwd = password.data();
+  context.pwdlen = password.size();
+  context.salt = salt.data();
+  context.saltlen = salt.size();
+  context.secret = secret.data();
+  context.secretlen = secret.size();
+  context.ad = ad.data();
+  context.adlen = ad.size();
+  context.t_cost = 3;
+  context.m_cost = 32;
+  context.lanes = 4;
+  context.threads = 1;
+  context.version = ARGON2_VERSION_13;
+  ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
+  EXPECT_EQ(Hex(out.data(), out.size()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
+}
+
+// Small parameters: what is tested is the seal, not the cost.
+constexpr SealParameters kQuick{64, 1, 1};
+const SealSalt kSalt = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+TEST(Seal, OpensForItsAnswerAlone) {
+  struct Case {
+    const char* name;
+    TextView answer, other;
+  };
+  const Case cases[] = {
+      {"ascii", u"Tolvane-Demo-15", u"Tolvane-Demo-16"},
+      {"case matters", u"Tolvane-Demo-15", u"tolvane-Demo-15"},
+      // Nothing is folded: another all-Chinese text does not open it, as it
+      // would match the pieces kind's fifteen '?'.
+      {"all chinese", u"灯塔的钥匙藏在北边的石阶下面", u"灯塔的钥匙藏在南边的石阶下面"},
+      {"a surrogate pair", u"\U0001F511key-to-the-sea", u"\U0001F512key-to-the-sea"},
+  };
+  const Text message = u"Next clue: the lighthouse key is 4417\n灯塔";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Seal seal = MakeSeal(c.answer, message, kQuick, kSalt);
+    EXPECT_EQ(OpenSealedAnswer(c.answer, seal), message);
+    EXPECT_EQ(OpenSealedAnswer(c.other, seal), std::nullopt);
+  }
+}
+
+TEST(Seal, HidesTheMessageAndDependsOnSaltAndParameters) {
+  const Text message = u"Next clue: the lighthouse key is 4417";
+  const Seal seal = MakeSeal(u"Tolvane-Demo-15", message, kQuick, kSalt);
+  const Text sealed(seal.sealedMessage.begin(), seal.sealedMessage.end());
+  EXPECT_EQ(sealed.find(u"lighthouse"), Text::npos);
+  EXPECT_EQ(sealed.find(u"\uFFFF\uFFFF"), Text::npos) << "the text's end shows through";
+
+  SealSalt otherSalt = kSalt;
+  otherSalt[15] ^= 1;
+  EXPECT_NE(MakeSeal(u"Tolvane-Demo-15", message, kQuick, otherSalt).verifier, seal.verifier);
+  EXPECT_NE(MakeSeal(u"Tolvane-Demo-15", message, {64, 2, 1}, kSalt).verifier, seal.verifier);
+  Seal moved = seal;
+  moved.parameters.passes = 2;
+  EXPECT_EQ(OpenSealedAnswer(u"Tolvane-Demo-15", moved), std::nullopt);
+}
+
+TEST(Seal, FieldsReadBack) {
+  const Seal seal = MakeSeal(u"Tolvane-Demo-15", u"m", {4096, 2, 1}, kSalt);
+  const Text fields = SealFields(seal);
+  ASSERT_EQ(fields.size(), kSealFieldUnits);
+  EXPECT_EQ(fields.substr(0, 24), u"000010000000000200000001");
+  const std::optional<Seal> read = ReadSeal(kSealedKind, fields, seal.sealedMessage);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->parameters, seal.parameters);
+  EXPECT_EQ(read->salt, seal.salt);
+  EXPECT_EQ(read->verifier, seal.verifier);
+
+  Text upper = fields;
+  upper[30] = u'A';
+  EXPECT_FALSE(ReadSeal(kSealedKind, upper, seal.sealedMessage)) << "only lower-case hex";
+  EXPECT_FALSE(ReadSeal(kPiecesKind, fields, seal.sealedMessage));
+}
+
+TEST(Seal, RefusesWhatNoPuzzleShouldAsk) {
+  struct Case {
+    SealParameters parameters;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{19456, 2, 1}, false},
+      {{256 * 1024, 10, 1}, false},
+      {{4u * 1024 * 1024, 2, 1}, true},  // 4 GiB
+      {{256 * 1024 + 1, 2, 1}, true},
+      {{19456, 11, 1}, true},
+      {{19456, 0, 1}, true},
+      {{19456, 2, 4}, true},
+      {{4, 2, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.parameters.memoryKiB << " KiB, t=" << c.parameters.passes
+                                    << ", p=" << c.parameters.lanes);
+    EXPECT_EQ(RefusedParameters(c.parameters).has_value(), c.refused);
+  }
+  // Refused before the work area is asked for: 4 GiB would not fit a 32-bit
+  // program at all.
+  try {
+    DeriveSealKey(u"Tolvane-Demo-15", {4u * 1024 * 1024, 2, 1}, kSalt);
+    FAIL() << "4 GiB was not refused";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("256 MiB"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Seal, TheDemoIsOfThePiecesKind) { EXPECT_FALSE(BuiltInSeal().has_value()); }
+
+}  // namespace
