@@ -4,31 +4,31 @@
 # registry it is configured with, once into TOLVANE_DEPS_DIR; the tarball is
 # held to its SHA-512 before anything of it is read. Built without threads:
 # a sealed puzzle uses one lane, and the page can have none.
-#   tolvane_argon2: the library (include <argon2.h>)
+#   argon2ref: the library (include <argon2.h>)
 #   TOLVANE_ARGON2_NOTICE: its authors' notice, from the package itself
-set(argon2_version 0.45.2)
+set(TOLVANE_ARGON2_VERSION 0.45.2)
 set(argon2_sha512 e3580e892401a507feec7ec7c8b65b52a459c6b364e69b37f53b092882e35ae3b200e89a954933b6e2152ff63f97e9f98920360b8fe3160dc5518b28fdc5fb4c)
 set(TOLVANE_DEPS_DIR "${PROJECT_SOURCE_DIR}/build/deps" CACHE PATH
   "Where packages fetched from a registry are kept between build trees")
-set(argon2_tarball "${TOLVANE_DEPS_DIR}/argon2-${argon2_version}.tgz")
+set(argon2_tarball "${TOLVANE_DEPS_DIR}/argon2-${TOLVANE_ARGON2_VERSION}.tgz")
 
 function(tolvane_argon2_fetch)
   find_program(TOLVANE_NPM npm)
   if(NOT TOLVANE_NPM)
-    message(FATAL_ERROR "npm is needed once, to fetch argon2@${argon2_version} (Argon2's reference code) "
+    message(FATAL_ERROR "npm is needed once, to fetch argon2@${TOLVANE_ARGON2_VERSION} (Argon2's reference code) "
                         "from the npm registry; install Node.js with npm, or put the package's tarball at "
                         "${argon2_tarball}")
   endif()
-  set(partial "${TOLVANE_DEPS_DIR}/argon2-${argon2_version}.partial")
+  set(partial "${TOLVANE_DEPS_DIR}/argon2-${TOLVANE_ARGON2_VERSION}.partial")
   file(MAKE_DIRECTORY "${partial}")
-  message(STATUS "Fetching argon2@${argon2_version} with npm")
-  execute_process(COMMAND "${TOLVANE_NPM}" pack "argon2@${argon2_version}" --silent
+  message(STATUS "Fetching argon2@${TOLVANE_ARGON2_VERSION} with npm")
+  execute_process(COMMAND "${TOLVANE_NPM}" pack "argon2@${TOLVANE_ARGON2_VERSION}" --silent
                           --pack-destination "${partial}"
                   WORKING_DIRECTORY "${partial}" RESULT_VARIABLE failed ERROR_VARIABLE error)
-  if(failed OR NOT EXISTS "${partial}/argon2-${argon2_version}.tgz")
-    message(FATAL_ERROR "npm could not fetch argon2@${argon2_version}: ${error}")
+  if(failed OR NOT EXISTS "${partial}/argon2-${TOLVANE_ARGON2_VERSION}.tgz")
+    message(FATAL_ERROR "npm could not fetch argon2@${TOLVANE_ARGON2_VERSION}: ${error}")
   endif()
-  file(RENAME "${partial}/argon2-${argon2_version}.tgz" "${argon2_tarball}")
+  file(RENAME "${partial}/argon2-${TOLVANE_ARGON2_VERSION}.tgz" "${argon2_tarball}")
   file(REMOVE_RECURSE "${partial}")
 endfunction()
 
@@ -37,10 +37,10 @@ if(NOT EXISTS "${argon2_tarball}")
 endif()
 file(SHA512 "${argon2_tarball}" sum)
 if(NOT sum STREQUAL argon2_sha512)
-  message(FATAL_ERROR "${argon2_tarball} is not argon2@${argon2_version} as published: its SHA-512 is "
+  message(FATAL_ERROR "${argon2_tarball} is not argon2@${TOLVANE_ARGON2_VERSION} as published: its SHA-512 is "
                       "${sum}, not ${argon2_sha512}. Remove it to fetch it again.")
 endif()
-set(argon2_dir "${PROJECT_BINARY_DIR}/_deps/argon2-${argon2_version}")
+set(argon2_dir "${PROJECT_BINARY_DIR}/_deps/argon2-${TOLVANE_ARGON2_VERSION}")
 if(NOT EXISTS "${argon2_dir}/package/argon2/LICENSE")
   file(ARCHIVE_EXTRACT INPUT "${argon2_tarball}" DESTINATION "${argon2_dir}"
        PATTERNS package/argon2/src package/argon2/include package/argon2/LICENSE)
@@ -48,15 +48,15 @@ endif()
 set(argon2_src "${argon2_dir}/package/argon2/src")
 
 enable_language(C)
-add_library(tolvane_argon2 STATIC
+add_library(argon2ref STATIC
   "${argon2_src}/argon2.c" "${argon2_src}/core.c" "${argon2_src}/encoding.c"
   "${argon2_src}/ref.c" "${argon2_src}/blake2/blake2b.c")
-target_include_directories(tolvane_argon2 SYSTEM PUBLIC "${argon2_dir}/package/argon2/include")
-target_compile_definitions(tolvane_argon2 PRIVATE ARGON2_NO_THREADS)
+target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_dir}/package/argon2/include")
+target_compile_definitions(argon2ref PRIVATE ARGON2_NO_THREADS)
 # Its speed is the puzzle's: optimised for speed in every build type, small
 # builds included.
-target_compile_options(tolvane_argon2 PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O2> -w)
-set_target_properties(tolvane_argon2 PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(argon2ref PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O2> -w)
+set_target_properties(argon2ref PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
 
 # The notice: the package's opening paragraphs, up to its copies of the
 # licences' full texts. The code is taken under CC0 1.0, its authors' first
@@ -64,9 +64,10 @@ set_target_properties(tolvane_argon2 PROPERTIES C_STANDARD 99 POSITION_INDEPENDE
 file(READ "${argon2_dir}/package/argon2/LICENSE" notice)
 string(FIND "${notice}" "The terms of the licenses are reproduced below." end)
 if(end EQUAL -1)
-  message(FATAL_ERROR "argon2@${argon2_version}'s LICENSE does not read as expected")
+  message(FATAL_ERROR "argon2@${TOLVANE_ARGON2_VERSION}'s LICENSE does not read as expected")
 endif()
 string(SUBSTRING "${notice}" 0 ${end} notice)
+string(REGEX REPLACE " +\n" "\n" notice "${notice}")
 string(STRIP "${notice}" TOLVANE_ARGON2_NOTICE)
 unset(notice)
 unset(end)

@@ -21,7 +21,10 @@ Emscripten's runtime and parts of its C library:
 ${TOLVANE_NOTICE_EMSCRIPTEN}
 
 Parts of musl:
-${TOLVANE_NOTICE_MUSL}")
+${TOLVANE_NOTICE_MUSL}
+
+Argon2's reference code, taken under CC0 1.0:
+${TOLVANE_ARGON2_NOTICE}")
 # Both texts stand inside an HTML comment in the pages: one that could end
 # it would let the rest be read as the page's own markup.
 file(READ "${TOLVANE_NOTICES_FILE}" notices_text)

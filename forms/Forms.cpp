@@ -131,6 +131,17 @@ TApplication theApplication;
 
 TApplication* const Application = &theApplication;
 
+void RunAside(TAsideWork work) {
+  backend::RunAside([work = std::move(work)]() -> std::function<void()> {
+    try {
+      return work();
+    } catch (...) {
+      // Reported on the windows' thread, as an event handler's error is.
+      return [error = std::current_exception()] { std::rethrow_exception(error); };
+    }
+  });
+}
+
 void ShowMessage(std::u16string_view text) {
   backend::ShowMessageBox(text, Application->Title, MessageIcon::None, Application->OwnerPeer());
 }

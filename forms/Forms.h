@@ -121,6 +121,14 @@ class TApplication : public TObject {
 
 extern TApplication* const Application;
 
+// Work that takes long, run away from the windows: `work` runs on a thread of
+// its own, and what it returns then runs on the windows' thread, as an event
+// (an error from either is reported there). The windows stay live meanwhile;
+// once work has run for about 100 ms the mouse pointer shows the program is
+// busy, and nothing else on screen changes.
+using TAsideWork = std::function<std::function<void()>()>;
+void RunAside(TAsideWork work);
+
 // The standard message box: one OK button, no icon, titled with the
 // application's Title, centred on the screen, modal to the whole application.
 // Returns when the user has dismissed it.

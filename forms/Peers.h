@@ -67,6 +67,11 @@ RunEnd Run(FormPeer& mainForm);
 // `owner` when there is one.
 void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner);
 
+// Runs `work` on a thread of its own, then hands what it returns to
+// layer::Dispatch on the windows' thread. Keeps the busy pointer shown while
+// any such work has run for ~100 ms. `work` never throws.
+void RunAside(std::function<std::function<void()>()> work);
+
 // For the application's title: the running program's full path, its
 // directory separator, and the system's lower-case mapping.
 Text ModulePath();

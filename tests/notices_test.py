@@ -33,9 +33,16 @@ ORIGINS = {
     # compiled form.
     "libc++-except.a": "llvm", "libc++abi-except.a": "llvm", "libc++.a": "llvm",
     "libc++abi.a": "llvm", "libcompiler_rt.a": "llvm", "libunwind-except.a": "llvm",
+    # Argon2's reference code, from the npm registry's argon2 package: built
+    # here, from its own sources.
+    "libargon2ref.a": "argon2",
 }
 NOTICE_FILES = {"mingw-w64": ["mingw-w64-runtime.txt"], "emscripten": ["emscripten.txt"],
-                "musl and emscripten": ["musl.txt", "emscripten.txt"], "gcc": [], "llvm": []}
+                "musl and emscripten": ["musl.txt", "emscripten.txt"], "gcc": [], "llvm": [],
+                "argon2": ["argon2"]}
+# Notices that come with their code from a registry, not from
+# resources/licenses: the lines the carriers must hold.
+FETCHED_NOTICES = {"argon2": "Copyright 2015\nDaniel Dinu, Dmitry Khovratovich, Jean-Philippe Aumasson, and Samuel Neves"}
 OURS = re.compile(r"\.(cpp\.obj|cpp\.o|rc\.res)$|/libtolvane_\w+\.a$")
 
 
@@ -61,6 +68,9 @@ def exe_origins(map_path, cxx):
         if not match:
             continue
         piece = os.path.basename(match.group(1))
+        if piece.startswith("libargon2ref.a("):
+            found.add((ORIGINS["libargon2ref.a"],))
+            continue
         if OURS.search(piece):
             continue
         archives = members.get(piece)
@@ -92,6 +102,8 @@ def owed(origins):
 
 
 def notice(name):
+    if name in FETCHED_NOTICES:
+        return FETCHED_NOTICES[name]
     return open(os.path.join(LICENSES, name), encoding="utf-8").read().strip()
 
 

@@ -26,7 +26,10 @@ void backend::Initialize() {
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
-void backend::Finalize() { delete QApplication::instance(); }
+void backend::Finalize() {
+  WaitForWorkAside();
+  delete QApplication::instance();
+}
 
 // ---- The loop ---------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web backend's application half: the page's own event loop, a modal
-// <dialog> for the message box, and what the page's address tells.
+// <dialog> for the message box, work aside in a turn of its own, and what
+// the page's address tells.
+#include <memory>
+
 #include "forms/Peers.h"
 #include "forms/web/WebPeers.h"
 
@@ -24,6 +27,24 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon,
                              FormPeer* /*owner: the box is modal to the whole page*/) {
   tolvane_web_show_box(text.data(), Units(text), title.data(), Units(title),
                        icon == MessageIcon::Error);
+}
+
+// ---- Work aside -------------------------------------------------------------
+
+namespace {
+struct Job {
+  std::function<std::function<void()>()> work;
+};
+}  // namespace
+
+void backend::RunAside(std::function<std::function<void()>()> work) {
+  tolvane_web_after_paint(new Job{std::move(work)});
+}
+
+// Only the page's own callback calls this, with a job of ours.
+void tolvane_aside_ready(void* pointer) {
+  std::unique_ptr<Job> job(static_cast<Job*>(pointer));
+  layer::Dispatch(job->work());
 }
 
 // ---- System queries ---------------------------------------------------------

@@ -29,11 +29,14 @@ void tolvane_web_show_box(const char16_t* text, int textLength, const char16_t* 
                           int titleLength, bool error);
 std::uint32_t* tolvane_web_page_path();
 std::uint32_t* tolvane_web_lower_case(const char16_t* text, int textLength);
+void tolvane_web_after_paint(void* job);
 
 // ---- The page calls the program ----
 
 // After each change of a field's text, with the field's number.
 EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field);
+// Once the page has painted, with what tolvane_web_after_paint was given.
+EMSCRIPTEN_KEEPALIVE void tolvane_aside_ready(void* job);
 
 }  // extern "C"
 

@@ -4,7 +4,7 @@
 // page: the form's panel and its fields, their change events, the message
 // box, the page's address. C++ calls the page only through the functions
 // below; the page calls C++ only through tolvane_field_changed(field), with
-// a number.
+// a number, and tolvane_aside_ready(job), with what the program gave.
 //
 // Texts cross as UTF-16 code units, lone surrogates and all: a JavaScript
 // string is that already. From the program to the page a text is two
@@ -187,6 +187,15 @@ mergeInto(LibraryManager.library, {
     let path = location.pathname;
     try { path = decodeURIComponent(path); } catch (e) {}
     return toProgram(path);
+  },
+
+  // ---- Work aside ----
+
+  // The page runs the program on its one thread: work aside waits until the
+  // change that asked for it is on screen, then runs in a turn of its own.
+  tolvane_web_after_paint__deps: ['tolvane_aside_ready'],
+  tolvane_web_after_paint: function (job) {
+    requestAnimationFrame(() => setTimeout(() => _tolvane_aside_ready(job), 0));
   },
 
   tolvane_web_lower_case__deps: ['$toProgram', '$fromProgram'],

@@ -203,6 +203,14 @@ class Win32FormPeer final : public FormPeer {
         return 0;
       case WM_ERASEBKGND:
         return OnEraseBackground(reinterpret_cast<HDC>(wParam));
+      case WM_SETCURSOR:
+        // Over the client area and the field: the arrow with the small
+        // hourglass, the pointer of a program that still takes input.
+        if (AsideBusy() && LOWORD(lParam) == HTCLIENT) {
+          SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+          return TRUE;
+        }
+        break;
       case WM_NCDESTROY:
         window_ = nullptr;
         return 0;

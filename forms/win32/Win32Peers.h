@@ -31,3 +31,6 @@ Function Lookup(const wchar_t* module, const char* name) {
 HWND WindowOf(FormPeer& form);
 // The form whose closing ends the program.
 void MakeMain(FormPeer& form);
+
+// Whether work aside has run long enough for the busy pointer.
+bool AsideBusy();

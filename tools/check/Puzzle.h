@@ -20,6 +20,9 @@ struct Puzzle {
   Text answer;                      // 15 UTF-16 units
   std::vector<std::string> others;  // other puzzles' digests, 32 digits each, either case
   std::optional<Words> words;       // the author's words, where known
+  // A sealed puzzle's seal; its digits are then all '0', and words->message
+  // is what the seal opens to.
+  std::optional<SealedBlocks> sealed;
 };
 
 // The SHA-256 of a file, to know it for a copy of a file of the source tree.

@@ -282,11 +282,41 @@ void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view b
   LookIntoAt(puzzle, Secrets(puzzle, l), label, blob, known, 0, 0, platform, l, check);
 }
 
+// A sealed puzzle's file: this puzzle's seal and caption, and the seal opens
+// with the answer to the author's message.
+std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view program,
+                                     const std::optional<SealedBlocks>& found, Language l) {
+  if (!found) return std::string(Say(l, "it is not sealed, as this puzzle is", "它没有封存，而这个谜题是封存的"));
+  if (found->fields != puzzle.sealed->fields || found->message != puzzle.sealed->message) {
+    return std::string(Say(l, "its seal is not this puzzle's", "其封存不是这个谜题的"));
+  }
+  Text caption;
+  if (StampFault fault = ReadCaption(program, caption); fault != StampFault::kNone) return std::string(Describe(fault));
+  if (puzzle.words && caption != puzzle.words->caption) {
+    return std::string(Say(l, "its caption is not this puzzle's", "其标题不是这个谜题的"));
+  }
+  const std::optional<Seal> seal = ReadSeal(kSealedKind, Text(found->fields.begin(), found->fields.end()), found->message);
+  if (!seal) return std::string(Describe(StampFault::kBrokenSeal));
+  if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
+  const std::optional<Text> message = OpenSealedAnswer(puzzle.answer, *seal);
+  if (!message || (puzzle.words && *message != puzzle.words->message)) {
+    return std::string(Say(l, "its seal does not open with this answer to this puzzle's message",
+                           "其封存不能用这个答案打开为这个谜题的消息"));
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program, Language l) {
   std::string found;
   if (StampFault fault = ReadDigests(program, found); fault != StampFault::kNone) {
     return std::string(Describe(fault));
   }
+  std::optional<SealedBlocks> sealed;
+  if (StampFault fault = ReadSeal(program, sealed); fault != StampFault::kNone && fault != StampFault::kNoSeal) {
+    return std::string(Describe(fault));
+  }
+  if (puzzle.sealed) return SealFault(puzzle, program, sealed, l);
+  if (sealed) return std::string(Say(l, "it is a sealed puzzle's file, not this puzzle's", "它是封存谜题的文件，不是这个谜题的"));
   // The words, where the program has a block of them: whole, and this
   // puzzle's where they are known.
   Words words;
@@ -339,7 +369,10 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   // The words are read by every solver, the demo's as much as an author's:
   // a piece there is never chance. One rule with the recipe's.
   Words words;
-  if (ReadWords(file, words) == StampFault::kNone) {
+  const StampFault wordsFault = ReadWords(file, words);
+  // A sealed message may hold anything: only its key reads it.
+  if (wordsFault == StampFault::kSealed) words.message.clear();
+  if (wordsFault == StampFault::kNone || (wordsFault == StampFault::kSealed && ReadCaption(file, words.caption) == StampFault::kNone)) {
     for (std::string& fault : PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
                                                   who + ": " + Say(l, "its message", "其消息"), l)) {
       check.faults.push_back(std::move(fault));

@@ -6,6 +6,7 @@
 
 #include "answer/DigestBlock.h"
 #include "answer/PuzzleWords.h"
+#include "answer/SealBlock.h"
 #include "tools/core/Binary.h"
 #include "tools/stamp/Stamp.h"
 
@@ -25,6 +26,13 @@ Range WordsOf(std::string_view program) {
   const BlockPlace place = FindWordsBlock(program);
   if (place.fault != StampFault::kNone) return {};
   return {place.digits, place.digits + 2 * (kCaptionUnits + kMessageUnits)};
+}
+
+// The seal block's kind and fields, as the template holds them.
+Range SealOf(std::string_view program) {
+  const BlockPlace place = FindSealBlock(program);
+  if (place.fault != StampFault::kNone) return {};
+  return {place.digits, place.digits + 2 * (kSealKindUnits + kSealFieldUnits)};
 }
 
 // The base64 characters of a page that encode a range of its program, whole
@@ -76,11 +84,13 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
   const std::optional<std::string> theirs = isPage ? PageProgram(model) : std::nullopt;
   const Range programDigits = theirs ? DigitsOf(*theirs) : Range{};
   const Range programWords = theirs ? WordsOf(*theirs) : Range{};
-  Range digits = DigitsOf(model), words = WordsOf(model), second = ElfBuildId(model);
+  const Range programSeal = theirs ? SealOf(*theirs) : Range{};
+  Range digits = DigitsOf(model), words = WordsOf(model), seal = SealOf(model), second = ElfBuildId(model);
   if (checksum != 0) second = {checksum, checksum + 4};
   if (isPage) {
     digits = InBase64(place, programDigits);
     words = InBase64(place, programWords);
+    seal = InBase64(place, programSeal);
     second = {};
   }
   // The technical place, and what that part of the file is, in plain words.
@@ -105,7 +115,7 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
             ByteAt(offset, l) + Say(l, ", in the page's markup", "，位于页面的标记")};
   };
 
-  const std::optional<std::size_t> differs = FirstDifference(file, model, {digits, words, second});
+  const std::optional<std::size_t> differs = FirstDifference(file, model, {digits, words, seal, second});
   if (file.size() != model.size()) {
     if (file.size() < model.size() && differs == file.size()) {
       return Difference{
@@ -133,7 +143,7 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
     const std::optional<std::string> ours = PageProgram(file);
     const char* plain = Say(l, "the page's program was changed", "网页中的程序被改动了");
     if (!ours || !theirs) return Difference{plain, Say(l, "its program cannot be read", "其程序无法读取")};
-    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits, programWords})) {
+    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits, programWords, programSeal})) {
       return Difference{plain, Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
                                       Count(*inProgram).c_str())};
     }

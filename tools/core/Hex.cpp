@@ -27,3 +27,13 @@ std::string LowerHex(std::span<const std::uint8_t> bytes) {
 std::string LowerHex(std::string_view bytes) {
   return LowerHex(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
+
+std::optional<std::string> DecodeHex(std::string_view text) {
+  if (text.size() % 2 != 0 || (!text.empty() && !IsHex(text))) return std::nullopt;
+  const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    bytes += static_cast<char>(value(text[i]) << 4 | value(text[i + 1]));
+  }
+  return bytes;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,3 +19,7 @@ bool IsHex(std::string_view text, HexLetters letters = HexLetters::kEither);
 // md5sum write them.
 std::string LowerHex(std::span<const std::uint8_t> bytes);
 std::string LowerHex(std::string_view bytes);
+
+// Bytes from hex digits of either case, two to a byte; nothing if `text` is
+// not that.
+std::optional<std::string> DecodeHex(std::string_view text);

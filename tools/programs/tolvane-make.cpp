@@ -21,7 +21,9 @@
 #include "answer/PuzzleWords.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Files.h"
+#include "tools/core/Hex.h"
 #include "tools/core/Printable.h"
+#include "tools/digests/SealedStrength.h"
 #include "tools/digests/Strength.h"
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CheckLines.h"
@@ -37,6 +39,7 @@ constexpr const char* kProgram = "tolvane-make";
 constexpr const char* kUsage =
     "usage: tolvane-make --out OUT --template DIR [--package FILE] [--source PATH]...\n"
     "                    [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
+    "                    [--sealed [--salt HEX]]\n"
     "                    [--name NAME] [-- BUILD-COMMAND [ARG...]]\n"
     "       tolvane-make --words [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped; on a\n"
@@ -62,9 +65,19 @@ constexpr const char* kUsage =
     "              UTF-16 units) and the answer's message (at most 120); the demo\n"
     "              build's where left out\n"
     "  --allow-any-text\n"
-    "              make it although any 15 non-ASCII characters solve it\n";
+    "              make it although any 15 non-ASCII characters solve it\n"
+    "  --sealed    make a sealed puzzle: Argon2id of the whole answer, exactly as\n"
+    "              typed, instead of the pieces' digests, and the message sealed\n"
+    "              under it; BUILD-COMMAND then gets \"sealed\", the seal and the\n"
+    "              sealed message after its arguments\n"
+    "  --salt      the seal's 16 bytes of salt, in 32 hex digits, to make the same\n"
+    "              files again; a fresh random one where left out\n";
 
 namespace fs = std::filesystem;
+
+// From the system's random source (getentropy: the kernel's, or the
+// browser's or Node's crypto where compiled for them).
+bool RandomBytes(std::uint8_t* bytes, std::size_t count) { return getentropy(bytes, count) == 0; }
 
 int Usage(const std::string& why) {
   std::cerr << kProgram << ": " << why << "\n" << kUsage;
@@ -185,6 +198,7 @@ struct MakeOptions {
   SourceHashes sources;
   std::optional<std::string> caption, message;
   bool allowAnyText = false;
+  std::optional<SealChoice> seal;
   std::vector<std::string> build;  // run once the digests are known, before the files are made
 };
 
@@ -204,7 +218,17 @@ int Make(MakeOptions o) {
   // whether the words give the answer away.
   PrintAnswerReport(report);
   std::cout << '\n';
-  const bool givenAway = PrintWordsFaults(*answer, asked, std::cerr) != 0;
+  if (o.seal) {
+    std::cout << SealedStrengthReport(MeasureSealedStrength(*answer, o.seal->parameters, Language::kEnglish),
+                                      Language::kEnglish)
+              << '\n';
+  } else if (GradeOf(report.figures) != Grade::kStrong) {
+    std::cout << "Sealing it (--sealed) makes a search try the whole answer at once, at Argon2id's price for\n"
+                 "each guess.\n\n";
+  }
+  Words read = asked;
+  if (o.seal) read.message.clear();  // sealed: read by no one without the answer
+  const bool givenAway = PrintWordsFaults(*answer, read, std::cerr) != 0;
   const std::optional<std::string> unfit = UnfitWords(asked, Language::kEnglish);
   if (unfit) std::cerr << Printable(*unfit) << '\n';
   std::cout << std::flush;
@@ -217,13 +241,20 @@ int Make(MakeOptions o) {
                   : "the caption or the message cannot be this puzzle's (see above): nothing was made");
     return give_up(2);
   }
-  if (report.anyText && !o.allowAnyText) {
+  if (report.anyText && !o.allowAnyText && !o.seal) {
     if (!AnyTextConfirmed()) return give_up(2);
     o.allowAnyText = true;
   }
   if (!o.build.empty()) {
-    if (const int built = RunBuild(o.build, report.digests); built != 0) return give_up(built);
-    Say("stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file...");
+    std::string blocks[3] = {report.digests[0], report.digests[1], report.digests[2]};
+    if (o.seal) {
+      Say("sealing the message under the answer (Argon2id)...");
+      const SealedBlocks sealed = SealFor(*answer, asked, *o.seal);
+      blocks[0] = "sealed", blocks[1] = sealed.fields, blocks[2] = SealedMessageHex(sealed.message);
+    }
+    if (const int built = RunBuild(o.build, blocks); built != 0) return give_up(built);
+    Say(o.seal ? "stamping Tolvane.exe and Tolvane.html with this puzzle's seal, and checking every file..."
+               : "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file...");
   }
 
   const std::optional<std::string> exe = ReadFile(o.templates / "Tolvane.exe");
@@ -249,7 +280,7 @@ int Make(MakeOptions o) {
     elsewhere.push_back({name, *bytes, ReadFile(o.templates / name)});
   }
   const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
-                                     {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish);
+                                     {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
   give_up(0);
   for (const std::string& refusal : made.refusals) std::cerr << "FAIL " << refusal << "\n";
   for (const auto& [name, check] : made.checks) PrintCheck(name, name, check, std::cerr);
@@ -274,7 +305,8 @@ int main(int argc, char** argv) {
       {"--out", 1, "a folder"},       {"--template", 1, "a folder"}, {"--package", 1, "a file"},
       {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
       {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
-      {"--name", 1, "a name"},        {"--help"}};
+      {"--name", 1, "a name"},        {"--help"},                    {"--sealed"},
+      {"--salt", 1, "32 hex digits"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -299,6 +331,20 @@ int main(int argc, char** argv) {
   o.out = *out, o.templates = *templates, o.caption = caption, o.message = message;
   if (const std::optional<std::string> file = line.Value("--package")) o.package = *file;
   o.allowAnyText = line.Has("--allow-any-text");
+  if (line.Has("--sealed")) {
+    SealChoice choice{};
+    if (const std::optional<std::string> salt = line.Value("--salt")) {
+      const std::optional<std::string> bytes = salt->size() == 32 ? DecodeHex(*salt) : std::nullopt;
+      if (!bytes) return Usage("--salt takes 32 hex digits");
+      std::copy(bytes->begin(), bytes->end(), choice.salt.begin());
+    } else if (!RandomBytes(choice.salt.data(), choice.salt.size())) {
+      std::cerr << kProgram << ": no random bytes for the salt\n";
+      return 1;
+    }
+    o.seal = choice;
+  } else if (line.Has("--salt")) {
+    return Usage("--salt goes with --sealed");
+  }
   o.build = line.operands;
   return Make(std::move(o));
 }

@@ -5,12 +5,16 @@
 //   tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT
 //                                         write TEMPLATE with these digests (and
 //                                         words, in UTF-8) to OUT
-//   tolvane-stamp --read FILE             print the digests FILE holds
+//   tolvane-stamp --sealed [--caption TEXT] SEAL MESSAGE TEMPLATE OUT
+//                                         write TEMPLATE as a sealed puzzle's file
+//   tolvane-stamp --read FILE             print the digests FILE holds, or
+//                                         "sealed SEAL MESSAGE"
 //   tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle
 //   tolvane-stamp --check-words [--caption TEXT] [--message TEXT]
 //                                         exit 0 if they can be a puzzle's
 //   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
-// Digests, not the answer: they are in the released files for all to read.
+// Digests and seals, not the answer: they are in the released files for all
+// to read.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -33,7 +37,11 @@ constexpr std::string_view kUsage =
     "usage: tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT\n"
     "                                             write TEMPLATE with these digests (and the\n"
     "                                             author's words, in UTF-8) to OUT\n"
-    "       tolvane-stamp --read FILE             print the digests FILE holds\n"
+    "       tolvane-stamp --sealed [--caption TEXT] SEAL MESSAGE TEMPLATE OUT\n"
+    "                                             write TEMPLATE as a sealed puzzle's file, with\n"
+    "                                             the seal and sealed message tolvane-make printed\n"
+    "       tolvane-stamp --read FILE             print the digests FILE holds, or\n"
+    "                                             \"sealed SEAL MESSAGE\" for a sealed puzzle\n"
     "       tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle\n"
     "       tolvane-stamp --check-words [--caption TEXT] [--message TEXT]\n"
     "                                             exit 0 if they can be a puzzle's, 2 if not\n"
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},      {"--set-checksum", 1, "a file"},
                                             {"--fingerprint", 1, "a file"},
                                             {"--check-words"},            {"--caption", 1, "a text"},
+                                            {"--sealed"},
                                             {"--message", 1, "a text"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) {
@@ -99,6 +108,20 @@ int main(int argc, char** argv) {
     if (!file) {
       std::cerr << "tolvane-stamp: cannot read " << *path << '\n';
       return 1;
+    }
+    std::optional<SealedBlocks> sealed;
+    if (option != std::string_view("--set-checksum")) {
+      if (StampFault fault = ReadSeal(*file, sealed); fault != StampFault::kNone) return Fail(*path, fault);
+    }
+    if (sealed && std::string_view(option) == "--fingerprint") {
+      Text caption;
+      if (StampFault fault = ReadCaption(*file, caption); fault != StampFault::kNone) return Fail(*path, fault);
+      std::cout << SealedFingerprint(*sealed, caption) << '\n';
+      return 0;
+    }
+    if (sealed) {
+      std::cout << "sealed " << sealed->fields << ' ' << SealedMessageHex(sealed->message) << '\n';
+      return 0;
     }
     if (std::string_view(option) == "--fingerprint") {
       std::string digits;
@@ -131,6 +154,33 @@ int main(int argc, char** argv) {
     }
     Words words{Text(u"c"), Text(u"m")};
     return TakeWords(caption, message, words) ? 0 : 2;
+  }
+  if (line.Has("--sealed")) {
+    std::optional<MessageUnits> units = rest.size() == 4 ? ReadSealedMessageHex(rest[1]) : std::nullopt;
+    if (rest.size() != 4 || line.Has("--message")) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (!units) {
+      std::cerr << "tolvane-stamp: " << Describe(StampFault::kBadSeal) << '\n';
+      return 2;
+    }
+    std::optional<std::string> file = ReadFile(rest[2]);
+    if (!file) {
+      std::cerr << "tolvane-stamp: cannot read " << rest[2] << '\n';
+      return 1;
+    }
+    if (caption) {
+      Words words;
+      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(rest[2], fault);
+      if (!TakeWords(caption, std::nullopt, words)) return 2;
+      if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone) return Fail(rest[2], fault);
+    }
+    if (StampFault fault = StampSeal(*file, {rest[0], *units}); fault != StampFault::kNone) {
+      return fault == StampFault::kBadSeal ? (std::cerr << "tolvane-stamp: " << Describe(fault) << '\n', 2)
+                                           : Fail(rest[2], fault);
+    }
+    return WriteFile(rest[3], *file, false) ? 0 : 1;
   }
   if (rest.size() != 5) {
     std::cerr << kUsage;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "answer/AnswerCheck.h"
+#include "answer/DigestBlock.h"
 #include "basics/Utf8.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/WordsCheck.h"
@@ -26,13 +27,22 @@ std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
 
 }  // namespace
 
+SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choice) {
+  const Seal seal = MakeSeal(answer, words.message, choice.parameters, choice.salt);
+  const Text fields = SealFields(seal);
+  return {std::string(fields.begin(), fields.end()), seal.sealedMessage};
+}
+
 MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
                       const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
-                      bool allowAnyText, Language l) {
+                      bool allowAnyText, Language l, const std::optional<SealChoice>& seal) {
   MadePuzzle made;
   const AnswerReport report = ReportAnswer(answer, 1, l);
   if (!report.ok) made.refusals.push_back(report.refusal);
-  if (report.ok && report.anyText && !allowAnyText) made.refusals.push_back(report.anyTextSentence);
+  if (report.ok && report.anyText && !allowAnyText && !seal) made.refusals.push_back(report.anyTextSentence);
+  if (seal) {
+    if (auto refused = RefusedParameters(seal->parameters)) made.refusals.emplace_back(*refused);
+  }
   std::string demo;
   if (ReadDigests(templates.exe, demo) != StampFault::kNone) {
     made.refusals.push_back(
@@ -43,17 +53,24 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   // all in one go.
   if (!report.ok || demo.empty()) return made;
 
-  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words};
+  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}};
   // Solvers read the words, the demo's as much as the author's own: the
-  // answer must not be in them, nor any piece.
+  // answer must not be in them, nor any piece. A sealed message is read
+  // only by those who typed the answer.
+  Words read = words;
+  if (seal) read.message.clear();
   for (const std::string& fault :
-       PuzzleWordsGiveAway(answer, words, Say(l, "the caption", "标题"), Say(l, "the message", "消息"), l)) {
+       PuzzleWordsGiveAway(answer, read, Say(l, "the caption", "标题"), Say(l, "the message", "消息"), l)) {
     made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
                                         "：解题者会在那里读到它；请去掉它"));
   }
   if (!made.refusals.empty()) {
     std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
     return made;
+  }
+  if (seal) {
+    puzzle.sealed = SealFor(answer, words, *seal);
+    puzzle.digits.assign(kDigestBlockDigits, '0');
   }
   // The demo's digests are another puzzle's, unless this is the demo.
   if (demo != puzzle.digits) puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
@@ -68,6 +85,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     std::string stamped(source);
     StampFault fault = StampDigests(stamped, puzzle.digits);
     if (fault == StampFault::kNone) fault = StampWords(stamped, words);
+    if (fault == StampFault::kNone && puzzle.sealed) fault = StampSeal(stamped, *puzzle.sealed);
     if (fault != StampFault::kNone) {
       checked(name, {{std::string(name) + ": " + std::string(Describe(fault))}, {}});
       continue;
@@ -97,7 +115,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (faulty) return made;
 
   files.push_back({"SHA256SUMS", Sha256Sums(files)});
-  made.fingerprint = PuzzleFingerprint(puzzle.digits, words);
+  made.fingerprint = puzzle.sealed ? SealedFingerprint(*puzzle.sealed, words.caption)
+                                   : PuzzleFingerprint(puzzle.digits, words);
   made.files = std::move(files);
   return made;
 }

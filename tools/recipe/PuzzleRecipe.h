@@ -52,8 +52,21 @@ struct MadePuzzle {
   bool Made() const { return !files.empty(); }
 };
 
+// A sealed puzzle's choices: its cost to every guess, and its salt (random
+// for each puzzle; given again, the same files come out).
+struct SealChoice {
+  SealParameters parameters;
+  SealSalt salt;
+};
+
 // allowAnyText: the author confirmed an answer that any 15 non-ASCII
-// characters solve. Words that hold the answer or a piece of it are refused.
+// characters solve (a sealed puzzle needs no such word: nothing is folded).
+// Words that hold the answer or a piece of it are refused; a sealed
+// puzzle's message may hold anything.
 MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
                       const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
-                      bool allowAnyText, Language language);
+                      bool allowAnyText, Language language,
+                      const std::optional<SealChoice>& seal = std::nullopt);
+
+// The seal the recipe gives these words under this answer.
+SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choice);

@@ -142,6 +142,14 @@ BlockPlace FindFramed(std::string_view program, const std::string& open, const s
   return {contents, StampFault::kNone};
 }
 
+StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed);
+
+// Whether the program is a sealed puzzle's, whose message slot holds no text.
+bool IsSealed(std::string_view program) {
+  std::optional<SealedBlocks> sealed;
+  return ReadSealIn(program, sealed) == StampFault::kNone && sealed;
+}
+
 }  // namespace
 
 std::string_view Describe(StampFault fault) {
@@ -166,6 +174,11 @@ std::string_view Describe(StampFault fault) {
       return "its block of the author's words is broken: no closing marker where it must end, "
              "an empty caption or message, or units after a text's end";
     case StampFault::kBadWords: return "the words to write cannot be a puzzle's";
+    case StampFault::kNoSeal: return "it holds no seal block: it is not a Tolvane program of this version";
+    case StampFault::kTwoSeals: return "it holds more than one seal block";
+    case StampFault::kBrokenSeal: return "its seal block is broken";
+    case StampFault::kSealed: return "it is a sealed puzzle's file; stamp the demo build";
+    case StampFault::kBadSeal: return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
   }
   return "unknown fault";
 }
@@ -207,6 +220,7 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
   return EditProgram(file, [&](std::string& program) {
     const BlockPlace place = FindDigestBlock(program);
     if (place.fault != StampFault::kNone) return place.fault;
+    if (IsSealed(program)) return StampFault::kSealed;
     for (std::size_t i = 0; i < kDigestBlockDigits; ++i) program[place.digits + 2 * i] = digits[i];
     return StampFault::kNone;
   });
@@ -278,6 +292,7 @@ StampFault ReadWords(std::string_view file, Words& words) {
   return WithProgram(file, [&](std::string_view program) {
     const BlockPlace place = FindWordsBlock(program);
     if (place.fault != StampFault::kNone) return place.fault;
+    if (IsSealed(program)) return StampFault::kSealed;
     std::optional<Text> caption = ReadSlot(program, place.digits, kCaptionUnits);
     std::optional<Text> message = ReadSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits);
     if (!caption || !message) return StampFault::kBrokenWords;
@@ -291,6 +306,7 @@ StampFault StampWords(std::string& file, const Words& words) {
   return EditProgram(file, [&](std::string& program) {
     const BlockPlace place = FindWordsBlock(program);
     if (place.fault != StampFault::kNone) return place.fault;
+    if (IsSealed(program)) return StampFault::kSealed;
     WriteSlot(program, place.digits, kCaptionUnits, words.caption);
     WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
     return StampFault::kNone;
@@ -307,4 +323,112 @@ PageProgramPlace FindPageProgram(std::string_view page) {
   PageProgramPlace place;
   place.fault = FindProgram(page, place.start, place.length);
   return place;
+}
+
+BlockPlace FindSealBlock(std::string_view program) {
+  static const std::string open = Utf16Le(kSealBlockOpen);
+  static const std::string close = Utf16Le(kSealBlockClose);
+  return FindFramed(program, open, close, kSealKindUnits + kSealFieldUnits,
+                    {StampFault::kNoSeal, StampFault::kTwoSeals, StampFault::kBrokenSeal});
+}
+
+namespace {
+
+Text UnitsAt(std::string_view program, std::size_t at, std::size_t units) {
+  Text text;
+  for (std::size_t i = 0; i < units; ++i) text += static_cast<char16_t>(LittleEndian(program, at + 2 * i, 2));
+  return text;
+}
+
+void PutUnits(std::string& program, std::size_t at, TextView units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    program[at + 2 * i] = static_cast<char>(units[i] & 0xFF);
+    program[at + 2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
+}
+
+// The seal block's kind and fields as they read: nothing if the block is of
+// neither kind, or its fields are not lower-case hex.
+StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed) {
+  const BlockPlace place = FindSealBlock(program);
+  if (place.fault != StampFault::kNone) return place.fault;
+  const Text kind = UnitsAt(program, place.digits, kSealKindUnits);
+  const Text fields = UnitsAt(program, place.digits + 2 * kSealKindUnits, kSealFieldUnits);
+  std::string ascii;
+  for (char16_t unit : fields) {
+    if (!((unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f'))) return StampFault::kBrokenSeal;
+    ascii += static_cast<char>(unit);
+  }
+  if (kind == TextView(kPiecesKind)) {
+    if (ascii.find_first_not_of('0') != std::string::npos) return StampFault::kBrokenSeal;
+    sealed.reset();
+    return StampFault::kNone;
+  }
+  if (kind != TextView(kSealedKind)) return StampFault::kBrokenSeal;
+  const BlockPlace words = FindWordsBlock(program);
+  if (words.fault != StampFault::kNone) return words.fault;
+  SealedBlocks blocks{ascii, {}};
+  const Text message = UnitsAt(program, words.digits + 2 * kCaptionUnits, kMessageUnits);
+  std::copy(message.begin(), message.end(), blocks.message.begin());
+  sealed = std::move(blocks);
+  return StampFault::kNone;
+}
+
+}  // namespace
+
+StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed) {
+  return WithProgram(file, [&](std::string_view program) { return ReadSealIn(program, sealed); });
+}
+
+std::string SealedMessageHex(const MessageUnits& units) {
+  std::string bytes;
+  for (char16_t unit : units) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return LowerHex(bytes);
+}
+
+std::optional<MessageUnits> ReadSealedMessageHex(std::string_view hex) {
+  if (hex.size() != 4 * kMessageUnits || !IsHex(hex, HexLetters::kLower)) return std::nullopt;
+  MessageUnits units;
+  for (std::size_t i = 0; i < kMessageUnits; ++i) {
+    units[i] = static_cast<char16_t>(std::stoul(std::string(hex.substr(4 * i, 4)), nullptr, 16));
+  }
+  return units;
+}
+
+std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption) {
+  return PuzzleFingerprint("sealed " + sealed.fields + ' ' + SealedMessageHex(sealed.message),
+                           {Text(caption), Text()});
+}
+
+StampFault StampSeal(std::string& file, const SealedBlocks& sealed) {
+  if (sealed.fields.size() != kSealFieldUnits || !IsHex(sealed.fields, HexLetters::kLower)) {
+    return StampFault::kBadSeal;
+  }
+  return EditProgram(file, [&](std::string& program) {
+    const BlockPlace seal = FindSealBlock(program);
+    if (seal.fault != StampFault::kNone) return seal.fault;
+    const BlockPlace words = FindWordsBlock(program);
+    if (words.fault != StampFault::kNone) return words.fault;
+    const BlockPlace digests = FindDigestBlock(program);
+    if (digests.fault != StampFault::kNone) return digests.fault;
+    PutUnits(program, seal.digits, kSealedKind);
+    PutUnits(program, seal.digits + 2 * kSealKindUnits, Text(sealed.fields.begin(), sealed.fields.end()));
+    PutUnits(program, words.digits + 2 * kCaptionUnits, TextView(sealed.message.data(), kMessageUnits));
+    PutUnits(program, digests.digits, Text(kDigestBlockDigits, u'0'));
+    return StampFault::kNone;
+  });
+}
+
+StampFault ReadCaption(std::string_view file, Text& caption) {
+  return WithProgram(file, [&](std::string_view program) {
+    const BlockPlace place = FindWordsBlock(program);
+    if (place.fault != StampFault::kNone) return place.fault;
+    std::optional<Text> text = ReadSlot(program, place.digits, kCaptionUnits);
+    if (!text) return StampFault::kBrokenWords;
+    caption = std::move(*text);
+    return StampFault::kNone;
+  });
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "answer/Sealed.h"
 #include "basics/Text.h"
 #include "tools/core/Language.h"
 
@@ -34,6 +35,11 @@ enum class StampFault {
   kTwoWordsBlocks,   // the words block's opening marker more than once
   kBrokenWords,      // no closing marker where the words block must end, or a slot not as written
   kBadWords,         // the words to write are not fit (UnfitWords says why)
+  kNoSeal,           // no seal block
+  kTwoSeals,         // the seal block's opening marker more than once
+  kBrokenSeal,       // no closing marker where the seal block must end, or a kind or field not as written
+  kSealed,           // a sealed puzzle's file, where one of the pieces kind is needed
+  kBadSeal,          // the seal to write is not 120 lower-case hex digits and 120 units
 };
 
 // What went wrong, in a sentence of its own.
@@ -62,7 +68,8 @@ struct Words {
   Text message;
 };
 
-// A short name for a puzzle, from its digests and words ("3F2A-…", 16 hex
+// A short name for a puzzle, from its digests and words (a sealed puzzle's:
+// its seal's fields and sealed message, and its caption) ("3F2A-…", 16 hex
 // digits in four groups): what its author publishes with the files, and what
 // the check of a received file shows, so a solver can tell one puzzle from
 // another.
@@ -86,6 +93,36 @@ StampFault ReadWords(std::string_view file, Words& words);
 
 // Writes the words into the file's words block, in place.
 StampFault StampWords(std::string& file, const Words& words);
+
+// A sealed puzzle's own blocks: the seal's fields (120 lower-case hex
+// digits, as answer/SealBlock.h lays them out) and the message slot's sealed
+// units. Both are public: they tell nothing of the answer but to a search
+// that pays Argon2id's price for each guess.
+struct SealedBlocks {
+  std::string fields;
+  MessageUnits message{};
+};
+
+// The sealed message slot as the tools and the build take it: 480 lower-case
+// hex digits, four to a unit, high half first.
+std::string SealedMessageHex(const MessageUnits& units);
+std::optional<MessageUnits> ReadSealedMessageHex(std::string_view hex);
+
+// Where the seal block's kind begins, or why there is none.
+BlockPlace FindSealBlock(std::string_view program);
+
+// The file's seal: nothing for a puzzle of the pieces kind.
+StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed);
+
+// Makes the file a sealed puzzle's: the seal block, the message slot, and
+// digests of all '0', which no text has.
+StampFault StampSeal(std::string& file, const SealedBlocks& sealed);
+
+// A sealed puzzle's fingerprint.
+std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption);
+
+// The caption alone, which a sealed puzzle keeps readable.
+StampFault ReadCaption(std::string_view file, Text& caption);
 
 // Where a page's embedded program lies, as base64 text.
 struct PageProgramPlace {

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// Work aside on Win32: a thread per piece of work, its result posted back to
+// a message-only window of ours, which the message loop (or a box's modal
+// loop) dispatches on the windows' thread. A timer on that window turns the
+// busy pointer on once work has run for 100 ms.
+#include <windows.h>
+
+#include <memory>
+
+#include "forms/win32/Win32Peers.h"
+
+namespace {
+
+constexpr UINT kWmAsideDone = WM_APP + 1;
+constexpr UINT_PTR kBusyTimer = 1;
+constexpr UINT kBusyDelayMs = 100;
+
+struct Job {
+  std::function<std::function<void()>()> work;
+  std::function<void()> then;
+};
+
+HWND postbox = nullptr;
+int running = 0;
+bool busy = false;
+
+// Asks the window under the pointer, if it is ours, to set the pointer again.
+void RefreshPointer() {
+  POINT at;
+  if (!GetCursorPos(&at)) return;
+  HWND under = WindowFromPoint(at);
+  DWORD process = 0;
+  if (!under || (GetWindowThreadProcessId(under, &process), process != GetCurrentProcessId())) return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+void SetBusy(bool on) {
+  if (busy == on) return;
+  busy = on;
+  RefreshPointer();
+}
+
+LRESULT CALLBACK PostboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kBusyTimer) {
+    KillTimer(window, kBusyTimer);
+    SetBusy(running > 0);
+    return 0;
+  }
+  if (message == kWmAsideDone) {
+    // Only our own threads post this, with a job we made.
+    std::unique_ptr<Job> job(reinterpret_cast<Job*>(lParam));
+    if (--running == 0) {
+      KillTimer(window, kBusyTimer);
+      SetBusy(false);
+    }
+    layer::Dispatch(job->then);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND Postbox() {
+  if (postbox) return postbox;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = PostboxProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"TolvaneAside";
+  if (!RegisterClassExW(&wc)) Fail("RegisterClassExW");
+  postbox = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  if (!postbox) Fail("CreateWindowExW");
+  return postbox;
+}
+
+DWORD WINAPI RunJob(void* parameter) {
+  auto* job = static_cast<Job*>(parameter);
+  job->then = job->work();
+  job->work = nullptr;  // what it held goes on this thread, not later
+  // The window lives as long as the program: the post cannot fail but for a
+  // full queue, and then the result is dropped with the job.
+  if (!PostMessageW(postbox, kWmAsideDone, 0, reinterpret_cast<LPARAM>(job))) delete job;
+  return 0;
+}
+
+}  // namespace
+
+bool AsideBusy() { return busy; }
+
+void backend::RunAside(std::function<std::function<void()>()> work) {
+  HWND window = Postbox();
+  auto job = std::make_unique<Job>();
+  job->work = std::move(work);
+  HANDLE thread = CreateThread(nullptr, 0, RunJob, job.get(), 0, nullptr);
+  if (!thread) Fail("CreateThread");
+  job.release();
+  CloseHandle(thread);
+  if (running++ == 0) SetTimer(window, kBusyTimer, kBusyDelayMs, nullptr);
+}
