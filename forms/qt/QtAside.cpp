@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "forms/Peers.h"
+#include "forms/qt/QtPeers.h"
 
 namespace {
 
@@ -40,5 +41,4 @@ void backend::RunAside(std::function<std::function<void()>()> work) {
   });
 }
 
-// Called before the application object goes: nothing may post to it after.
 void WaitForWorkAside() { QThreadPool::globalInstance()->waitForDone(); }

@@ -25,3 +25,7 @@ inline std::u16string FromQString(const QString& text) {
 QWidget* WidgetOf(FormPeer& form);
 
 QLineEdit* LineEditOf(EditPeer& edit);
+
+// Waits for work aside to end, before the application object goes: nothing
+// may post to it after.
+void WaitForWorkAside();

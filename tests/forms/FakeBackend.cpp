@@ -65,6 +65,12 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon, Fo
   }
 }
 
+// At once, on the caller's thread: the layer's own rules are what is tested.
+void backend::RunAside(std::function<std::function<void()>()> work) {
+  ++Fake().asideRuns;
+  layer::Dispatch(work());
+}
+
 Text backend::ModulePath() { return kFakeModulePath; }
 
 char16_t backend::PathSeparator() { return u'/'; }

@@ -19,6 +19,7 @@ struct FakeBackend {
   // The name of the field each form was told to focus first, in order.
   std::vector<std::string> initialFocus;
   int finalized = 0;
+  int asideRuns = 0;
   RunEnd runEnd = RunEnd::MainFormClosed;  // what Run answers
   // Each box is also written to standard error, for death tests to match.
   bool boxesToStderr = false;

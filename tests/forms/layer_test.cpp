@@ -92,6 +92,26 @@ TEST_F(Layer, HandlerThatReturnsBringsNoBox) {
   EXPECT_TRUE(Fake().boxes.empty());
 }
 
+// Work aside fails as an event handler does: reported in the same box, on the
+// windows' thread, whether the work or what it hands back throws.
+TEST_F(Layer, WorkAsideReportsItsErrorsAsEventsDo) {
+  std::vector<int> order;
+  RunAside([&]() -> std::function<void()> { throw Exception("Out of memory for the check."); });
+  RunAside([&] {
+    order.push_back(1);
+    return [&] {
+      order.push_back(2);
+      throw Exception("then failed");
+    };
+  });
+  EXPECT_EQ(Fake().asideRuns, 2);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  ASSERT_EQ(Fake().boxes.size(), 2u);
+  EXPECT_EQ(Fake().boxes[0].text, u"Out of memory for the check.");
+  EXPECT_EQ(Fake().boxes[1].text, u"then failed");
+  EXPECT_EQ(Fake().boxes[1].icon, MessageIcon::Error);
+}
+
 // ---- Focus and fields -------------------------------------------------------
 
 struct FocusCase {

@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
       if (StampFault fault = ReadSeal(*file, sealed); fault != StampFault::kNone) return Fail(*path, fault);
     }
     if (sealed && std::string_view(option) == "--fingerprint") {
-      Text caption;
-      if (StampFault fault = ReadCaption(*file, caption); fault != StampFault::kNone) return Fail(*path, fault);
-      std::cout << SealedFingerprint(*sealed, caption) << '\n';
+      Text shown;
+      if (StampFault fault = ReadCaption(*file, shown); fault != StampFault::kNone) return Fail(*path, fault);
+      std::cout << SealedFingerprint(*sealed, shown) << '\n';
       return 0;
     }
     if (sealed) {
