@@ -11,7 +11,7 @@ namespace {
 
 // The associated data of every sealed puzzle: a guess computed for another
 // program's Argon2id is of no use here.
-constexpr char kSealContext[] = "Tolvane sealed puzzle";
+constexpr char kSealContext[] = "sealed 15-unit puzzle answer, v1";
 
 constexpr char16_t kHexDigits[] = u"0123456789abcdef";
 

@@ -43,6 +43,7 @@ NOTICE_FILES = {"mingw-w64": ["mingw-w64-runtime.txt"], "emscripten": ["emscript
 # Notices that come with their code from a registry, not from
 # resources/licenses: the lines the carriers must hold.
 FETCHED_NOTICES = {"argon2": "Copyright 2015\nDaniel Dinu, Dmitry Khovratovich, Jean-Philippe Aumasson, and Samuel Neves"}
+ARGON2_OBJECTS = {f"{name}.c.obj" for name in ("argon2", "core", "encoding", "ref", "blake2b")}
 OURS = re.compile(r"\.(cpp\.obj|cpp\.o|rc\.res)$|/libtolvane_\w+\.a$")
 
 
@@ -68,7 +69,9 @@ def exe_origins(map_path, cxx):
         if not match:
             continue
         piece = os.path.basename(match.group(1))
-        if piece.startswith("libargon2ref.a("):
+        # LLD names an archive's member alone: the reference code's objects
+        # are known by its sources' names (cmake/Argon2.cmake builds these).
+        if piece.startswith("libargon2ref.a(") or piece in ARGON2_OBJECTS:
             found.add((ORIGINS["libargon2ref.a"],))
             continue
         if OURS.search(piece):

@@ -66,7 +66,7 @@ HWND Postbox() {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = PostboxProc;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"TolvaneAside";
+  wc.lpszClassName = L"WorkAside";
   if (!RegisterClassExW(&wc)) Fail("RegisterClassExW");
   postbox = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   if (!postbox) Fail("CreateWindowExW");

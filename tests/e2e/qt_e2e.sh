@@ -76,6 +76,16 @@ if "$STAMPER" --caption "Lantern 3" --message "$(printf 'Well done, you found it
   }
 fi
 
+# A sealed puzzle, stamped into a copy (of the program's name: the box's
+# title comes from it).
+mkdir -p "$OUT/sealed"
+if "$STAMPER" --sealed --caption "$SEALED_CAPTION" "$SEALED_SEAL" "$SEALED_UNITS" "$OUT/unstamped" "$OUT/sealed/Tolvane"; then
+  chmod +x "$OUT/sealed/Tolvane"
+  sealed_session "$OUT/sealed/Tolvane"
+else
+  fail "a copy stamped as a sealed puzzle"
+fi
+
 cp "$APP" "$OUT/TOLVANE.Final"
 title_of_renamed_copy "$OUT/TOLVANE.Final"
 

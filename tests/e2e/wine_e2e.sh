@@ -240,5 +240,15 @@ launch_app wine "$OUT/Tolvane.exe" && {
 settings 144
 launch_app wine "$EXE" && check_main_window 398 59 && close_app
 
+# A sealed puzzle: the check runs on a thread of its own (about a third of a
+# second as 32-bit code), the window takes keys meanwhile. The busy pointer
+# cannot be seen here: Xvfb draws no pointer to screenshot.
+mkdir -p "$OUT/sealed"
+if "$STAMPER" --sealed --caption "$SEALED_CAPTION" "$SEALED_SEAL" "$SEALED_UNITS" "$EXE" "$OUT/sealed/Tolvane.exe"; then
+  sealed_session wine "$OUT/sealed/Tolvane.exe"
+else
+  fail "a copy stamped as a sealed puzzle"
+fi
+
 echo "$PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]

@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "usage: tolvane-make --out OUT --template DIR [--package FILE] [--source PATH]...\n"
     "                    [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
     "                    [--sealed [--salt HEX]]\n"
+    "       tolvane-make --print-seal [--salt HEX] [--caption TEXT] [--message TEXT]\n"
     "                    [--name NAME] [-- BUILD-COMMAND [ARG...]]\n"
     "       tolvane-make --words [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped; on a\n"
@@ -70,6 +71,9 @@ constexpr const char* kUsage =
     "              typed, instead of the pieces' digests, and the message sealed\n"
     "              under it; BUILD-COMMAND then gets \"sealed\", the seal and the\n"
     "              sealed message after its arguments\n"
+    "  --print-seal\n"
+    "              print a sealed puzzle's TOLVANE_SEAL and TOLVANE_SEALED_MESSAGE,\n"
+    "              for a build of its own (cmake -D); nothing is made\n"
     "  --salt      the seal's 16 bytes of salt, in 32 hex digits, to make the same\n"
     "              files again; a fresh random one where left out\n";
 
@@ -297,6 +301,26 @@ int Make(MakeOptions o) {
   return made.Made() && std::cerr ? 0 : 1;
 }
 
+// --print-seal: the two values a build of its own takes, for this answer and
+// these words.
+int PrintSeal(const MakeOptions& o) {
+  Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
+  if (!TakeUtf8Words(o.caption, o.message, words)) return Usage("--caption and --message take UTF-8 text");
+  if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) return Usage(*unfit);
+  AnswerReport report;
+  std::optional<Text> answer = TakeAnswer(report);
+  if (!answer) return 1;
+  Words read = words;
+  read.message.clear();
+  const bool givenAway = PrintWordsFaults(*answer, read, std::cerr) != 0;
+  const SealedBlocks sealed = SealFor(*answer, words, *o.seal);
+  std::fill(answer->begin(), answer->end(), u'\0');
+  if (givenAway) return 2;
+  std::cout << "TOLVANE_SEAL=" << sealed.fields << "\nTOLVANE_SEALED_MESSAGE=" << SealedMessageHex(sealed.message)
+            << '\n';
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,7 +330,7 @@ int main(int argc, char** argv) {
       {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
       {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
       {"--name", 1, "a name"},        {"--help"},                    {"--sealed"},
-      {"--salt", 1, "32 hex digits"}};
+      {"--salt", 1, "32 hex digits"}, {"--print-seal"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -320,18 +344,24 @@ int main(int argc, char** argv) {
     if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
     return CheckWords(caption, message);
   }
+  if (line.Has("--print-seal")) {
+    if (!line.operands.empty() || line.Has("--out")) return Usage("--print-seal makes nothing");
+  }
   MakeOptions o;
   for (const std::string& source : line.Values("--source")) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
     AddSourceHashes(source, o.sources);
   }
   const std::optional<std::string> out = line.Value("--out"), templates = line.Value("--template");
-  if (!out) return Usage("--out takes the folder to make the files in");
-  if (!templates || (line.operands.empty() && !fs::is_directory(*templates))) return Usage("--template takes a folder");
-  o.out = *out, o.templates = *templates, o.caption = caption, o.message = message;
+  o.caption = caption, o.message = message;
+  if (!line.Has("--print-seal")) {
+    if (!out) return Usage("--out takes the folder to make the files in");
+    if (!templates || (line.operands.empty() && !fs::is_directory(*templates))) return Usage("--template takes a folder");
+    o.out = *out, o.templates = *templates;
+  }
   if (const std::optional<std::string> file = line.Value("--package")) o.package = *file;
   o.allowAnyText = line.Has("--allow-any-text");
-  if (line.Has("--sealed")) {
+  if (line.Has("--sealed") || line.Has("--print-seal")) {
     SealChoice choice{};
     if (const std::optional<std::string> salt = line.Value("--salt")) {
       const std::optional<std::string> bytes = salt->size() == 32 ? DecodeHex(*salt) : std::nullopt;
@@ -345,6 +375,7 @@ int main(int argc, char** argv) {
   } else if (line.Has("--salt")) {
     return Usage("--salt goes with --sealed");
   }
+  if (line.Has("--print-seal")) return PrintSeal(o);
   o.build = line.operands;
   return Make(std::move(o));
 }
