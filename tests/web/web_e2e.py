@@ -9,7 +9,8 @@ Prints PASS/FAIL per check; exits 1 if any failed.
 
   web_e2e.py --page Tolvane.html --error-page error_report_app.html --icon 32.png
              --axe axe.min.js --out DIR [--bridge-page bridge_app.html]
-  web_e2e.py --page PAGE --accepts ANSWER --rejects TEXT   (a custom puzzle)"""
+  web_e2e.py --page PAGE --accepts ANSWER --rejects TEXT   (a custom puzzle)
+             [--message-holds WORDS] [--keys-during-check]  (its box, its typing)"""
 import argparse
 import base64
 import json
@@ -434,8 +435,12 @@ def custom_puzzle(args):
     page = Page("file://" + os.path.abspath(args.page))
     page.paste(args.accepts)
     check("the custom puzzle's page accepts its answer",
-          page.wait(lambda: page.open_box() is not None))
-    if page.open_box():
+          page.wait(lambda: page.open_box() is not None, 10))
+    box = page.open_box()
+    if args.message_holds:
+        check(f"its box shows the message ({args.message_holds!r})",
+              box is not None and args.message_holds in box["text"], box and box["text"])
+    if box:
         close_box(page)
     for text in args.rejects:
         page.clear()
@@ -443,6 +448,15 @@ def custom_puzzle(args):
         page.paste(text)
         time.sleep(0.5)
         check(f"and rejects {text!r}", page.boxes() == seen)
+    if args.keys_during_check:
+        # A wrong answer's check starts; twenty keys follow at full speed.
+        page.clear()
+        page.paste(args.rejects[0])
+        page.keys("abcdefghijklmnopqrst")
+        time.sleep(1)
+        value = page.field()["value"]
+        check("twenty keys typed during a check all landed", value == args.rejects[0] + "abcdefghijklmnopqrst",
+              value)
     page.close()
 
 
@@ -456,6 +470,8 @@ def main():
     parser.add_argument("--out")
     parser.add_argument("--accepts")
     parser.add_argument("--rejects", action="append", default=[])
+    parser.add_argument("--message-holds")
+    parser.add_argument("--keys-during-check", action="store_true")
     args = parser.parse_args()
     if args.accepts:
         custom_puzzle(args)
