@@ -3,6 +3,7 @@
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
 #   ./make-puzzle.sh [--out DIR] [--caption TEXT] [--message TEXT] [--allow-any-text]
+#                    [--sealed]
 #   ./make-puzzle.sh --check FILE...   are the FILEs Tolvane? (no answer is asked)
 #   (--caption-file FILE and --message-file FILE read the words from a file)
 #
@@ -29,6 +30,8 @@
 # An answer whose every piece is all non-ASCII (15 Chinese characters, say)
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
+# With --sealed the files hold a sealed puzzle instead (docs/authors.md): a
+# slow hash of the whole answer, and the message sealed under it.
 
 # This script's options do not reach the scripts it runs through SHELLOPTS:
 # a trace of them (bash -x) would show the author's words.
@@ -42,7 +45,7 @@ out=
 work=$root/build/puzzle
 read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
-usage() { sed -n '3,7p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//'; }
 # words_file FILE: the words in FILE as UTF-8 text, CRLF read as LF and a
 # byte order mark at its start dropped; a file that holds NUL bytes or is not
 # UTF-8 (UTF-16, a legacy code page) is refused, not read as something else.
@@ -55,7 +58,7 @@ words_file() {
   iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1 || { say "$1 is not UTF-8 text: save it as UTF-8"; return 1; }
   LC_ALL=C sed '1s/^\xEF\xBB\xBF//; s/\r$//' -- "$1"
 }
-stage= allow_any_text= out_given= caption= message= caption_given= message_given=
+stage= allow_any_text= sealed= out_given= caption= message= caption_given= message_given=
 check_files=() made_folders=()
 # Whatever way the run ends, it leaves no half-made puzzle behind: its
 # staging folder goes, and the folders it made for it if they are still empty.
@@ -93,6 +96,7 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || { usage >&2; exit 2; }; out_given=$2; shift 2 ;;
     --out=*) out_given=${1#--out=}; shift ;;
     --allow-any-text) allow_any_text=1; shift ;;
+    --sealed) sealed=1; shift ;;
     --caption | --message | --caption-file | --message-file)
       [ $# -ge 2 ] || { usage >&2; exit 2; }
       case $1 in
@@ -249,7 +253,12 @@ package=$work/linux/package/tolvane_${version}_$(dpkg --print-architecture).deb
 
 # default_out: the output folder when none is given, named from the first
 # digest, so that each puzzle gets its own.
-default_out() { local first=${digests[0],,}; printf '%s' "$root/dist/puzzle-${first:0:8}"; }
+# A sealed puzzle is named from its salt, which is its own.
+default_out() {
+  local first=${digests[0],,}
+  [ "$first" != sealed ] || first=${digests[1]:24:8}
+  printf '%s' "$root/dist/puzzle-${first:0:8}"
+}
 
 # build_for_digests: what tolvane-make runs once it has the answer, with its
 # digests in $digests: the output folder settled and confirmed, this
@@ -271,11 +280,17 @@ build_for_digests() {
   # not wait for a build of everything else in them. The Linux tree is made
   # from the digests: its files are its owner's only.
   owner_only() { (umask 077 && "$@"); }
+  # A sealed puzzle's build has its seal, no digests and no readable message.
+  local puzzle=(-UTOLVANE_SEAL -UTOLVANE_SEALED_MESSAGE -DTOLVANE_DIGEST1="${digests[0]}"
+                -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}")
+  if [ "${digests[0]}" = sealed ]; then
+    puzzle=(-UTOLVANE_DIGEST1 -UTOLVANE_DIGEST2 -UTOLVANE_DIGEST3 "${cmake_words[@]/#-DTOLVANE_MESSAGE=*/-UTOLVANE_MESSAGE}"
+            -DTOLVANE_SEAL="${digests[1]}" -DTOLVANE_SEALED_MESSAGE="${digests[2]}")
+  fi
   linux_program() {
     step "$work/linux.log" "building this answer's Linux program" \
       owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
-        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DTOLVANE_DIGEST1="${digests[0]}" \
-        -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}"
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${puzzle[@]}"
     step "$work/linux.log" "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
   }
   local builds=() build template
@@ -317,7 +332,7 @@ made=$work/made
 rm -rf "$made" && mkdir "$made"
 rc=0
 "$maker" --name make-puzzle --out "$made" --template "$templates" --package "$package" "${words[@]}" \
-  --source "$root/resources" ${allow_any_text:+--allow-any-text} -- "$root/make-puzzle.sh" --build-for || rc=$?
+  --source "$root/resources" ${allow_any_text:+--allow-any-text} ${sealed:+--sealed} -- "$root/make-puzzle.sh" --build-for || rc=$?
 case $rc in
   0) ;;
   2) exit 2 ;;  # what the author must mend, said above
@@ -349,8 +364,13 @@ echo "Puzzle files in $out:"
 list_files "$out"
 echo "Your puzzle's fingerprint: $("$stamper" --fingerprint "$out/Tolvane.exe")"
 echo "  Publish it with your files: a solver's check of them shows the same."
-echo "Digests built in:"
-printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"
+if [ "${digests[0]}" = sealed ]; then
+  echo "Sealed: no digest is built in; the seal is (for a build of its own, cmake -D):"
+  printf '  TOLVANE_SEAL %s\n  TOLVANE_SEALED_MESSAGE %s\n' "${digests[1]}" "${digests[2]}"
+else
+  echo "Digests built in:"
+  printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"
+fi
 echo
 echo "Give solvers these files (NOTICES.txt with them, as the licences ask, and SHA256SUMS,"
 echo "so they can check them). Never publish the answer, nor where it can be found: it is"
