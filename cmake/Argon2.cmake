@@ -4,7 +4,8 @@
 # registry it is configured with, once into TOLVANE_DEPS_DIR; the tarball is
 # held to its SHA-512 before anything of it is read. Built without threads:
 # a sealed puzzle uses one lane, and the page can have none.
-#   argon2ref: the library (include <argon2.h>)
+#   argon2ref: the library (include <argon2.h>), without the
+#              encoded-string form
 #   TOLVANE_ARGON2_NOTICE: its authors' notice, from the package itself
 set(TOLVANE_ARGON2_VERSION 0.45.2)
 set(argon2_sha512 e3580e892401a507feec7ec7c8b65b52a459c6b364e69b37f53b092882e35ae3b200e89a954933b6e2152ff63f97e9f98920360b8fe3160dc5518b28fdc5fb4c)
@@ -48,15 +49,17 @@ endif()
 set(argon2_src "${argon2_dir}/package/argon2/src")
 
 enable_language(C)
+# Its encoding.c is left out (cmake/argon2/no-encoding.c says why).
 add_library(argon2ref STATIC
-  "${argon2_src}/argon2.c" "${argon2_src}/core.c" "${argon2_src}/encoding.c"
-  "${argon2_src}/ref.c" "${argon2_src}/blake2/blake2b.c")
+  "${argon2_src}/argon2.c" "${argon2_src}/core.c" "${argon2_src}/ref.c" "${argon2_src}/blake2/blake2b.c"
+  "${CMAKE_CURRENT_LIST_DIR}/argon2/no-encoding.c")
 target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_dir}/package/argon2/include")
 target_compile_definitions(argon2ref PRIVATE ARGON2_NO_THREADS)
 # Its speed is the puzzle's: optimised for speed in every build type, small
 # builds included.
 target_compile_options(argon2ref PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O2> -w)
 set_target_properties(argon2ref PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
+
 
 # The notice: the package's opening paragraphs, up to its copies of the
 # licences' full texts. The code is taken under CC0 1.0, its authors' first

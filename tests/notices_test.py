@@ -43,7 +43,7 @@ NOTICE_FILES = {"mingw-w64": ["mingw-w64-runtime.txt"], "emscripten": ["emscript
 # Notices that come with their code from a registry, not from
 # resources/licenses: the lines the carriers must hold.
 FETCHED_NOTICES = {"argon2": "Copyright 2015\nDaniel Dinu, Dmitry Khovratovich, Jean-Philippe Aumasson, and Samuel Neves"}
-ARGON2_OBJECTS = {f"{name}.c.obj" for name in ("argon2", "core", "encoding", "ref", "blake2b")}
+ARGON2_OBJECTS = {f"{name}.c.obj" for name in ("argon2", "core", "ref", "blake2b", "no-encoding")}
 OURS = re.compile(r"\.(cpp\.obj|cpp\.o|rc\.res)$|/libtolvane_\w+\.a$")
 
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "answer/DigestBlock.h"
 #include "basics/Utf8.h"
 #include "tools/check/Template.h"
 #include "tools/core/Binary.h"
@@ -37,6 +38,35 @@ const char* KindOfOther(std::string_view file, Language l) {
                        "ELF"))
     return Say(l, "a Linux program", "Linux 程序");
   return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A sealed puzzle's file, its blocks sound: genuine, with its caption; its
+// message is read only by the right answer.
+Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const std::string& name,
+                        const std::string& program, Language l) {
+  Identity id;
+  Text caption;
+  const StampFault captionFault = ReadCaption(file, caption);
+  std::optional<std::string> unfit;
+  if (captionFault == StampFault::kNone) unfit = UnfitWords({caption, Text(u"-")}, l);
+  if (captionFault != StampFault::kNone || unfit) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its caption was damaged, or holds what no maker writes", "其标题被损坏，或含有制作工具不会写入的内容");
+    id.details = unfit ? *unfit : std::string(Describe(captionFault));
+    return id;
+  }
+  id.verdict = FileVerdict::kGenuine;
+  id.fingerprint = SealedFingerprint(sealed, caption);
+  id.caption = EncodeUtf8(caption);
+  id.message = Say(l, "sealed: only the right answer reads it", "已封存：只有正确答案才能读到");
+  id.what = Format(Say(l, "%s, %s, a sealed puzzle: the demo build byte for byte but for its blocks",
+                       "%s，%s，封存的谜题：除其数据块外与演示版本逐字节相同"),
+                   name.c_str(), program.c_str());
+  return id;
 }
 
 }  // namespace
@@ -98,6 +128,16 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     id.details = Say(l, "its digest block does not hold three digests", "其摘要块中不是三个摘要");
     return id;
   }
+  std::optional<SealedBlocks> sealed;
+  if (const StampFault sealFault = ReadSeal(file, sealed);
+      (sealFault != StampFault::kNone && sealFault != StampFault::kNoSeal) ||
+      (sealed && digits != std::string(kDigestBlockDigits, '0'))) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its puzzle's seal was damaged", "其谜题的封存被损坏了");
+    id.details = std::string(Describe(sealFault == StampFault::kNone ? StampFault::kBrokenSeal : sealFault));
+    return id;
+  }
+  if (sealed) return IdentifySealed(file, *sealed, name, program, l);
   Words words;
   const StampFault wordsFault = ReadWords(file, words);
   if (wordsFault != StampFault::kNone && wordsFault != StampFault::kNoWords) {

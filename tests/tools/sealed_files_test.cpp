@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// A sealed puzzle's files: the seal stamped into a program of the pieces
+// kind and read back, what stamping refuses on either kind, and the file
+// check, which opens the seal with the answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/DigestBlockFixture.h"
+#include "tools/check/PuzzleCheck.h"
+#include "tools/recipe/PuzzleRecipe.h"
+#include "tools/stamp/Stamp.h"
+
+namespace {
+
+const std::string kDemo =
+    "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14";
+const Text kAnswer = u"灯塔的钥匙就藏在北边的石阶下面";
+const Words kWords{u"Lighthouse", u"Next clue: the lighthouse key is 4417"};
+// Small parameters: the seal is what is tested, not its cost.
+const SealChoice kChoice{{64, 1, 1}, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+
+std::string PiecesProgram() {
+  return ProgramWithBlock(kDemo, "head", "data" + WordsBlockBytes(u"Quendral", u"请把答案回复到论坛公众号！") +
+                                             "more" + PiecesSealBlockBytes() + "tail");
+}
+
+std::string SealedProgram() {
+  std::string file = PiecesProgram();
+  Words words;
+  EXPECT_EQ(ReadWords(file, words), StampFault::kNone);
+  EXPECT_EQ(StampWords(file, {kWords.caption, words.message}), StampFault::kNone);
+  EXPECT_EQ(StampSeal(file, SealFor(kAnswer, kWords, kChoice)), StampFault::kNone);
+  return file;
+}
+
+TEST(SealedFiles, StampedAndReadBack) {
+  std::optional<SealedBlocks> sealed;
+  ASSERT_EQ(ReadSeal(PiecesProgram(), sealed), StampFault::kNone);
+  EXPECT_FALSE(sealed) << "the pieces kind has no seal";
+
+  const std::string file = SealedProgram();
+  ASSERT_EQ(ReadSeal(file, sealed), StampFault::kNone);
+  ASSERT_TRUE(sealed);
+  const SealedBlocks expected = SealFor(kAnswer, kWords, kChoice);
+  EXPECT_EQ(sealed->fields, expected.fields);
+  EXPECT_EQ(sealed->message, expected.message);
+
+  std::string digits;
+  ASSERT_EQ(ReadDigests(file, digits), StampFault::kNone);
+  EXPECT_EQ(digits, std::string(96, '0')) << "no digest of any piece";
+  Text caption;
+  ASSERT_EQ(ReadCaption(file, caption), StampFault::kNone);
+  EXPECT_EQ(caption, kWords.caption);
+  EXPECT_EQ(file.find(Utf16Le(u"lighthouse key")), std::string::npos) << "the message is sealed";
+  EXPECT_EQ(file.find(Utf16Le(kAnswer)), std::string::npos);
+
+  // Through the hex the build and the tools take, unit for unit.
+  EXPECT_EQ(ReadSealedMessageHex(SealedMessageHex(expected.message)), expected.message);
+  EXPECT_FALSE(ReadSealedMessageHex(std::string(480, 'G')));
+}
+
+TEST(SealedFiles, StampingRefusesWhatWouldLoseTheSeal) {
+  std::string sealed = SealedProgram();
+  Words words;
+  EXPECT_EQ(ReadWords(sealed, words), StampFault::kSealed) << "its message slot holds no text";
+  EXPECT_EQ(StampWords(sealed, kWords), StampFault::kSealed);
+  EXPECT_EQ(StampDigests(sealed, kDemo), StampFault::kSealed);
+
+  std::string noSeal = ProgramWithBlock(kDemo, "head", WordsBlockBytes(u"Quendral", u"m") + "tail");
+  EXPECT_EQ(StampSeal(noSeal, SealFor(kAnswer, kWords, kChoice)), StampFault::kNoSeal);
+  std::string file = PiecesProgram();
+  SealedBlocks bad = SealFor(kAnswer, kWords, kChoice);
+  bad.fields[3] = 'A';
+  EXPECT_EQ(StampSeal(file, bad), StampFault::kBadSeal) << "lower-case hex only";
+  bad.fields.pop_back();
+  EXPECT_EQ(StampSeal(file, bad), StampFault::kBadSeal);
+  EXPECT_EQ(file, PiecesProgram()) << "nothing written";
+}
+
+TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
+  const std::string file = SealedProgram();
+  Puzzle puzzle{std::string(96, '0'), kAnswer, {}, kWords, SealFor(kAnswer, kWords, kChoice)};
+  const PuzzleCheck sound = CheckPuzzleFile(puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
+  EXPECT_TRUE(sound.faults.empty()) << (sound.faults.empty() ? "" : sound.faults[0]);
+
+  struct Case {
+    const char* name;
+    Puzzle puzzle;
+    std::string says;
+  };
+  Puzzle otherMessage = puzzle;
+  otherMessage.words->message = u"Another message";
+  Puzzle otherSeal = puzzle;
+  otherSeal.sealed = SealFor(u"灯塔的钥匙就藏在南边的石阶下面", kWords, kChoice);
+  Puzzle pieces{kDemo, u"Tolvane-Demo-15", {}, std::nullopt, std::nullopt};
+  const Case cases[] = {
+      {"another message", otherMessage, "does not open with this answer to this puzzle's message"},
+      {"another answer's seal", otherSeal, "its seal is not this puzzle's"},
+      {"the pieces kind's puzzle", pieces, "it is a sealed puzzle's file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PuzzleCheck check = CheckPuzzleFile(c.puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
+    ASSERT_FALSE(check.faults.empty());
+    EXPECT_NE(check.faults[0].find(c.says), std::string::npos) << check.faults[0];
+  }
+  const PuzzleCheck unsealed =
+      CheckPuzzleFile(puzzle, "f", PiecesProgram(), std::nullopt, {}, {}, Language::kEnglish);
+  ASSERT_FALSE(unsealed.faults.empty());
+  EXPECT_NE(unsealed.faults[0].find("not sealed"), std::string::npos) << unsealed.faults[0];
+}
+
+}  // namespace
