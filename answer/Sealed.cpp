@@ -13,24 +13,14 @@ namespace {
 // program's Argon2id is of no use here.
 constexpr char kSealContext[] = "sealed 15-unit puzzle answer, v1";
 
-constexpr char16_t kHexDigits[] = u"0123456789abcdef";
+constexpr const char* kRefused =
+    "This puzzle cannot be checked: it asks for more than 256 MiB of memory, more than 10 passes "
+    "or more than one lane.";
 
 int HexValue(char16_t unit) {
   if (unit >= u'0' && unit <= u'9') return unit - u'0';
   if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
   return -1;
-}
-
-void PutHex(Text& out, std::uint32_t value) {
-  for (int shift = 28; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
-}
-
-template <std::size_t N>
-void PutHex(Text& out, const std::array<std::uint8_t, N>& bytes) {
-  for (std::uint8_t byte : bytes) {
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0xF];
-  }
 }
 
 // Reads hex digits from `fields` at `at`, moving on; false on a unit that is
@@ -63,9 +53,7 @@ std::optional<std::string_view> RefusedParameters(const SealParameters& p) {
 }
 
 SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt) {
-  if (auto refused = RefusedParameters(parameters)) {
-    throw Exception("This puzzle cannot be checked: " + std::string(*refused) + ".");
-  }
+  if (RefusedParameters(parameters)) throw Exception(kRefused);
   // The password is the answer's units as typed, in UTF-16LE.
   std::array<std::uint8_t, 2 * 64> password{};
   const std::size_t units = std::min(answer.size(), password.size() / 2);
@@ -94,7 +82,7 @@ SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const S
   if (result != ARGON2_OK) {
     throw Exception(result == ARGON2_MEMORY_ALLOCATION_ERROR
                         ? "There is not enough memory to check this puzzle's answer."
-                        : std::string("The answer could not be checked: ") + argon2_error_message(result) + ".");
+                        : "This puzzle's answer could not be checked.");
   }
   SealKey key;
   std::copy_n(out.begin(), kSealVerifierBytes, key.verifier.begin());
@@ -124,26 +112,6 @@ std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal) {
   return OpenSeal(seal, DeriveSealKey(text, seal.parameters, seal.salt));
 }
 
-Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt) {
-  const SealKey key = DeriveSealKey(answer, parameters, salt);
-  Seal seal{parameters, salt, key.verifier, {}};
-  for (std::size_t i = 0; i < kMessageUnits; ++i) {
-    const char16_t unit = i < message.size() ? message[i] : kWordsFiller;
-    seal.sealedMessage[i] = unit ^ key.keystream[i];
-  }
-  return seal;
-}
-
-Text SealFields(const Seal& seal) {
-  Text fields;
-  PutHex(fields, seal.parameters.memoryKiB);
-  PutHex(fields, seal.parameters.passes);
-  PutHex(fields, seal.parameters.lanes);
-  PutHex(fields, seal.salt);
-  PutHex(fields, seal.verifier);
-  return fields;
-}
-
 std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits& message) {
   if (kind != TextView(kSealedKind) || fields.size() != kSealFieldUnits) return std::nullopt;
   Seal seal;
@@ -167,8 +135,6 @@ std::optional<Seal> BuiltInSeal() {
   if (kind == TextView(kPiecesKind)) return std::nullopt;
   std::optional<Seal> seal = ReadSeal(kind, TextView(block.fields, kSealFieldUnits), message);
   if (!seal) throw Exception("This puzzle's file is damaged: its seal does not read.");
-  if (auto refused = RefusedParameters(seal->parameters)) {
-    throw Exception("This puzzle cannot be checked: " + std::string(*refused) + ".");
-  }
+  if (RefusedParameters(seal->parameters)) throw Exception(kRefused);
   return seal;
 }

@@ -55,9 +55,11 @@ add_library(argon2ref STATIC
   "${CMAKE_CURRENT_LIST_DIR}/argon2/no-encoding.c")
 target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_dir}/package/argon2/include")
 target_compile_definitions(argon2ref PRIVATE ARGON2_NO_THREADS)
-# Its speed is the puzzle's: optimised for speed in every build type, small
-# builds included.
-target_compile_options(argon2ref PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O2> -w)
+target_compile_options(argon2ref PRIVATE -w)
+# Its speed is the puzzle's: the passes over memory (ref.c) are optimised for
+# speed in every build type, small builds included. The rest runs for a few
+# microseconds a check and is built as the build type asks.
+set_source_files_properties("${argon2_src}/ref.c" PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O2>")
 set_target_properties(argon2ref PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
 
 
