@@ -40,17 +40,17 @@ constexpr Class kClasses[] = {
      [](char16_t c) { return c < 0x20 || (c >= 0x7F && (c < 0x4E00 || c > 0x9FFF)); }},
 };
 
-// Past a million billion a count is read by its size: "about 10^67".
-std::string Amount(double value) {
+// Past a million billion a count is said in words, not digits.
+std::string Amount(double value, Language l) {
   if (value < 1e15) return Count(std::round(value));
-  return Format("about 10^%d", static_cast<int>(std::floor(std::log10(value))));
+  return Say(l, "more than a million billion", "超过一千万亿");
 }
 
-// Years past a million billion, as a count's size.
+// Past the universe's age a time is said so.
 std::string Duration(double seconds, Language l) {
   constexpr double kYear = 365.25 * 86400;
-  if (seconds / kYear < 1e15) return TimeInWords(seconds, l);
-  return Amount(seconds / kYear) + Say(l, " years", " 年");
+  if (seconds / kYear < 1e10) return TimeInWords(seconds, l);
+  return Say(l, "longer than the universe has existed (over 10 billion years)", "比宇宙存在的时间还长（超过一百亿年）");
 }
 
 }  // namespace
@@ -75,9 +75,9 @@ std::string SealedStrengthReport(const SealedStrength& s, Language l) {
   std::string report;
   report += l == Language::kChinese
                 ? Format("封存：整个答案是一个秘密：在%s中共 %s 种可能。\n", s.characters.c_str(),
-                         Amount(s.candidates).c_str())
+                         Amount(s.candidates, l).c_str())
                 : Format("Sealed: the whole answer is one secret: %s candidates over %s.\n",
-                         Amount(s.candidates).c_str(), s.characters.c_str());
+                         Amount(s.candidates, l).c_str(), s.characters.c_str());
   report += Format(Say(l, "At about %s guesses a second on one GPU (an RTX 5090 running Argon2id), a search takes %s.\n",
                        "按一块 GPU（RTX 5090 运行 Argon2id）每秒约 %s 次猜测，搜索需要 %s。\n"),
                    Count(std::round(s.gpuRate)).c_str(), Duration(s.gpuSeconds, l).c_str());

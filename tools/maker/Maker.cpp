@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The author's page's program: the digest tool's report on an answer, the
+// The author's page's program: the digest tool's report on an answer (and
+// what sealing it would give), the
 // puzzle's files made with the author's words by the one recipe
 // (PuzzleRecipe.h) from the page's templates (the demo Tolvane.exe and
 // Tolvane.html) with one zip of them, and
@@ -30,7 +31,10 @@
 #include "tools/check/Identify.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
+#include <unistd.h>
+
 #include "tools/digests/AnswerReport.h"
+#include "tools/digests/SealedStrength.h"
 #include "tools/digests/Strength.h"
 #include "tools/recipe/PuzzleRecipe.h"
 
@@ -114,7 +118,11 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   PutList("digests", {report.digests[0], report.digests[1], report.digests[2]});
   tolvane_maker_flag("anyText", report.anyText);
   PutText("anyTextSentence", report.anyTextSentence);
-  if (report.ok) PutStrength(report.figures, l);
+  if (report.ok) {
+    PutStrength(report.figures, l);
+    // Beside it, what sealing the same answer would give a search.
+    PutText("sealedStrength", SealedStrengthReport(MeasureSealedStrength(TextView(answer, length), {}, l), l));
+  }
 }
 
 // The demo build's files the page carries, given once, each held to the
@@ -130,9 +138,18 @@ void TakeTemplates(std::string_view exe, std::string_view page, std::string_view
                Sha256Hex(page) != pageSha256};
 }
 
-void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText) {
+void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText,
+          int sealed) {
   const Language l = LanguageOf(language);
   std::vector<std::string> faults, notes;
+  std::optional<SealChoice> seal;
+  if (sealed != 0) {
+    // The salt, from the browser's random source (crypto.getRandomValues).
+    seal = SealChoice{};
+    if (getentropy(seal->salt.data(), seal->salt.size()) != 0) {
+      faults.push_back(Say(l, "this browser gives no random numbers for the seal's salt", "此浏览器无法为封存提供随机数"));
+    }
+  }
   std::string fingerprint;
   files.clear();
   for (const auto& [name, damaged] :
@@ -146,7 +163,7 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
   }
   if (faults.empty()) {
     MadePuzzle made = MakePuzzle(TextView(answer, length), words, {templates.exe, templates.page, templates.notices},
-                                 {}, {kPagePlatform, {}}, allowAnyText != 0, l);
+                                 {}, {kPagePlatform, {}}, allowAnyText != 0, l, seal);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
@@ -273,8 +290,9 @@ EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t lengt
 // The caption and the message come as UTF-16, as the page's fields hold them.
 EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char16_t* caption,
                                      std::size_t captionLength, const char16_t* message,
-                                     std::size_t messageLength, int language, int allowAnyText) {
-  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, language, allowAnyText);
+                                     std::size_t messageLength, int language, int allowAnyText, int sealed) {
+  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, language, allowAnyText,
+       sealed);
   WipeFreeStack();
 }
 

@@ -136,7 +136,11 @@ var TolvaneMaker = (function () {
     $('digests-part').hidden = !result.ok;
     fill($('digests'), result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
     showStrength(rate ? result.strength : null, l);
-    $('any-text-part').hidden = !result.anyText;
+    // Both kinds side by side, so the author sees what sealing buys.
+    $('report').classList.toggle('both', result.ok);
+    $('sealed-part').hidden = !result.ok;
+    fill($('sealed-strength'), result.ok ? result.sealedStrength.trim().split('\n') : []);
+    $('any-text-part').hidden = !result.anyText || $('kind-sealed').checked;
     $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
   }
 
@@ -176,7 +180,8 @@ var TolvaneMaker = (function () {
     const copy = makerPutAnswer(answer);
     const pointers = [makerPut(caption, 2), makerPut(message, 2)];
     const result = ask(_maker_make, copy.address, answer.length, pointers[0], caption.length,
-      pointers[1], message.length, language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0);
+      pointers[1], message.length, language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0,
+      $('kind-sealed').checked ? 1 : 0);
     makerFreeAnswer(copy);
     const files = result.files.map((f) => ({
       name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
@@ -284,6 +289,9 @@ var TolvaneMaker = (function () {
     $('answer').addEventListener('input', () => { forgetMade(); report(); });
     for (const id of ['caption', 'message']) {
       $(id).addEventListener('input', () => { forgetMade(); showWords(); });
+    }
+    for (const id of ['kind-pieces', 'kind-sealed']) {
+      $(id).addEventListener('change', () => { forgetMade(); report(); });
     }
     templatesGiven = giveTemplates();
     room = ask(_maker_default_words);
