@@ -9,7 +9,8 @@ answer stored, in the address or on the console, each warning, both
 languages, the strength rows held to the digest tool's figures, a damaged
 template refused, the field masked where the style is
 missing, the zip the same in another time zone,
-a phone's screen, a messaging app's browser, and axe-core. And the solver's
+a phone's screen, a messaging app's browser, and axe-core. In every engine a
+sealed puzzle, made, tried and checked. And the solver's
 page, typed key by key, in Firefox and WebKitGTK. In every engine, nothing of
 the answer stays in the program's memory; in Firefox, the browser does not
 offer to save it as a password.
@@ -548,6 +549,83 @@ def check_files_fixtures(args, folder):
     ]
 
 
+SEALED_ANSWER = "灯塔的钥匙就藏在北边的石阶下面"  # all Chinese: folded, any 15 would do
+SEALED_WRONG = "灯塔的钥匙就藏在南边的石阶下面"
+SEALED_WORDS = ("Lighthouse", "Next clue: the lighthouse key is 4417")
+
+
+def sealed_run(args, engine, url):
+    """A sealed puzzle made in the page: both kinds' strength side by side,
+    files that hold neither the answer, a piece's digest nor the message, each
+    the demo build stamped with its own seal; the made page opens for the
+    answer alone with the sealed message, and Check a file says sealed."""
+    label = f"{engine}, sealed"
+    work = tempfile.mkdtemp(prefix=f"maker-sealed-{engine}-")
+    with open_browser(engine, os.path.join(work, "downloads")) as b:
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_make === 'function'"))
+        set_words(b, *SEALED_WORDS)
+        b.click("kind-sealed")
+        b.send_keys("answer", SEALED_ANSWER)
+        side = wait(lambda: b.script("""return !document.getElementById('strength-rows').hidden &&
+          !document.getElementById('sealed-part').hidden &&
+          [document.getElementById('verdict').textContent, document.getElementById('sealed-strength').textContent]"""))
+        check(f"{label}: both kinds' strength side by side", bool(side) and side[0].startswith("\u2717")
+              and "longer than the universe" in side[1] and "a phrase, a quote or a name" in side[1], side)
+        check(f"{label}: no 'any text' question for a sealed puzzle",
+              b.script("return document.getElementById('any-text-part').hidden"))
+        result = make(b, SEALED_ANSWER)
+        check(f"{label}: made", result["ok"], result["faults"])
+        for name in result["files"]:
+            b.click_css(f'#files a[data-file="{name}"]')
+            time.sleep(0.4)
+        got = {name: b.wait_for_download(name) for name in result["files"]}
+        check(f"{label}: five files downloaded", len(got) == 5 and all(got.values()), got)
+        secrets = [text.encode(form) for text in (SEALED_ANSWER, SEALED_ANSWER[:7], SEALED_WORDS[1], "4417")
+                   for form in ("utf-8", "utf-16-le")]
+        for d in digests(SEALED_ANSWER):
+            secrets += [d.lower().encode(), d.upper().encode(), d.lower().encode("utf-16-le"),
+                        d.upper().encode("utf-16-le"), bytes.fromhex(d)]
+        for name in ("Tolvane.exe", "Tolvane.html", "Tolvane-puzzle.zip"):
+            if not got.get(name):
+                continue
+            data = open(got[name], "rb").read()
+            check(f"{label}: {name} holds no answer, piece, piece's MD5 or message",
+                  not any(secret in data for secret in secrets))
+            if name == "Tolvane-puzzle.zip":
+                continue
+            read = subprocess.run([args.stamper, "--read", got[name]], capture_output=True, text=True).stdout.split()
+            check(f"{label}: {name} is sealed", read[:1] == ["sealed"], read[:1])
+            if read[:1] == ["sealed"]:
+                out = os.path.join(work, name)
+                subprocess.run([args.stamper, "--sealed", "--caption", SEALED_WORDS[0], read[1], read[2],
+                                args.exe if name.endswith(".exe") else args.page, out], check=True)
+                check(f"{label}: {name} is the demo build stamped with its seal, byte for byte",
+                      open(out, "rb").read() == data)
+        shown = b.script("return document.getElementById('fingerprint').textContent")
+        if got.get("Tolvane.exe"):
+            want = subprocess.run([args.stamper, "--fingerprint", got["Tolvane.exe"]], capture_output=True,
+                                  text=True).stdout.strip()
+            check(f"{label}: the fingerprint shown is the file's", shown == want, (shown, want))
+        try_url = b.script("return document.getElementById('try').href")
+        b.get(try_url)
+        solver_run(b, label + ", the made page", SEALED_ANSWER, accepts=True, words=SEALED_WORDS)
+        b.get(try_url)
+        solver_run(b, label + ", the made page", SEALED_WRONG, accepts=False)
+        b.get(url)
+        wait(lambda: b.script("return typeof _maker_check === 'function'"))
+        names = [got[n] for n in ("Tolvane.exe", "Tolvane.html") if got.get(n)]
+        count = b.script("return document.getElementById('checked').dataset.count || '0'")
+        b.send_keys("check-files", "\n".join(names), one_by_one=False)
+        wait(lambda: b.script("return document.getElementById('checked').dataset.count || '0'") != count)
+        rows = b.script("return [document.getElementById('headline').dataset.verdict,"
+                        " ...[...document.querySelectorAll('#checked li')].map(li => li.textContent)]")
+        check(f"{label}: Check a file: genuine, sealed, its caption, the message sealed",
+              rows[0] == "genuine" and len(rows) == 3 and all(
+                  "sealed puzzle" in row and "Lighthouse" in row and "only the right answer reads it" in row
+                  for row in rows[1:]), rows)
+
+
 def check_a_file_run(args, engine, url):
     """A solver checks files handed on, as chosen in the page: one by one,
     and a puzzle's files all at once; the verdict, then a row a file."""
@@ -609,6 +687,7 @@ def main():
     for engine in args.engines.split(","):
         author_run(args, engine, url, engine)
         check_a_file_run(args, engine, url)
+        sealed_run(args, engine, url)
         if engine != "chromium":
             with open_browser(engine, tempfile.mkdtemp()) as b:
                 b.get("file://" + os.path.abspath(args.page))
