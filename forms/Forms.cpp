@@ -131,14 +131,25 @@ TApplication theApplication;
 
 TApplication* const Application = &theApplication;
 
-void RunAside(TAsideWork work) {
-  backend::RunAside([work = std::move(work)]() -> std::function<void()> {
-    try {
-      return work();
-    } catch (...) {
-      // Reported on the windows' thread, as an event handler's error is.
-      return [error = std::current_exception()] { std::rethrow_exception(error); };
-    }
+AsideOutcome layer::DoAsideWork(TAsideWork work, const Text& input) noexcept {
+  AsideOutcome outcome;
+  try {
+    outcome.result = work(input);
+    outcome.ok = true;
+  } catch (const std::exception& error) {
+    outcome.error = error.what();
+  } catch (...) {
+    outcome.error = "Unknown error";
+  }
+  return outcome;
+}
+
+void RunAside(TAsideWork work, Text input, std::function<void(std::optional<Text> result)> done) {
+  backend::RunAside(work, std::move(input), [done = std::move(done)](const AsideOutcome& outcome) {
+    Application->Dispatch([&] {
+      done(outcome.ok ? std::optional<Text>(outcome.result) : std::nullopt);
+      if (!outcome.ok) throw Exception(outcome.error);
+    });
   });
 }
 

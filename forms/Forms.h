@@ -9,10 +9,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "basics/Text.h"
 #include "forms/FormDescription.h"
 
 class FormPeer;
@@ -121,13 +123,16 @@ class TApplication : public TObject {
 
 extern TApplication* const Application;
 
-// Work that takes long, run away from the windows: `work` runs on a thread of
-// its own, and what it returns then runs on the windows' thread, as an event
-// (an error from either is reported there). The windows stay live meanwhile;
-// once work has run for about 100 ms the mouse pointer shows the program is
-// busy, and nothing else on screen changes.
-using TAsideWork = std::function<std::function<void()>()>;
-void RunAside(TAsideWork work);
+// Work that takes long, run away from the windows: `work(input)` runs on a
+// thread of its own (in a page, in a worker of its own), and `done` then
+// gets its result on the windows' thread, as an event. `work` is a plain
+// function, so that any running copy of the program can do it. If it
+// throws, `done` gets nothing and the error is then reported, as an event
+// handler's is. The windows stay live meanwhile; once work has run for about
+// 100 ms the mouse pointer shows the program is busy, and nothing else on
+// screen changes.
+using TAsideWork = Text (*)(const Text& input);
+void RunAside(TAsideWork work, Text input, std::function<void(std::optional<Text> result)> done);
 
 // The standard message box: one OK button, no icon, titled with the
 // application's Title, centred on the screen, modal to the whole application.

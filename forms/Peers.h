@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "basics/Text.h"
 #include "forms/FormDescription.h"
@@ -15,6 +16,15 @@
 // A field of the layer's, to a backend only a handle to give back to
 // layer::TextChanged.
 class TEdit;
+
+// Work aside (Forms.h's RunAside) and what came of it: its result, or the
+// message of the error it threw.
+using TAsideWork = Text (*)(const Text& input);
+struct AsideOutcome {
+  bool ok = false;
+  Text result;
+  std::string error;  // UTF-8
+};
 
 // ==== What a backend provides ================================================
 
@@ -67,10 +77,12 @@ RunEnd Run(FormPeer& mainForm);
 // `owner` when there is one.
 void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner);
 
-// Runs `work` on a thread of its own, then hands what it returns to
-// layer::Dispatch on the windows' thread. Keeps the busy pointer shown while
-// any such work has run for ~100 ms. `work` never throws.
-void RunAside(std::function<std::function<void()>()> work);
+// Runs layer::DoAsideWork(work, input) on a thread of its own (a page: a
+// worker, or a turn of its own), then calls `back` with what it gave, on
+// the windows' thread. Keeps the busy pointer shown while any such work has
+// run for ~100 ms.
+using AsideBack = std::function<void(const AsideOutcome& outcome)>;
+void RunAside(TAsideWork work, Text input, AsideBack back);
 
 // For the application's title: the running program's full path, its
 // directory separator, and the system's lower-case mapping.
@@ -86,6 +98,9 @@ namespace layer {
 
 // After each change of a field's text, however made: raises its OnChange.
 void TextChanged(TEdit& owner);
+
+// Runs work aside, on whatever thread the backend gives it: never throws.
+AsideOutcome DoAsideWork(TAsideWork work, const Text& input) noexcept;
 
 // Runs the handler of a toolkit event as the layer runs every event: an error
 // escaping it is reported, not passed on through the toolkit's loop.

@@ -24,22 +24,22 @@ void TForm1::edtPwdChange(TObject& /*Sender*/) {
   }
 }
 
+namespace {
+
+// A sealed puzzle's check, as work aside: the message for the answer, an
+// empty text for any other (no message is empty).
+Text OpenTheSeal(const Text& text) { return OpenSealedAnswer(text, *BuiltInSeal()).value_or(Text()); }
+
+}  // namespace
+
 void TForm1::CheckSealed(Text text) {
   if (checking_) {
     waiting_ = std::move(text);
     return;
   }
   checking_ = true;
-  RunAside([this, text = std::move(text), seal = *seal_, change = change_]() -> std::function<void()> {
-    try {
-      return [this, change, message = OpenSealedAnswer(text, seal)] { SealedChecked(change, message); };
-    } catch (...) {
-      // Reported; the next text is checked all the same.
-      return [this, change, error = std::current_exception()] {
-        SealedChecked(change, std::nullopt);
-        std::rethrow_exception(error);
-      };
-    }
+  RunAside(OpenTheSeal, std::move(text), [this, change = change_](std::optional<Text> message) {
+    SealedChecked(change, message && !message->empty() ? message : std::nullopt);
   });
 }
 

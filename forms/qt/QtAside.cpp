@@ -28,15 +28,15 @@ void SetBusy(bool on) {
 
 }  // namespace
 
-void backend::RunAside(std::function<std::function<void()>()> work) {
+void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
   if (running++ == 0) {
     QTimer::singleShot(100, QApplication::instance(), [] { SetBusy(running > 0); });
   }
-  QThreadPool::globalInstance()->start([work = std::move(work)] {
-    std::function<void()> then = work();
-    QMetaObject::invokeMethod(QApplication::instance(), [then = std::move(then)] {
+  QThreadPool::globalInstance()->start([work, input = std::move(input), back = std::move(back)]() mutable {
+    AsideOutcome outcome = layer::DoAsideWork(work, input);
+    QMetaObject::invokeMethod(QApplication::instance(), [outcome = std::move(outcome), back = std::move(back)] {
       if (--running == 0) SetBusy(false);
-      layer::Dispatch(then);
+      back(outcome);
     }, Qt::QueuedConnection);
   });
 }

@@ -16,8 +16,10 @@ constexpr UINT_PTR kBusyTimer = 1;
 constexpr UINT kBusyDelayMs = 100;
 
 struct Job {
-  std::function<std::function<void()>()> work;
-  std::function<void()> then;
+  TAsideWork work;
+  Text input;
+  AsideBack back;
+  AsideOutcome outcome;
 };
 
 HWND postbox = nullptr;
@@ -54,7 +56,7 @@ LRESULT CALLBACK PostboxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       KillTimer(window, kBusyTimer);
       SetBusy(false);
     }
-    layer::Dispatch(job->then);
+    job->back(job->outcome);
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -75,8 +77,7 @@ HWND Postbox() {
 
 DWORD WINAPI RunJob(void* parameter) {
   auto* job = static_cast<Job*>(parameter);
-  job->then = job->work();
-  job->work = nullptr;  // what it held goes on this thread, not later
+  job->outcome = layer::DoAsideWork(job->work, job->input);
   // The window lives as long as the program: the post cannot fail but for a
   // full queue, and then the result is dropped with the job.
   if (!PostMessageW(postbox, kWmAsideDone, 0, reinterpret_cast<LPARAM>(job))) delete job;
@@ -87,10 +88,9 @@ DWORD WINAPI RunJob(void* parameter) {
 
 bool AsideBusy() { return busy; }
 
-void backend::RunAside(std::function<std::function<void()>()> work) {
+void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
   HWND window = Postbox();
-  auto job = std::make_unique<Job>();
-  job->work = std::move(work);
+  auto job = std::make_unique<Job>(Job{work, std::move(input), std::move(back), {}});
   HANDLE thread = CreateThread(nullptr, 0, RunJob, job.get(), 0, nullptr);
   if (!thread) Fail("CreateThread");
   job.release();

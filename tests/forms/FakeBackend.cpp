@@ -66,9 +66,9 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon, Fo
 }
 
 // At once, on the caller's thread: the layer's own rules are what is tested.
-void backend::RunAside(std::function<std::function<void()>()> work) {
+void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
   ++Fake().asideRuns;
-  layer::Dispatch(work());
+  back(layer::DoAsideWork(work, input));
 }
 
 Text backend::ModulePath() { return kFakeModulePath; }

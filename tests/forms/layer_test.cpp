@@ -92,24 +92,20 @@ TEST_F(Layer, HandlerThatReturnsBringsNoBox) {
   EXPECT_TRUE(Fake().boxes.empty());
 }
 
-// Work aside fails as an event handler does: reported in the same box, on the
-// windows' thread, whether the work or what it hands back throws.
-TEST_F(Layer, WorkAsideReportsItsErrorsAsEventsDo) {
-  std::vector<int> order;
-  RunAside([&]() -> std::function<void()> { throw Exception("Out of memory for the check."); });
-  RunAside([&] {
-    order.push_back(1);
-    return [&] {
-      order.push_back(2);
-      throw Exception("then failed");
-    };
-  });
+// Work aside hands its result to `done`; an error it throws is reported as
+// an event handler's is, once `done` has heard that there is no result.
+Text Doubled(const Text& input) { return input + input; }
+Text Failing(const Text&) { throw Exception("Out of memory for the check."); }
+
+TEST_F(Layer, WorkAsideHandsOnItsResultOrReportsItsError) {
+  std::vector<std::optional<Text>> results;
+  RunAside(Doubled, u"ab", [&](std::optional<Text> result) { results.push_back(result); });
+  RunAside(Failing, u"ab", [&](std::optional<Text> result) { results.push_back(result); });
   EXPECT_EQ(Fake().asideRuns, 2);
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  ASSERT_EQ(Fake().boxes.size(), 2u);
+  EXPECT_EQ(results, (std::vector<std::optional<Text>>{u"abab", std::nullopt}));
+  ASSERT_EQ(Fake().boxes.size(), 1u);
   EXPECT_EQ(Fake().boxes[0].text, u"Out of memory for the check.");
-  EXPECT_EQ(Fake().boxes[1].text, u"then failed");
-  EXPECT_EQ(Fake().boxes[1].icon, MessageIcon::Error);
+  EXPECT_EQ(Fake().boxes[0].icon, MessageIcon::Error);
 }
 
 // ---- Focus and fields -------------------------------------------------------
