@@ -41,13 +41,14 @@ set(TOLVANE_HOST_DIGESTS "${host_dir}/tolvane-digests")
 set(TOLVANE_HOST_CHECK "${host_dir}/tolvane-check")
 set(TOLVANE_HOST_DIR "${host_dir}")
 
-# tolvane_stamped_copy(NAME TARGET FILE DIGESTS...): target NAME, built with
-# all, makes stamped/FILE in this folder: TARGET's file stamped with DIGESTS.
+# tolvane_stamped_copy(NAME TARGET FILE ARGS...): target NAME, built with
+# all, makes NAME/FILE in this folder: TARGET's file stamped by tolvane-stamp
+# with ARGS (digests, or a seal).
 # Sets NAME_FILE to its path.
 function(tolvane_stamped_copy name target file)
-  set(copy "${CMAKE_CURRENT_BINARY_DIR}/stamped/${file}")
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/${name}/${file}")
   add_custom_command(OUTPUT "${copy}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/stamped"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/${name}"
     COMMAND "${CMAKE_COMMAND}" -E rm -f "${copy}"
     COMMAND "${TOLVANE_HOST_STAMPER}" ${ARGN} $<TARGET_FILE:${target}> "${copy}"
     DEPENDS ${target} tolvane_host_tools)
