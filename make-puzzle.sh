@@ -3,7 +3,7 @@
 # make-puzzle.sh: from a puzzle's answer to the files its solvers get.
 #
 #   ./make-puzzle.sh [--out DIR] [--caption TEXT] [--message TEXT] [--allow-any-text]
-#                    [--sealed]
+#                    [--sealed [--salt HEX]]
 #   ./make-puzzle.sh --check FILE...   are the FILEs Tolvane? (no answer is asked)
 #   (--caption-file FILE and --message-file FILE read the words from a file)
 #
@@ -31,7 +31,8 @@
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
 # With --sealed the files hold a sealed puzzle instead (docs/authors.md): a
-# slow hash of the whole answer, and the message sealed under it.
+# slow hash of the whole answer, and the message sealed under it; --salt (32
+# hex digits) makes the same files again, where a fresh random one is taken.
 
 # This script's options do not reach the scripts it runs through SHELLOPTS:
 # a trace of them (bash -x) would show the author's words.
@@ -58,7 +59,7 @@ words_file() {
   iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1 || { say "$1 is not UTF-8 text: save it as UTF-8"; return 1; }
   LC_ALL=C sed '1s/^\xEF\xBB\xBF//; s/\r$//' -- "$1"
 }
-stage= allow_any_text= sealed= out_given= caption= message= caption_given= message_given=
+stage= allow_any_text= sealed= salt= out_given= caption= message= caption_given= message_given=
 check_files=() made_folders=()
 # Whatever way the run ends, it leaves no half-made puzzle behind: its
 # staging folder goes, and the folders it made for it if they are still empty.
@@ -97,6 +98,7 @@ while [ $# -gt 0 ]; do
     --out=*) out_given=${1#--out=}; shift ;;
     --allow-any-text) allow_any_text=1; shift ;;
     --sealed) sealed=1; shift ;;
+    --salt) [ $# -ge 2 ] || { usage >&2; exit 2; }; salt=$2; shift 2 ;;
     --caption | --message | --caption-file | --message-file)
       [ $# -ge 2 ] || { usage >&2; exit 2; }
       case $1 in
@@ -332,7 +334,7 @@ made=$work/made
 rm -rf "$made" && mkdir "$made"
 rc=0
 "$maker" --name make-puzzle --out "$made" --template "$templates" --package "$package" "${words[@]}" \
-  --source "$root/resources" ${allow_any_text:+--allow-any-text} ${sealed:+--sealed} -- "$root/make-puzzle.sh" --build-for || rc=$?
+  --source "$root/resources" ${allow_any_text:+--allow-any-text} ${sealed:+--sealed} ${salt:+--salt "$salt"} -- "$root/make-puzzle.sh" --build-for || rc=$?
 case $rc in
   0) ;;
   2) exit 2 ;;  # what the author must mend, said above

@@ -25,6 +25,7 @@ struct AsideOutcome {
   Text result;
   std::string error;  // UTF-8
 };
+using AsideBack = std::function<void(const AsideOutcome& outcome)>;
 
 // ==== What a backend provides ================================================
 
@@ -81,7 +82,6 @@ void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* o
 // worker, or a turn of its own), then calls `back` with what it gave, on
 // the windows' thread. Keeps the busy pointer shown while any such work has
 // run for ~100 ms.
-using AsideBack = std::function<void(const AsideOutcome& outcome)>;
 void RunAside(TAsideWork work, Text input, AsideBack back);
 
 // For the application's title: the running program's full path, its

@@ -200,6 +200,38 @@ expect "all non-ASCII: says how to make it all the same" grep -q -- "--allow-any
 expect "all non-ASCII: nothing made" test ! -e "$work/chinese"
 printf '%s' "$CHINESE" | "$src/make-puzzle.sh" --out "$work/chinese" --allow-any-text >/dev/null 2>&1
 expect "all non-ASCII with --allow-any-text: made" test -f "$work/chinese/SHA256SUMS"
+# Sealed: the same all-Chinese answer, no question asked (nothing is folded).
+# Each file is the demo build with its seal and caption, and holds neither the
+# answer, a piece, a piece's digest nor the message; the package's program
+# too, which its own build gave the same seal (the puzzle check opened it).
+. "$(dirname "$0")/../support/sealed-puzzle.sh"
+salt=00112233445566778899aabbccddeeff
+printf '%s' "$SEALED_ANSWER" | "$src/make-puzzle.sh" --out "$work/sealed" --sealed --salt "$salt" \
+  --caption "$SEALED_CAPTION" --message "Next clue: the $SEALED_MESSAGE_WORDS" >"$work/out.log" 2>"$work/err.log"
+expect "sealed, all non-ASCII: made (exit $?)" test -f "$work/sealed/SHA256SUMS" || tail -n 5 "$work/err.log"
+expect "sealed: the report says a phrase falls faster" grep -q "a phrase, a quote or a name" "$work/out.log"
+read -r -a seal <<<"$("$stamper" --read "$work/sealed/Tolvane.exe" 2>/dev/null)"
+expect "sealed: Tolvane.exe is sealed, with this salt" test "${seal[0]:-}" = sealed -a "${seal[1]:24:32}" = "$salt"
+for file in Tolvane.exe Tolvane.html; do
+  rm -f "$work/restamped"
+  expect "sealed: $file is the demo build stamped with its seal, byte for byte" sh -c \
+    "'$stamper' --sealed --caption '$SEALED_CAPTION' '${seal[1]:-x}' '${seal[2]:-x}' '$src/build/puzzle/templates/$file' '$work/restamped' 2>/dev/null && cmp -s '$work/restamped' '$work/sealed/$file'"
+done
+deb=$(ls "$work/sealed"/tolvane_*.deb)
+rm -rf "$work/sealed-deb" && dpkg-deb -x "$deb" "$work/sealed-deb"
+expect "sealed: no file holds the answer, its first piece or the message (UTF-8, UTF-16LE)" python3 -c '
+import os, sys
+needles = [t.encode(f) for t in sys.argv[3:] for f in ("utf-8", "utf-16-le")]
+for top in sys.argv[1:3]:
+    for root, _, names in os.walk(top):
+        for name in names:
+            data = open(os.path.join(root, name), "rb").read()
+            if any(n in data for n in needles):
+                sys.exit(name)
+' "$work/sealed" "$work/sealed-deb" "$SEALED_ANSWER" "${SEALED_ANSWER:0:7}" "$SEALED_MESSAGE_WORDS"
+expect "sealed: --check finds the files genuine" \
+  test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | tail -n 2 | head -n 1)" = "Genuine Tolvane"
+
 printf '%s' 'Rätsel-谜底谜底-420' | "$src/make-puzzle.sh" --out "$work/one-piece" >"$work/out.log" 2>&1
 expect "one piece all non-ASCII: made, that piece nothing to search" \
   sh -c "test -f '$work/one-piece/SHA256SUMS' && grep -q 'Piece 2 is accepted for any non-ASCII text' '$work/out.log'"
