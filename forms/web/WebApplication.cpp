@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web backend's application half: the page's own event loop, a modal
-// <dialog> for the message box, work aside in a worker, and what the page's
-// address tells.
-#include <cstdlib>
-#include <cstring>
+// <dialog> for the message box, work aside in a turn of its own, and what
+// the page's address tells.
 #include <memory>
 
-#include "basics/Utf8.h"
 #include "forms/Peers.h"
 #include "forms/web/WebPeers.h"
 
@@ -44,40 +41,13 @@ struct Job {
 
 void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
   auto* job = new Job{work, std::move(input), std::move(back)};
-  tolvane_web_run_aside(reinterpret_cast<std::uintptr_t>(work), job->input.data(), Units(job->input), job);
+  tolvane_web_run_aside(job);
 }
 
-// Only the page's own code calls these, with a job of ours.
+// Only the page's own code calls this, with a job of ours.
 void tolvane_aside_here(void* pointer) {
   std::unique_ptr<Job> job(static_cast<Job*>(pointer));
   job->back(layer::DoAsideWork(job->work, job->input));
-}
-
-void tolvane_aside_done(void* pointer, std::uint32_t* handed, int ok) {
-  std::unique_ptr<Job> job(static_cast<Job*>(pointer));
-  AsideOutcome outcome;
-  outcome.ok = ok != 0;
-  Text text = FromPage(handed);
-  if (outcome.ok) {
-    outcome.result = std::move(text);
-  } else {
-    outcome.error = EncodeUtf8(text);
-  }
-  job->back(outcome);
-}
-
-// The same program's copy in the worker, with the same functions at the same
-// places: `work` is one of them, as the page's copy passed it.
-std::uint32_t* tolvane_aside_run(std::uintptr_t work, const char16_t* input, int inputLength) {
-  const AsideOutcome outcome =
-      layer::DoAsideWork(reinterpret_cast<TAsideWork>(work), Text(input, static_cast<std::size_t>(inputLength)));
-  const Text text = outcome.ok ? outcome.result : DecodeUtf8Lenient(outcome.error);
-  auto* block = static_cast<std::uint32_t*>(std::malloc(8 + 2 * text.size()));
-  if (!block) return nullptr;
-  block[0] = outcome.ok ? 1 : 0;
-  block[1] = static_cast<std::uint32_t>(text.size());
-  std::memcpy(block + 2, text.data(), 2 * text.size());
-  return block;
 }
 
 // ---- System queries ---------------------------------------------------------

@@ -29,20 +29,14 @@ void tolvane_web_show_box(const char16_t* text, int textLength, const char16_t* 
                           int titleLength, bool error);
 std::uint32_t* tolvane_web_page_path();
 std::uint32_t* tolvane_web_lower_case(const char16_t* text, int textLength);
-void tolvane_web_run_aside(std::uintptr_t work, const char16_t* input, int inputLength, void* job);
+void tolvane_web_run_aside(void* job);
 
 // ---- The page calls the program ----
 
 // After each change of a field's text, with the field's number.
 EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field);
-// Work aside: run here, in a turn of the page's own (where no worker can be
-// had); or done in the worker, with its outcome (a text as FromPage takes
-// it: the result, or the error's message).
+// Work aside, in a turn of the page's own, with the job RunAside gave.
 EMSCRIPTEN_KEEPALIVE void tolvane_aside_here(void* job);
-EMSCRIPTEN_KEEPALIVE void tolvane_aside_done(void* job, std::uint32_t* handed, int ok);
-// In the worker's copy of the program: runs the work, and hands back a block
-// of malloc's: ok (1 or 0), the text's length, its units.
-EMSCRIPTEN_KEEPALIVE std::uint32_t* tolvane_aside_run(std::uintptr_t work, const char16_t* input, int inputLength);
 
 }  // extern "C"
 

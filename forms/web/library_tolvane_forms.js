@@ -4,7 +4,7 @@
 // page: the form's panel and its fields, their change events, the message
 // box, the page's address. C++ calls the page only through the functions
 // below; the page calls C++ only through tolvane_field_changed(field), with
-// a number, and through the tolvane_aside_* functions, for work aside.
+// a number, and tolvane_aside_here(job) for work aside.
 //
 // Texts cross as UTF-16 code units, lone surrogates and all: a JavaScript
 // string is that already. From the program to the page a text is two
@@ -181,145 +181,25 @@ mergeInto(LibraryManager.library, {
   // The page's path, from its address: the program's file is the page. A
   // page opened from memory (blob:, as the author's page's Try opens it, or
   // data:) has no file name of its own: it is named as the program is.
-  tolvane_web_page_path__deps: ['$toProgram'],
-  tolvane_web_page_path: function () {
-    if (location.protocol === 'blob:' || location.protocol === 'data:') return toProgram('Tolvane.html');
+  $pagePath: function () {
+    if (location.protocol === 'blob:' || location.protocol === 'data:') return 'Tolvane.html';
     let path = location.pathname;
     try { path = decodeURIComponent(path); } catch (e) {}
-    return toProgram(path);
+    return path;
+  },
+
+  tolvane_web_page_path__deps: ['$toProgram', '$pagePath'],
+  tolvane_web_page_path: function () {
+    return toProgram(pagePath());
   },
 
   // ---- Work aside ----
 
-  // Work aside runs in a worker: a second copy of this program, compiled
-  // once already (programModule), in which nothing but the work is ever
-  // called, so that the page takes keys and draws them meanwhile. The copy
-  // has its own memory; of the page's imports it needs the two that grow and
-  // copy memory, and gets a stand-in that throws for every other. Where no
-  // worker can be had (or it fails), the work runs here, in a turn of its
-  // own once the change that asked for it is on screen.
-  $TolvaneAside: {worker: null, jobs: new Map(), running: 0, timer: 0},
-
-  $asideWorkerMain: function () {
-    let exports = null, memory = null, names = null;
-    const grow = (size) => {
-      try {
-        memory.grow(Math.ceil((size - memory.buffer.byteLength) / 65536));
-        return 1;
-      } catch (e) {
-        return 0;
-      }
-    };
-    onmessage = (event) => {
-      const data = event.data;
-      if (data.module) {
-        names = data.names;
-        const imports = {};
-        for (const wanted of WebAssembly.Module.imports(data.module)) {
-          const space = imports[wanted.module] || (imports[wanted.module] = {});
-          space[wanted.name] = wanted.name === names.grow ? grow
-            : wanted.name === names.copy ? (to, from, count) => {
-              new Uint8Array(memory.buffer).copyWithin(to, from, from + count);
-            }
-            : () => { throw new Error('not in the worker: ' + wanted.name); };
-        }
-        exports = new WebAssembly.Instance(data.module, imports).exports;
-        memory = exports[names.memory];
-        return;
-      }
-      const units = data.units;
-      const input = exports[names.malloc](2 * units.length + 2);
-      new Uint16Array(memory.buffer).set(units, input >> 1);
-      const out = exports[names.run](data.work, input, units.length);
-      exports[names.free](input);
-      const head = new Uint32Array(memory.buffer, out, 2);
-      const ok = head[0], result = new Uint16Array(memory.buffer, out + 8, head[1]).slice();
-      exports[names.free](out);
-      postMessage({job: data.job, ok: ok, units: result}, [result.buffer]);
-    };
-  },
-
-  // An export's name in the compiled program, from the glue's function for it.
-  $asideExport: function (glue) {
-    const named = /\["asm"\]\["([^"]+)"\]/.exec(String(glue));
-    return named ? named[1] : Object.keys(Module['asm']).find((k) => Module['asm'][k] === glue);
-  },
-
-  $asideWorker__deps: ['$TolvaneAside', '$asideWorkerMain', '$asideExport', '$asideHere', '$asideBusy',
-                       'tolvane_aside_done', 'tolvane_aside_run', 'malloc', 'free',
-                       'emscripten_resize_heap', 'emscripten_memcpy_big'],
-  $asideWorker: function () {
-    if (TolvaneAside.worker !== null) return TolvaneAside.worker;
-    TolvaneAside.worker = false;
-    try {
-      const imports = typeof asmLibraryArg !== 'undefined' ? asmLibraryArg : wasmImports;
-      const importName = (f) => Object.keys(imports).find((k) => imports[k] === f);
-      const names = {
-        grow: importName(_emscripten_resize_heap), copy: importName(_emscripten_memcpy_big),
-        memory: Object.keys(Module['asm']).find((k) => Module['asm'][k] instanceof WebAssembly.Memory),
-        malloc: asideExport(_malloc), free: asideExport(_free), run: asideExport(_tolvane_aside_run),
-      };
-      const source = '(' + asideWorkerMain.toString() + ')()';
-      const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
-      worker.onmessage = (event) => {
-        const job = event.data.job, units = event.data.units;
-        if (!TolvaneAside.jobs.delete(job)) return;
-        asideBusy(-1);
-        const at = _malloc(4 + 2 * units.length);
-        if (at) {
-          HEAPU32[at >> 2] = units.length;
-          HEAPU16.set(units, (at >> 1) + 2);
-        }
-        _tolvane_aside_done(job, at, event.data.ok);
-      };
-      // A worker that cannot start, or fails: its jobs, and all after, run here.
-      worker.onerror = (event) => {
-        event.preventDefault();
-        worker.terminate();
-        TolvaneAside.worker = false;
-        const jobs = [...TolvaneAside.jobs.keys()];
-        TolvaneAside.jobs.clear();
-        for (const job of jobs) asideHere(job, -1);
-      };
-      worker.postMessage({module: programModule, names: names});
-      TolvaneAside.worker = worker;
-    } catch (e) {
-      // no worker here: the work runs in the page
-    }
-    return TolvaneAside.worker;
-  },
-
-  $asideHere__deps: ['$asideBusy', 'tolvane_aside_here'],
-  $asideHere: function (job, step) {
-    requestAnimationFrame(() => setTimeout(() => {
-      asideBusy(step);
-      _tolvane_aside_here(job);
-    }, 0));
-  },
-
-  // The busy pointer, once work has run for 100 ms.
-  $asideBusy__deps: ['$TolvaneAside'],
-  $asideBusy: function (step) {
-    TolvaneAside.running += step;
-    clearTimeout(TolvaneAside.timer);
-    if (TolvaneAside.running > 0) {
-      TolvaneAside.timer = setTimeout(() => document.documentElement.classList.add('busy'), 100);
-    } else {
-      document.documentElement.classList.remove('busy');
-    }
-  },
-
-  tolvane_web_run_aside__deps: ['$TolvaneAside', '$asideWorker', '$asideHere', '$asideBusy'],
-  tolvane_web_run_aside: function (work, input, length, job) {
-    const units = HEAPU16.slice(input >> 1, (input >> 1) + length);
-    asideBusy(+1);
-    const worker = asideWorker();
-    if (worker) {
-      TolvaneAside.jobs.set(job, true);
-      worker.postMessage({job: job, work: work, units: units});
-    } else {
-      asideHere(job, -1);
-    }
+  // The page runs the program on its one thread: work aside waits until the
+  // change that asked for it is on screen, then runs in a turn of its own.
+  tolvane_web_run_aside__deps: ['tolvane_aside_here'],
+  tolvane_web_run_aside: function (job) {
+    requestAnimationFrame(() => setTimeout(() => _tolvane_aside_here(job), 0));
   },
 
   tolvane_web_lower_case__deps: ['$toProgram', '$fromProgram'],

@@ -8,13 +8,11 @@
 // background, which takes turns through the network stack and the task queue
 // before the field is ready. It is small enough to compile at once. The
 // browser's own base64 decoder, where there is one, is some 20 times faster.
-// The compiled program, kept for the worker that runs work aside.
-var programModule = null;
 Module['instantiateWasm'] = function (imports, receive) {
   const base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
   const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64)
                                       : tryParseAsDataURI(wasmBinaryFile);
-  const module = programModule = new WebAssembly.Module(bytes);
+  const module = new WebAssembly.Module(bytes);
   const instance = new WebAssembly.Instance(module, imports);
   receive(instance, module);
   return instance.exports;
