@@ -5,7 +5,12 @@ out of its script into a data block of its own, which the script reads. The
 script, and so its hash in the page's policy, is then the same whatever
 puzzle is stamped into the program: only the data block changes.
 
-usage: program_block.py PAGE   (rewritten in place)"""
+With --gzip the block holds the program gzip'd (as data:application/gzip),
+for a page whose program is large: the page's start-up unpacks it.
+
+usage: program_block.py [--gzip] PAGE   (rewritten in place)"""
+import base64
+import gzip
 import re
 import sys
 
@@ -14,15 +19,22 @@ BLOCK = '<script type="application/octet-stream" id="program">{}</script>\n'
 READ = 'wasmBinaryFile=document.getElementById("program").text'
 
 
-def moved(page):
+def packed(url):
+    """The program gzip'd (no name, no time: the same bytes anywhere)."""
+    program = base64.b64decode(url.split(",", 1)[1])
+    return "data:application/gzip;base64," + base64.b64encode(gzip.compress(program, 9, mtime=0)).decode()
+
+
+def moved(page, pack=False):
     found = LITERAL.findall(page)
     if len(found) != 1 or page.count("<script>") != 1:
         sys.exit("the page is not as expected: one script, with one program in it")
     page = LITERAL.sub(READ, page)
-    return page.replace("<script>", BLOCK.format(found[0]) + "<script>", 1)
+    return page.replace("<script>", BLOCK.format(packed(found[0]) if pack else found[0]) + "<script>", 1)
 
 
 if __name__ == "__main__":
-    path = sys.argv[1]
+    pack = sys.argv[1] == "--gzip"
+    path = sys.argv[2 if pack else 1]
     text = open(path, encoding="utf-8", newline="").read()
-    open(path, "w", encoding="utf-8", newline="").write(moved(text))
+    open(path, "w", encoding="utf-8", newline="").write(moved(text, pack))

@@ -610,7 +610,9 @@ def sealed_run(args, engine, url):
         try_url = b.script("return document.getElementById('try').href")
         b.get(try_url)
         solver_run(b, label + ", the made page", SEALED_ANSWER, accepts=True, words=SEALED_WORDS)
-        b.get(try_url)
+        # The same page, the field emptied: the page's blob: address is gone
+        # with the author's page in some engines.
+        b.script("const f = document.querySelector('input'); f.value = ''; f.dispatchEvent(new Event('input'));")
         solver_run(b, label + ", the made page", SEALED_WRONG, accepts=False)
         b.get(url)
         wait(lambda: b.script("return typeof _maker_check === 'function'"))

@@ -12,6 +12,10 @@ foreach(part EXE PAGE NOTICES)
   string(REPLACE "%%${part}_SHA256%%" "${sha256}" page "${page}")
 endforeach()
 file(WRITE "${OUT}" "${page}")
+# The page's own program, gzip'd in a data block of its own: it is most of
+# the page.
+execute_process(COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/../../cmake/program_block.py" --gzip "${OUT}"
+                COMMAND_ERROR_IS_FATAL ANY)
 # Only the page's own scripts and styles may run, and those of the made
 # Tolvane.html, which Try opens from a blob: URL under this page's policy
 # (its script is the same for every puzzle: only its program block changes).
