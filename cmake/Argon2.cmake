@@ -6,7 +6,8 @@
 # a sealed puzzle uses one lane, and the page can have none.
 #   argon2ref: the library (include <argon2.h>), without the
 #              encoded-string form
-#   TOLVANE_ARGON2_NOTICE: its authors' notice, from the package itself
+#   TOLVANE_ARGON2_NOTICE: its authors' notice, from the package itself, and
+#   TOLVANE_ARGON2_NOTICE_FILE: the same in a file, for the notices tests
 set(TOLVANE_ARGON2_VERSION 0.45.2)
 set(argon2_sha512 e3580e892401a507feec7ec7c8b65b52a459c6b364e69b37f53b092882e35ae3b200e89a954933b6e2152ff63f97e9f98920360b8fe3160dc5518b28fdc5fb4c)
 set(TOLVANE_DEPS_DIR "${PROJECT_SOURCE_DIR}/build/deps" CACHE PATH
@@ -74,6 +75,8 @@ endif()
 string(SUBSTRING "${notice}" 0 ${end} notice)
 string(REGEX REPLACE " +\n" "\n" notice "${notice}")
 string(STRIP "${notice}" TOLVANE_ARGON2_NOTICE)
+set(TOLVANE_ARGON2_NOTICE_FILE "${argon2_dir}/notice.txt")
+file(WRITE "${TOLVANE_ARGON2_NOTICE_FILE}" "${TOLVANE_ARGON2_NOTICE}\n")
 unset(notice)
 unset(end)
 unset(sum)

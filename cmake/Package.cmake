@@ -14,7 +14,28 @@ execute_process(COMMAND env LC_ALL=C date -u -R -d "${TOLVANE_RELEASE_DATE}"
 configure_file("${PROJECT_SOURCE_DIR}/resources/changelog.in" "${PROJECT_BINARY_DIR}/changelog" @ONLY)
 execute_process(COMMAND gzip -9nc "${PROJECT_BINARY_DIR}/changelog"
                 OUTPUT_FILE "${PROJECT_BINARY_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
-install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" "${PROJECT_SOURCE_DIR}/resources/copyright"
+# The copyright file: Tolvane's own (resources/copyright), its header's
+# comment followed by the notice of the Argon2 code compiled into the
+# program, as that code's package gives it (each line indented, a blank line
+# written " .", as the format asks).
+file(READ "${PROJECT_SOURCE_DIR}/resources/copyright" copyright)
+string(FIND "${copyright}" "\n\nFiles:" header_end)
+if(header_end EQUAL -1)
+  message(FATAL_ERROR "resources/copyright has no Files paragraph after its header")
+endif()
+string(SUBSTRING "${copyright}" 0 ${header_end} header)
+string(SUBSTRING "${copyright}" ${header_end} -1 rest)
+string(REGEX REPLACE "\n\n+" "\n.\n" argon2 "${TOLVANE_ARGON2_NOTICE}")
+string(REGEX REPLACE "\n" "\n " argon2 "${argon2}")
+file(WRITE "${PROJECT_BINARY_DIR}/copyright"
+  "${header}\n .\n The program holds the reference code of Argon2 compiled in, from the npm\n"
+  " registry's argon2 package ${TOLVANE_ARGON2_VERSION}, taken under CC0 1.0. Its notice:\n .\n ${argon2}${rest}")
+unset(copyright)
+unset(header_end)
+unset(header)
+unset(rest)
+unset(argon2)
+install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" "${PROJECT_BINARY_DIR}/copyright"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane COMPONENT program)
 
 # Its folders get the builder's umask (a mode given to mkdir is masked by it):

@@ -3,9 +3,13 @@
 """Every library the linker built into a puzzle file is one whose licence we
 know, and the file carries (or comes with) every notice those licences ask for.
 
-  notices_test.py exe MAP CXX NOTICES     Tolvane.exe: LLD's link map, the
+  notices_test.py exe MAP CXX NOTICES [NAME=FILE...]
+                                          Tolvane.exe: LLD's link map, the
                                           cross compiler that finds its archives
-  notices_test.py page TRACE PAGE NOTICES Tolvane.html: wasm-ld's --trace
+  notices_test.py page TRACE PAGE NOTICES [NAME=FILE...]
+                                          Tolvane.html: wasm-ld's --trace
+  NAME=FILE: the notice of code fetched from a registry at set-up (argon2),
+  as its package gives it
 
 A library that is not in the table below fails the test, named: adding one to
 the link means reading its licence and, where it asks, adding its notice."""
@@ -41,8 +45,8 @@ NOTICE_FILES = {"mingw-w64": ["mingw-w64-runtime.txt"], "emscripten": ["emscript
                 "musl and emscripten": ["musl.txt", "emscripten.txt"], "gcc": [], "llvm": [],
                 "argon2": ["argon2"]}
 # Notices that come with their code from a registry, not from
-# resources/licenses: the lines the carriers must hold.
-FETCHED_NOTICES = {"argon2": "Copyright 2015\nDaniel Dinu, Dmitry Khovratovich, Jean-Philippe Aumasson, and Samuel Neves"}
+# resources/licenses: their files, from the command line.
+FETCHED_NOTICES = {}
 ARGON2_OBJECTS = {f"{name}.c.obj" for name in ("argon2", "core", "ref", "blake2b", "no-encoding")}
 OURS = re.compile(r"\.(cpp\.obj|cpp\.o|rc\.res)$|/libtolvane_\w+\.a$")
 
@@ -106,12 +110,17 @@ def owed(origins):
 
 def notice(name):
     if name in FETCHED_NOTICES:
-        return FETCHED_NOTICES[name]
+        return open(FETCHED_NOTICES[name], encoding="utf-8").read().strip()
+    if not os.path.exists(os.path.join(LICENSES, name)):
+        sys.exit(f"the notice of {name} comes from its package: give it as {name}=FILE")
     return open(os.path.join(LICENSES, name), encoding="utf-8").read().strip()
 
 
 def main():
     kind, link_record, where, notices_path = sys.argv[1:5]
+    for fetched in sys.argv[5:]:
+        name, path = fetched.split("=", 1)
+        FETCHED_NOTICES[name] = path
     notices = open(notices_path, encoding="utf-8").read()
     if kind == "exe":
         origins = exe_origins(link_record, where)
