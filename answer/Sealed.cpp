@@ -97,7 +97,9 @@ SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const S
 std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
   // Every byte compared, whatever the first difference.
   std::uint8_t difference = 0;
-  for (std::size_t i = 0; i < kSealVerifierBytes; ++i) difference = static_cast<std::uint8_t>(difference | (seal.verifier[i] ^ key.verifier[i]));
+  for (std::size_t i = 0; i < kSealVerifierBytes; ++i) {
+    difference = static_cast<std::uint8_t>(difference | (seal.verifier[i] ^ key.verifier[i]));
+  }
   if (difference != 0) return std::nullopt;
   Text message;
   for (std::size_t i = 0; i < kMessageUnits; ++i) {

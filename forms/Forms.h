@@ -124,9 +124,10 @@ class TApplication : public TObject {
 extern TApplication* const Application;
 
 // Work that takes long, run away from the windows: `work(input)` runs on a
-// thread of its own (in a page, in a worker of its own), and `done` then
-// gets its result on the windows' thread, as an event. `work` is a plain
-// function, so that any running copy of the program can do it. If it
+// thread of its own (in a page, which has one thread, in a turn of its own
+// once the windows are drawn), and `done` then gets its result on the
+// windows' thread, as an event. `work` is a plain function and its input a
+// text, so that another copy of the program could do it. If it
 // throws, `done` gets nothing and the error is then reported, as an event
 // handler's is. The windows stay live meanwhile; once work has run for about
 // 100 ms the mouse pointer shows the program is busy, and nothing else on

@@ -78,8 +78,8 @@ RunEnd Run(FormPeer& mainForm);
 // `owner` when there is one.
 void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner);
 
-// Runs layer::DoAsideWork(work, input) on a thread of its own (a page: a
-// worker, or a turn of its own), then calls `back` with what it gave, on
+// Runs layer::DoAsideWork(work, input) on a thread of its own (a page: in a
+// turn of its own), then calls `back` with what it gave, on
 // the windows' thread. Keeps the busy pointer shown while any such work has
 // run for ~100 ms.
 void RunAside(TAsideWork work, Text input, AsideBack back);

@@ -3,11 +3,12 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PuzzleWords.h"
+#include "answer/Sealed.h"
 #include "ui/Unit1Form.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), seal_(BuiltInSeal()) {
+TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed_(BuiltInSeal().has_value()) {
   edtPwd.OnChange = [this](TObject& sender) { edtPwdChange(sender); };
 }
 
@@ -17,7 +18,7 @@ void TForm1::edtPwdChange(TObject& /*Sender*/) {
   // Only a text of the answer's length is read: a field of millions of
   // characters costs nothing per key.
   if (edtPwd.Length() != AnswerLength) return;
-  if (seal_) {
+  if (sealed_) {
     CheckSealed(edtPwd.Text());
   } else if (AnswerMatches(edtPwd.Text())) {
     ShowMessage(SuccessMessage());

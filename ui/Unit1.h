@@ -8,7 +8,6 @@
 
 #include <optional>
 
-#include "answer/Sealed.h"
 #include "forms/Forms.h"
 
 class TForm1 : public TForm {
@@ -22,7 +21,7 @@ class TForm1 : public TForm {
   void CheckSealed(Text text);
   void SealedChecked(unsigned change, const std::optional<Text>& message);
 
-  const std::optional<Seal> seal_;
+  const bool sealed_;
   unsigned change_ = 0;  // counts the field's changes
   bool checking_ = false;
   std::optional<Text> waiting_;

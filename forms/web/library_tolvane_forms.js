@@ -181,16 +181,12 @@ mergeInto(LibraryManager.library, {
   // The page's path, from its address: the program's file is the page. A
   // page opened from memory (blob:, as the author's page's Try opens it, or
   // data:) has no file name of its own: it is named as the program is.
-  $pagePath: function () {
-    if (location.protocol === 'blob:' || location.protocol === 'data:') return 'Tolvane.html';
+  tolvane_web_page_path__deps: ['$toProgram'],
+  tolvane_web_page_path: function () {
+    if (location.protocol === 'blob:' || location.protocol === 'data:') return toProgram('Tolvane.html');
     let path = location.pathname;
     try { path = decodeURIComponent(path); } catch (e) {}
-    return path;
-  },
-
-  tolvane_web_page_path__deps: ['$toProgram', '$pagePath'],
-  tolvane_web_page_path: function () {
-    return toProgram(pagePath());
+    return toProgram(path);
   },
 
   // ---- Work aside ----

@@ -372,7 +372,8 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   const StampFault wordsFault = ReadWords(file, words);
   // A sealed message may hold anything: only its key reads it.
   if (wordsFault == StampFault::kSealed) words.message.clear();
-  if (wordsFault == StampFault::kNone || (wordsFault == StampFault::kSealed && ReadCaption(file, words.caption) == StampFault::kNone)) {
+  if (wordsFault == StampFault::kNone ||
+      (wordsFault == StampFault::kSealed && ReadCaption(file, words.caption) == StampFault::kNone)) {
     for (std::string& fault : PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
                                                   who + ": " + Say(l, "its message", "其消息"), l)) {
       check.faults.push_back(std::move(fault));

@@ -356,7 +356,7 @@ StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sea
   const Text fields = UnitsAt(program, place.digits + 2 * kSealKindUnits, kSealFieldUnits);
   std::string ascii;
   for (char16_t unit : fields) {
-    if (!((unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f'))) return StampFault::kBrokenSeal;
+    if (unit > 0x7F || !IsHexDigit(static_cast<char>(unit), HexLetters::kLower)) return StampFault::kBrokenSeal;
     ascii += static_cast<char>(unit);
   }
   if (kind == TextView(kPiecesKind)) {
