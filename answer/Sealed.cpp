@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "basics/Exception.h"
+#include "basics/Wipe.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const S
     const std::size_t at = kSealVerifierBytes + 2 * i;
     key.keystream[i] = static_cast<char16_t>(out[at] | out[at + 1] << 8);
   }
-  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  Wipe(out);
   return key;
 }
 

@@ -28,6 +28,7 @@
 #include "answer/PuzzleWords.h"
 #include "basics/Text.h"
 #include "basics/Utf8.h"
+#include "basics/Wipe.h"
 #include "tools/check/Identify.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
@@ -54,7 +55,7 @@ void tolvane_maker_close();
 // Every std::string, vector and node the work made goes through here, in
 // whichever form the library calls: sized, for arrays, or plain.
 void operator delete(void* block) noexcept {
-  if (block) std::memset(block, 0, emmalloc_usable_size(block));
+  if (block) WipeBytes(block, emmalloc_usable_size(block));
   std::free(block);
 }
 void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
@@ -267,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
 // The made files, zeroed and let go: once the answer is cleared, nothing
 // made from it stays in the page.
 EMSCRIPTEN_KEEPALIVE void maker_forget() {
-  for (PuzzleFile& file : files) std::fill(file.bytes.begin(), file.bytes.end(), '\0');
+  for (PuzzleFile& file : files) Wipe(file.bytes);
   files.clear();
 }
 

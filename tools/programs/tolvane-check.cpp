@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answer/AnswerCheck.h"
+#include "basics/Wipe.h"
 #include "tools/check/Identify.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/core/Files.h"
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     PrintCheck(path.filename().string(), path.string(), check, std::cout);
     failed += !check.faults.empty();
   }
-  std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+  Wipe(puzzle.answer);
   std::cout << std::flush;
   if (!std::cout) return Usage("the verdict could not be written");
   return failed != 0 ? 1 : 0;

@@ -19,6 +19,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PuzzleWords.h"
+#include "basics/Wipe.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Files.h"
 #include "tools/core/Hex.h"
@@ -113,7 +114,7 @@ int CheckWords(const std::optional<std::string>& caption, const std::optional<st
   std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
   const std::size_t faults = PrintWordsFaults(*answer, words, std::cout);
-  std::fill(answer->begin(), answer->end(), u'\0');
+  Wipe(*answer);
   std::cout << std::flush;
   return faults == 0 && std::cout ? 0 : 1;
 }
@@ -137,7 +138,7 @@ std::optional<Text> TakeAnswer(AnswerReport& report) {
       report = ReportAnswer(*answer, rate, Language::kEnglish);
       if (report.ok) return answer;
       refusal = report.refusal;
-      std::fill(answer->begin(), answer->end(), u'\0');
+      Wipe(*answer);
     }
     if (!terminal || attempt == 3) {
       Say(refusal);
@@ -237,7 +238,7 @@ int Make(MakeOptions o) {
   if (unfit) std::cerr << Printable(*unfit) << '\n';
   std::cout << std::flush;
   const auto give_up = [&](int code) {
-    std::fill(answer->begin(), answer->end(), u'\0');
+    Wipe(*answer);
     return code;
   };
   if (givenAway || unfit) {
@@ -314,7 +315,7 @@ int PrintSeal(const MakeOptions& o) {
   read.message.clear();
   const bool givenAway = PrintWordsFaults(*answer, read, std::cerr) != 0;
   const SealedBlocks sealed = SealFor(*answer, words, *o.seal);
-  std::fill(answer->begin(), answer->end(), u'\0');
+  Wipe(*answer);
   if (givenAway) return 2;
   std::cout << "TOLVANE_SEAL=" << sealed.fields << "\nTOLVANE_SEALED_MESSAGE=" << SealedMessageHex(sealed.message)
             << '\n';

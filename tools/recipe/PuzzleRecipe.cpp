@@ -7,6 +7,7 @@
 #include "answer/AnswerCheck.h"
 #include "answer/DigestBlock.h"
 #include "basics/Utf8.h"
+#include "basics/Wipe.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Sha256.h"
@@ -65,7 +66,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
                                         "：解题者会在那里读到它；请去掉它"));
   }
   if (!made.refusals.empty()) {
-    std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+    Wipe(puzzle.answer);
     return made;
   }
   if (seal) {
@@ -111,7 +112,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,
                                          tools.sources, tools.platform, l));
   files.push_back({"NOTICES.txt", std::string(templates.notices)});
-  std::fill(puzzle.answer.begin(), puzzle.answer.end(), u'\0');
+  Wipe(puzzle.answer);
   if (faulty) return made;
 
   files.push_back({"SHA256SUMS", Sha256Sums(files)});
