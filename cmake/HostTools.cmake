@@ -5,12 +5,13 @@
 # Tolvane.exe's PE checksum with tolvane-stamp (LLD 14 writes none), the same
 # code that writes it when a puzzle file is stamped; the web trees' tests use
 # the stamper, the digest tool and the check.
-#   TOLVANE_HOST_STAMPER, TOLVANE_HOST_DIGESTS, TOLVANE_HOST_CHECK: their paths
+#   TOLVANE_HOST_STAMPER, TOLVANE_HOST_DIGESTS, TOLVANE_HOST_CHECK,
+#   TOLVANE_HOST_MAKE: their paths
 #   tolvane_host_tools: the target that builds them
 # A tree that has them built already (make-puzzle.sh's tools, the author's
 # page's own) hands them to another with -DTOLVANE_HOST_TOOLS=FOLDER.
 set(TOLVANE_HOST_TOOLS "" CACHE PATH
-  "A folder holding this machine's tolvane-stamp (and, for the web trees' tests, tolvane-digests and tolvane-check), built from this source; empty: they are built here, in host/")
+  "A folder holding this machine's tolvane-stamp (and, for the web trees' tests, tolvane-digests, tolvane-check and tolvane-make), built from this source; empty: they are built here, in host/")
 if(TOLVANE_HOST_TOOLS)
   add_custom_target(tolvane_host_tools)
   set(host_dir "${TOLVANE_HOST_TOOLS}")
@@ -20,7 +21,7 @@ else()
   set(host_dir "${host_tree}/tools")
   set(host_programs tolvane-stamp)
   if(EMSCRIPTEN AND BUILD_TESTING)
-    list(APPEND host_programs tolvane-digests tolvane-check)
+    list(APPEND host_programs tolvane-digests tolvane-check tolvane-make)
   endif()
   list(TRANSFORM host_programs PREPEND "${host_dir}/" OUTPUT_VARIABLE host_files)
   ExternalProject_Add(tolvane_host_tools
@@ -39,6 +40,7 @@ endif()
 set(TOLVANE_HOST_STAMPER "${host_dir}/tolvane-stamp")
 set(TOLVANE_HOST_DIGESTS "${host_dir}/tolvane-digests")
 set(TOLVANE_HOST_CHECK "${host_dir}/tolvane-check")
+set(TOLVANE_HOST_MAKE "${host_dir}/tolvane-make")
 set(TOLVANE_HOST_DIR "${host_dir}")
 
 # tolvane_stamped_copy(NAME TARGET FILE ARGS...): target NAME, built with

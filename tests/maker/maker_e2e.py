@@ -602,6 +602,14 @@ def sealed_run(args, engine, url):
                                 args.exe if name.endswith(".exe") else args.page, out], check=True)
                 check(f"{label}: {name} is the demo build stamped with its seal, byte for byte",
                       open(out, "rb").read() == data)
+                # The seal itself is the native recipe's for this answer and
+                # the page's salt: what make-puzzle.sh --sealed --salt makes.
+                salt = read[1][24:56]
+                native = subprocess.run([args.make_tool, "--print-seal", "--salt", salt, "--caption",
+                                         SEALED_WORDS[0], "--message", SEALED_WORDS[1]],
+                                        input=SEALED_ANSWER, capture_output=True, text=True).stdout.split()
+                check(f"{label}: {name}'s seal is the script's for the same answer and salt",
+                      native == [f"TOLVANE_SEAL={read[1]}", f"TOLVANE_SEALED_MESSAGE={read[2]}"], (native, read[1:3]))
         shown = b.script("return document.getElementById('fingerprint').textContent")
         if got.get("Tolvane.exe"):
             want = subprocess.run([args.stamper, "--fingerprint", got["Tolvane.exe"]], capture_output=True,
@@ -679,7 +687,7 @@ def check_a_file_run(args, engine, url):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("--maker", "--stamper", "--digests-tool", "--exe", "--page", "--notices", "--axe",
+    for name in ("--maker", "--stamper", "--digests-tool", "--make-tool", "--exe", "--page", "--notices", "--axe",
                  "--out"):
         parser.add_argument(name, required=True)
     parser.add_argument("--engines", default="chromium,firefox,webkit")
