@@ -141,3 +141,39 @@ std::optional<Seal> BuiltInSeal() {
   if (RefusedParameters(seal->parameters)) throw Exception(kRefused);
   return seal;
 }
+
+bool Argon2idGivesRfcVector() {
+  std::array<std::uint8_t, 32> password, out;
+  std::array<std::uint8_t, 16> salt;
+  std::array<std::uint8_t, 8> secret;
+  std::array<std::uint8_t, 12> ad;
+  password.fill(0x01), salt.fill(0x02), secret.fill(0x03), ad.fill(0x04);
+  argon2_context context{};
+  context.out = out.data();
+  context.outlen = out.size();
+  context.pwd = password.data();
+  context.pwdlen = password.size();
+  context.salt = salt.data();
+  context.saltlen = salt.size();
+  context.secret = secret.data();
+  context.secretlen = secret.size();
+  context.ad = ad.data();
+  context.adlen = ad.size();
+  context.t_cost = 3;
+  context.m_cost = 32;
+  context.lanes = 4;
+  context.threads = 1;
+  context.version = ARGON2_VERSION_13;
+  static constexpr std::array<std::uint8_t, 32> kTag = {
+      0x0d, 0x64, 0x0d, 0xf5, 0x8d, 0x78, 0x76, 0x6c, 0x08, 0xc0, 0x37, 0xa3, 0x4a, 0x8b, 0x53, 0xc9,
+      0xd0, 0x1e, 0xf0, 0x45, 0x2d, 0x75, 0xb6, 0x5e, 0xb5, 0x25, 0x20, 0xe9, 0x6b, 0x01, 0xe6, 0x59};
+  return argon2id_ctx(&context) == ARGON2_OK && out == kTag;
+}
+
+bool ThisPuzzleIsSealed() {
+  if (!BuiltInSeal()) return false;
+  if (!Argon2idGivesRfcVector()) {
+    throw Exception("This program cannot check its puzzle's answer: its Argon2id gives a wrong result.");
+  }
+  return true;
+}

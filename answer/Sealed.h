@@ -73,3 +73,14 @@ std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits&
 // The program's own seal: nothing for a puzzle of the pieces kind. Throws
 // Exception for a seal that does not read or asks too much.
 std::optional<Seal> BuiltInSeal();
+
+// Whether the program's puzzle is sealed, asked once at start-up. For a
+// sealed one, Argon2id is first run on RFC 9106's vector (section 5.3, well
+// under a millisecond): a build whose Argon2id is wrong would otherwise turn
+// every answer away without a word. Throws Exception as BuiltInSeal does, and
+// for a wrong vector.
+bool ThisPuzzleIsSealed();
+
+// RFC 9106, section 5.3 (four lanes, run one after another here, with a
+// secret and associated data): whether this build gives its tag.
+bool Argon2idGivesRfcVector();

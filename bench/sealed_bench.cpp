@@ -69,8 +69,16 @@ int main(int argc, char** argv) {
     reference.push_back(Milliseconds(Reference));
   }
   const double a = Median(ours), b = Median(reference);
+  std::vector<double> vector;
+  for (int i = 0; i < runs; ++i) {
+    vector.push_back(Milliseconds([] {
+      if (!Argon2idGivesRfcVector()) std::abort();
+    }));
+  }
   std::printf("sealed check (m=19456 KiB, t=2, p=1), median of %d:\n", runs);
   std::printf("  Tolvane's check        %8.1f ms\n  the reference's own    %8.1f ms\n  ratio                  %8.2f\n",
               a, b, a / b);
+  std::printf("start-up check of RFC 9106's vector, median of %d: %.3f ms (goal: under 1 ms)\n", runs,
+              Median(vector));
   return 0;
 }

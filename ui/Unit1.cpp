@@ -8,7 +8,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed_(BuiltInSeal().has_value()) {
+TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed_(ThisPuzzleIsSealed()) {
   edtPwd.OnChange = [this](TObject& sender) { edtPwdChange(sender); };
 }
 

@@ -50,6 +50,8 @@ TEST(Argon2id, GivesTheRfcVector) {
   context.version = ARGON2_VERSION_13;
   ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
   EXPECT_EQ(Hex(out.data(), out.size()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
+  // The program's start-up check holds the same vector.
+  EXPECT_TRUE(Argon2idGivesRfcVector());
 }
 
 // Small parameters: what is tested is the seal, not the cost.
