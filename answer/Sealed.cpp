@@ -2,6 +2,9 @@
 #include "answer/Sealed.h"
 
 #include <argon2.h>
+extern "C" {
+#include <core.h>
+}
 
 #include <algorithm>
 
@@ -53,46 +56,106 @@ std::optional<std::string_view> RefusedParameters(const SealParameters& p) {
   return std::nullopt;
 }
 
-SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt) {
-  if (RefusedParameters(parameters)) throw Exception(kRefused);
-  // The password is the answer's units as typed, in UTF-16LE.
+// What a derivation keeps between its steps: its inputs, which the library
+// reads through the context, the memory it fills, and where it is.
+struct SealDerivation::Work {
   std::array<std::uint8_t, 2 * 64> password{};
-  const std::size_t units = std::min(answer.size(), password.size() / 2);
-  for (std::size_t i = 0; i < units; ++i) {
-    password[2 * i] = static_cast<std::uint8_t>(answer[i] & 0xFF);
-    password[2 * i + 1] = static_cast<std::uint8_t>(answer[i] >> 8);
-  }
+  SealSalt salt{};
   std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
-  SealSalt saltCopy = salt;
   argon2_context context{};
-  context.out = out.data();
-  context.outlen = static_cast<std::uint32_t>(out.size());
-  context.pwd = password.data();
-  context.pwdlen = static_cast<std::uint32_t>(2 * units);
-  context.salt = saltCopy.data();
-  context.saltlen = static_cast<std::uint32_t>(saltCopy.size());
-  context.ad = reinterpret_cast<std::uint8_t*>(const_cast<char*>(kSealContext));
-  context.adlen = sizeof kSealContext - 1;
-  context.t_cost = parameters.passes;
-  context.m_cost = parameters.memoryKiB;
-  context.lanes = parameters.lanes;
-  context.threads = 1;
-  context.version = ARGON2_VERSION_13;
-  context.flags = ARGON2_FLAG_CLEAR_PASSWORD;
-  const int result = argon2id_ctx(&context);
+  argon2_instance_t instance{};
+  std::uint32_t pass = 0, slice = 0;
+  bool done = false;
+
+  ~Work() {
+    if (instance.memory) free_memory(&context, reinterpret_cast<std::uint8_t*>(instance.memory),
+                                     instance.memory_blocks, sizeof(block));
+    Wipe(password);
+    Wipe(out);
+  }
+};
+
+// The library's own Argon2id (argon2_ctx) in its steps: the inputs checked,
+// the memory's size set, the first blocks made; then a slice at a time.
+SealDerivation::SealDerivation(TextView answer, const SealParameters& parameters, const SealSalt& salt)
+    : work_(std::make_unique<Work>()) {
+  if (RefusedParameters(parameters)) throw Exception(kRefused);
+  Work& w = *work_;
+  // The password is the answer's units as typed, in UTF-16LE.
+  const std::size_t units = std::min(answer.size(), w.password.size() / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    w.password[2 * i] = static_cast<std::uint8_t>(answer[i] & 0xFF);
+    w.password[2 * i + 1] = static_cast<std::uint8_t>(answer[i] >> 8);
+  }
+  w.salt = salt;
+  argon2_context& c = w.context;
+  c.out = w.out.data();
+  c.outlen = static_cast<std::uint32_t>(w.out.size());
+  c.pwd = w.password.data();
+  c.pwdlen = static_cast<std::uint32_t>(2 * units);
+  c.salt = w.salt.data();
+  c.saltlen = static_cast<std::uint32_t>(w.salt.size());
+  c.ad = reinterpret_cast<std::uint8_t*>(const_cast<char*>(kSealContext));
+  c.adlen = sizeof kSealContext - 1;
+  c.t_cost = parameters.passes;
+  c.m_cost = parameters.memoryKiB;
+  c.lanes = parameters.lanes;
+  c.threads = 1;
+  c.version = ARGON2_VERSION_13;
+  c.flags = ARGON2_FLAG_CLEAR_PASSWORD;
+  int result = validate_inputs(&c);
+  if (result == ARGON2_OK) {
+    const std::uint32_t segment = std::max(c.m_cost, 2 * ARGON2_SYNC_POINTS * c.lanes) / (c.lanes * ARGON2_SYNC_POINTS);
+    argon2_instance_t& i = w.instance;
+    i.version = c.version;
+    i.passes = c.t_cost;
+    i.memory_blocks = segment * c.lanes * ARGON2_SYNC_POINTS;
+    i.segment_length = segment;
+    i.lane_length = segment * ARGON2_SYNC_POINTS;
+    i.lanes = c.lanes;
+    i.threads = 1;
+    i.type = Argon2_id;
+    result = initialize(&i, &c);
+  }
   if (result != ARGON2_OK) {
     throw Exception(result == ARGON2_MEMORY_ALLOCATION_ERROR
                         ? "There is not enough memory to check this puzzle's answer."
                         : "This puzzle's answer could not be checked.");
   }
+}
+
+SealDerivation::~SealDerivation() = default;
+
+bool SealDerivation::Step() {
+  Work& w = *work_;
+  if (w.done) return false;
+  for (std::uint32_t lane = 0; lane < w.instance.lanes; ++lane) {
+    fill_segment(&w.instance, {w.pass, lane, static_cast<std::uint8_t>(w.slice), 0});
+  }
+  if (++w.slice == ARGON2_SYNC_POINTS) w.slice = 0, ++w.pass;
+  if (w.pass < w.instance.passes) return true;
+  finalize(&w.context, &w.instance);  // the tag, and the memory wiped and freed
+  w.instance.memory = nullptr;
+  w.done = true;
+  return false;
+}
+
+SealKey SealDerivation::Key() const {
+  const Work& w = *work_;
   SealKey key;
-  std::copy_n(out.begin(), kSealVerifierBytes, key.verifier.begin());
+  std::copy_n(w.out.begin(), kSealVerifierBytes, key.verifier.begin());
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
     const std::size_t at = kSealVerifierBytes + 2 * i;
-    key.keystream[i] = static_cast<char16_t>(out[at] | out[at + 1] << 8);
+    key.keystream[i] = static_cast<char16_t>(w.out[at] | w.out[at + 1] << 8);
   }
-  Wipe(out);
   return key;
+}
+
+SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt) {
+  SealDerivation derivation(answer, parameters, salt);
+  while (derivation.Step()) {
+  }
+  return derivation.Key();
 }
 
 std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
@@ -130,13 +193,13 @@ std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits&
 }
 
 std::optional<Seal> BuiltInSeal() {
-  const SealBlock& block = *kSealBlockAddress;
+  const SealBlock& stamped = *kSealBlockAddress;
   const WordsBlock& words = *kWordsBlockAddress;
   MessageUnits message;
   std::copy_n(words.message, kMessageUnits, message.begin());
-  const TextView kind(block.kind, kSealKindUnits);
+  const TextView kind(stamped.kind, kSealKindUnits);
   if (kind == TextView(kPiecesKind)) return std::nullopt;
-  std::optional<Seal> seal = ReadSeal(kind, TextView(block.fields, kSealFieldUnits), message);
+  std::optional<Seal> seal = ReadSeal(kind, TextView(stamped.fields, kSealFieldUnits), message);
   if (!seal) throw Exception("This puzzle's file is damaged: its seal does not read.");
   if (RefusedParameters(seal->parameters)) throw Exception(kRefused);
   return seal;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -53,6 +54,28 @@ struct SealKey {
 // Argon2id of `answer` under the parameters and salt. Throws Exception if the
 // parameters are refused or the work area cannot be had.
 SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const SealSalt& salt);
+
+// The same, a slice of one pass at a time (a quarter of the memory; eight
+// steps at two passes): a program with no thread to give it draws between
+// the steps. The work area is allocated as it starts, once, and wiped and
+// given back when it ends or is dropped half done.
+class SealDerivation {
+ public:
+  // Throws Exception as DeriveSealKey does.
+  SealDerivation(TextView answer, const SealParameters& parameters, const SealSalt& salt);
+  ~SealDerivation();
+  SealDerivation(const SealDerivation&) = delete;
+  SealDerivation& operator=(const SealDerivation&) = delete;
+
+  // Fills the next slice; false once the last is filled and the key made.
+  bool Step();
+  // The key, once Step has said it is done.
+  SealKey Key() const;
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
 
 // The message, if `key` is the answer's.
 std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key);

@@ -55,6 +55,9 @@ add_library(argon2ref STATIC
   "${argon2_src}/argon2.c" "${argon2_src}/core.c" "${argon2_src}/ref.c" "${argon2_src}/blake2/blake2b.c"
   "${CMAKE_CURRENT_LIST_DIR}/argon2/no-encoding.c")
 target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_dir}/package/argon2/include")
+# Its own steps too (core.h: initialize, fill_segment, finalize), for a check
+# that runs a slice of a pass at a time.
+target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_src}")
 target_compile_definitions(argon2ref PRIVATE ARGON2_NO_THREADS)
 target_compile_options(argon2ref PRIVATE -w)
 # Its speed is the puzzle's: the passes over memory (ref.c) are optimised for

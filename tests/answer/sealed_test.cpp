@@ -96,6 +96,55 @@ TEST(Seal, HidesTheMessageAndDependsOnSaltAndParameters) {
   EXPECT_EQ(OpenSealedAnswer(u"Tolvane-Demo-15", moved), std::nullopt);
 }
 
+// The derivation runs the library's steps itself, a slice at a time: the
+// library's own one call is the oracle, for the same password (the units in
+// UTF-16LE), salt, associated data and output.
+TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
+  const struct {
+    SealParameters parameters;
+    TextView answer;
+  } cases[] = {{{64, 1, 1}, u"Tolvane-Demo-15"}, {{1000, 3, 1}, u"灯塔的钥匙藏在北边的石阶下面"}, {{8, 2, 1}, u"x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameters.memoryKiB);
+    SealDerivation derivation(c.answer, c.parameters, kSalt);
+    std::uint32_t steps = 1;
+    while (derivation.Step()) ++steps;
+    EXPECT_EQ(steps, 4 * c.parameters.passes);
+    EXPECT_FALSE(derivation.Step()) << "done stays done";
+
+    std::array<std::uint8_t, 2 * 15> password{};
+    for (std::size_t i = 0; i < c.answer.size(); ++i) {
+      password[2 * i] = static_cast<std::uint8_t>(c.answer[i] & 0xFF);
+      password[2 * i + 1] = static_cast<std::uint8_t>(c.answer[i] >> 8);
+    }
+    std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
+    SealSalt salt = kSalt;
+    static const char ad[] = "sealed 15-unit puzzle answer, v1";
+    argon2_context context{};
+    context.out = out.data();
+    context.outlen = out.size();
+    context.pwd = password.data();
+    context.pwdlen = static_cast<std::uint32_t>(2 * c.answer.size());
+    context.salt = salt.data();
+    context.saltlen = salt.size();
+    context.ad = reinterpret_cast<std::uint8_t*>(const_cast<char*>(ad));
+    context.adlen = sizeof ad - 1;
+    context.t_cost = c.parameters.passes;
+    context.m_cost = c.parameters.memoryKiB;
+    context.lanes = context.threads = 1;
+    context.version = ARGON2_VERSION_13;
+    ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
+    const SealKey key = derivation.Key();
+    EXPECT_EQ(Hex(key.verifier.data(), key.verifier.size()), Hex(out.data(), kSealVerifierBytes));
+    EXPECT_EQ(key.keystream[0], out[kSealVerifierBytes] | out[kSealVerifierBytes + 1] << 8);
+    EXPECT_EQ(key.keystream[kMessageUnits - 1], out[out.size() - 2] | out[out.size() - 1] << 8);
+  }
+  // Dropped half done, as a check for a text since changed is: its memory
+  // goes back (the sanitizers' run would report it lost).
+  SealDerivation dropped(u"Tolvane-Demo-15", {19456, 2, 1}, kSalt);
+  EXPECT_TRUE(dropped.Step());
+}
+
 TEST(Seal, FieldsReadBack) {
   const Seal seal = MakeSeal(u"Tolvane-Demo-15", u"m", {4096, 2, 1}, kSalt);
   const Text fields = SealFields(seal);
