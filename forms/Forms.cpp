@@ -131,10 +131,11 @@ TApplication theApplication;
 
 TApplication* const Application = &theApplication;
 
-AsideOutcome layer::DoAsideWork(TAsideWork work, const Text& input) noexcept {
+std::optional<AsideOutcome> layer::DoAsideStep(TAsideWork& work) noexcept {
   AsideOutcome outcome;
   try {
-    outcome.result = work(input);
+    if (work.Step()) return std::nullopt;
+    outcome.result = work.Result();
     outcome.ok = true;
   } catch (const std::exception& error) {
     outcome.error = error.what();
@@ -144,8 +145,15 @@ AsideOutcome layer::DoAsideWork(TAsideWork work, const Text& input) noexcept {
   return outcome;
 }
 
-void RunAside(TAsideWork work, Text input, std::function<void(std::optional<Text> result)> done) {
-  backend::RunAside(work, std::move(input), [done = std::move(done)](const AsideOutcome& outcome) {
+AsideOutcome layer::DoAsideWork(TAsideWork& work) noexcept {
+  for (;;) {
+    if (std::optional<AsideOutcome> outcome = DoAsideStep(work)) return std::move(*outcome);
+  }
+}
+
+void RunAside(std::unique_ptr<TAsideWork> work,
+              std::function<void(std::optional<Text> result)> done) {
+  backend::RunAside(std::move(work), [done = std::move(done)](const AsideOutcome& outcome) {
     Application->Dispatch([&] {
       done(outcome.ok ? std::optional<Text>(outcome.result) : std::nullopt);
       if (!outcome.ok) throw Exception(outcome.error);

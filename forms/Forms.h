@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "basics/Text.h"
+#include "forms/AsideWork.h"
 #include "forms/FormDescription.h"
 
 class FormPeer;
@@ -123,17 +124,16 @@ class TApplication : public TObject {
 
 extern TApplication* const Application;
 
-// Work that takes long, run away from the windows: `work(input)` runs on a
-// thread of its own (in a page, which has one thread, in a turn of its own
-// once the windows are drawn), and `done` then gets its result on the
-// windows' thread, as an event. `work` is a plain function and its input a
-// text, so that another copy of the program could do it. If it
-// throws, `done` gets nothing and the error is then reported, as an event
-// handler's is. The windows stay live meanwhile; once work has run for about
-// 100 ms the mouse pointer shows the program is busy, and nothing else on
-// screen changes.
-using TAsideWork = Text (*)(const Text& input);
-void RunAside(TAsideWork work, Text input, std::function<void(std::optional<Text> result)> done);
+// Work that takes long, run away from the windows: its steps run on a thread
+// of their own (in a page, which has one thread, each in a turn of its own,
+// the first once the windows are drawn, so that keys are drawn between
+// them), and `done` then gets its result on the windows' thread, as an event.
+// If a step throws, `done` gets nothing and the error is then reported, as an
+// event handler's is. The windows stay live meanwhile; once work has run for
+// about 100 ms the mouse pointer shows the program is busy, and nothing else
+// on screen changes.
+void RunAside(std::unique_ptr<TAsideWork> work,
+              std::function<void(std::optional<Text> result)> done);
 
 // The standard message box: one OK button, no icon, titled with the
 // application's Title, centred on the screen, modal to the whole application.

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "basics/Text.h"
+#include "forms/AsideWork.h"
 #include "forms/FormDescription.h"
 
 // A field of the layer's, to a backend only a handle to give back to
@@ -19,7 +21,6 @@ class TEdit;
 
 // Work aside (Forms.h's RunAside) and what came of it: its result, or the
 // message of the error it threw.
-using TAsideWork = Text (*)(const Text& input);
 struct AsideOutcome {
   bool ok = false;
   Text result;
@@ -78,11 +79,12 @@ RunEnd Run(FormPeer& mainForm);
 // `owner` when there is one.
 void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* owner);
 
-// Runs layer::DoAsideWork(work, input) on a thread of its own (a page: in a
-// turn of its own), then calls `back` with what it gave, on
+// Runs layer::DoAsideWork(work) on a thread of its own (a page: its steps by
+// layer::DoAsideStep, each in a turn of its own), then calls `back` with what
+// it gave, on
 // the windows' thread. Keeps the busy pointer shown while any such work has
 // run for ~100 ms.
-void RunAside(TAsideWork work, Text input, AsideBack back);
+void RunAside(std::unique_ptr<TAsideWork> work, AsideBack back);
 
 // For the application's title: the running program's full path, its
 // directory separator, and the system's lower-case mapping.
@@ -100,7 +102,10 @@ namespace layer {
 void TextChanged(TEdit& owner);
 
 // Runs work aside, on whatever thread the backend gives it: never throws.
-AsideOutcome DoAsideWork(TAsideWork work, const Text& input) noexcept;
+// DoAsideWork runs every step; DoAsideStep one, and gives what came of the
+// work once it is done or has failed.
+AsideOutcome DoAsideWork(TAsideWork& work) noexcept;
+std::optional<AsideOutcome> DoAsideStep(TAsideWork& work) noexcept;
 
 // Runs the handler of a toolkit event as the layer runs every event: an error
 // escaping it is reported, not passed on through the toolkit's loop.

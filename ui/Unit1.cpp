@@ -27,9 +27,25 @@ void TForm1::edtPwdChange(TObject& /*Sender*/) {
 
 namespace {
 
-// A sealed puzzle's check, as work aside: the message for the answer, an
-// empty text for any other (no message is empty).
-Text OpenTheSeal(const Text& text) { return OpenSealedAnswer(text, *BuiltInSeal()).value_or(Text()); }
+// A sealed puzzle's check, as work aside, a slice of Argon2id's memory a
+// step: the message for the answer, an empty text for any other (no message
+// is empty).
+class SealCheck : public TAsideWork {
+ public:
+  explicit SealCheck(Text text) : text_(std::move(text)) {}
+
+  bool Step() override {
+    if (!derivation_)
+      derivation_ = std::make_unique<SealDerivation>(text_, seal_.parameters, seal_.salt);
+    return derivation_->Step();
+  }
+  Text Result() override { return OpenSeal(seal_, derivation_->Key()).value_or(Text()); }
+
+ private:
+  Text text_;
+  Seal seal_ = *BuiltInSeal();
+  std::unique_ptr<SealDerivation> derivation_;
+};
 
 }  // namespace
 
@@ -39,9 +55,10 @@ void TForm1::CheckSealed(Text text) {
     return;
   }
   checking_ = true;
-  RunAside(OpenTheSeal, std::move(text), [this, change = change_](std::optional<Text> message) {
-    SealedChecked(change, message && !message->empty() ? message : std::nullopt);
-  });
+  RunAside(std::make_unique<SealCheck>(std::move(text)),
+           [this, change = change_](std::optional<Text> message) {
+             SealedChecked(change, message && !message->empty() ? message : std::nullopt);
+           });
 }
 
 void TForm1::SealedChecked(unsigned change, const std::optional<Text>& message) {

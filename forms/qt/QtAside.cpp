@@ -28,12 +28,15 @@ void SetBusy(bool on) {
 
 }  // namespace
 
-void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
+void backend::RunAside(std::unique_ptr<TAsideWork> work, AsideBack back) {
   if (running++ == 0) {
     QTimer::singleShot(100, QApplication::instance(), [] { SetBusy(running > 0); });
   }
-  QThreadPool::globalInstance()->start([work, input = std::move(input), back = std::move(back)]() mutable {
-    AsideOutcome outcome = layer::DoAsideWork(work, input);
+  // The pool takes a task it can copy.
+  QThreadPool::globalInstance()->start([work = std::shared_ptr<TAsideWork>(std::move(work)),
+                                        back = std::move(back)]() mutable {
+    AsideOutcome outcome = layer::DoAsideWork(*work);
+    work.reset();  // its memory back at once
     QMetaObject::invokeMethod(QApplication::instance(), [outcome = std::move(outcome), back = std::move(back)] {
       if (--running == 0) SetBusy(false);
       back(outcome);

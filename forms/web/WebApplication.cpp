@@ -33,21 +33,24 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon,
 
 namespace {
 struct Job {
-  TAsideWork work;
-  Text input;
+  std::unique_ptr<TAsideWork> work;
   AsideBack back;
 };
 }  // namespace
 
-void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
-  auto* job = new Job{work, std::move(input), std::move(back)};
-  tolvane_web_run_aside(job);
+void backend::RunAside(std::unique_ptr<TAsideWork> work, AsideBack back) {
+  tolvane_web_run_aside(new Job{std::move(work), std::move(back)}, 1);
 }
 
-// Only the page's own code calls this, with a job of ours.
+// Only the page's own code calls this, with a job of ours: a step, and the
+// next in a turn of its own, until the work is done.
 void tolvane_aside_here(void* pointer) {
-  std::unique_ptr<Job> job(static_cast<Job*>(pointer));
-  job->back(layer::DoAsideWork(job->work, job->input));
+  auto* job = static_cast<Job*>(pointer);
+  std::optional<AsideOutcome> outcome = layer::DoAsideStep(*job->work);
+  if (!outcome) return tolvane_web_run_aside(job, 0);
+  std::unique_ptr<Job> done(job);
+  done->work.reset();  // its memory back at once
+  done->back(*outcome);
 }
 
 // ---- System queries ---------------------------------------------------------

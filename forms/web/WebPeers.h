@@ -29,13 +29,13 @@ void tolvane_web_show_box(const char16_t* text, int textLength, const char16_t* 
                           int titleLength, bool error);
 std::uint32_t* tolvane_web_page_path();
 std::uint32_t* tolvane_web_lower_case(const char16_t* text, int textLength);
-void tolvane_web_run_aside(void* job);
+void tolvane_web_run_aside(void* job, int afterFrame);
 
 // ---- The page calls the program ----
 
 // After each change of a field's text, with the field's number.
 EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field);
-// Work aside, in a turn of the page's own, with the job RunAside gave.
+// A step of work aside, in a turn of the page's own, with the job RunAside gave.
 EMSCRIPTEN_KEEPALIVE void tolvane_aside_here(void* job);
 
 }  // extern "C"

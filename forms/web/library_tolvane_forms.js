@@ -192,10 +192,12 @@ mergeInto(LibraryManager.library, {
   // ---- Work aside ----
 
   // The page runs the program on its one thread: work aside waits until the
-  // change that asked for it is on screen, then runs in a turn of its own.
+  // change that asked for it is on screen, then runs a step a turn, so that
+  // keys typed meanwhile are drawn between the steps.
   tolvane_web_run_aside__deps: ['tolvane_aside_here'],
-  tolvane_web_run_aside: function (job) {
-    requestAnimationFrame(() => setTimeout(() => _tolvane_aside_here(job), 0));
+  tolvane_web_run_aside: function (job, afterFrame) {
+    const step = () => setTimeout(() => _tolvane_aside_here(job), 0);
+    if (afterFrame) requestAnimationFrame(step); else step();
   },
 
   tolvane_web_lower_case__deps: ['$toProgram', '$fromProgram'],

@@ -16,8 +16,7 @@ constexpr UINT_PTR kBusyTimer = 1;
 constexpr UINT kBusyDelayMs = 100;
 
 struct Job {
-  TAsideWork work;
-  Text input;
+  std::unique_ptr<TAsideWork> work;
   AsideBack back;
   AsideOutcome outcome;
 };
@@ -77,7 +76,8 @@ HWND Postbox() {
 
 DWORD WINAPI RunJob(void* parameter) {
   auto* job = static_cast<Job*>(parameter);
-  job->outcome = layer::DoAsideWork(job->work, job->input);
+  job->outcome = layer::DoAsideWork(*job->work);
+  job->work.reset();  // its memory back at once
   // The window lives as long as the program: the post cannot fail but for a
   // full queue, and then the result is dropped with the job.
   if (!PostMessageW(postbox, kWmAsideDone, 0, reinterpret_cast<LPARAM>(job))) delete job;
@@ -88,9 +88,9 @@ DWORD WINAPI RunJob(void* parameter) {
 
 bool AsideBusy() { return busy; }
 
-void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
+void backend::RunAside(std::unique_ptr<TAsideWork> work, AsideBack back) {
   HWND window = Postbox();
-  auto job = std::make_unique<Job>(Job{work, std::move(input), std::move(back), {}});
+  auto job = std::make_unique<Job>(Job{std::move(work), std::move(back), {}});
   HANDLE thread = CreateThread(nullptr, 0, RunJob, job.get(), 0, nullptr);
   if (!thread) Fail("CreateThread");
   job.release();

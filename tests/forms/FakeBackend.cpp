@@ -66,9 +66,9 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon, Fo
 }
 
 // At once, on the caller's thread: the layer's own rules are what is tested.
-void backend::RunAside(TAsideWork work, Text input, AsideBack back) {
+void backend::RunAside(std::unique_ptr<TAsideWork> work, AsideBack back) {
   ++Fake().asideRuns;
-  back(layer::DoAsideWork(work, input));
+  back(layer::DoAsideWork(*work));
 }
 
 Text backend::ModulePath() { return kFakeModulePath; }

@@ -92,15 +92,36 @@ TEST_F(Layer, HandlerThatReturnsBringsNoBox) {
   EXPECT_TRUE(Fake().boxes.empty());
 }
 
-// Work aside hands its result to `done`; an error it throws is reported as
-// an event handler's is, once `done` has heard that there is no result.
-Text Doubled(const Text& input) { return input + input; }
-Text Failing(const Text&) { throw Exception("Out of memory for the check."); }
+// Work aside runs every step, then hands its result to `done`; an error a
+// step throws is reported as an event handler's is, once `done` has heard
+// that there is no result.
+class Doubling : public TAsideWork {
+ public:
+  Doubling(Text input, int steps, int& stepped)
+      : input_(std::move(input)), steps_(steps), stepped_(stepped) {}
+  bool Step() override { return ++stepped_ < steps_; }
+  Text Result() override { return input_ + input_; }
+
+ private:
+  Text input_;
+  int steps_;
+  int& stepped_;
+};
+
+class Failing : public TAsideWork {
+ public:
+  bool Step() override { throw Exception("Out of memory for the check."); }
+  Text Result() override { return u"never"; }
+};
 
 TEST_F(Layer, WorkAsideHandsOnItsResultOrReportsItsError) {
   std::vector<std::optional<Text>> results;
-  RunAside(Doubled, u"ab", [&](std::optional<Text> result) { results.push_back(result); });
-  RunAside(Failing, u"ab", [&](std::optional<Text> result) { results.push_back(result); });
+  int stepped = 0;
+  RunAside(std::make_unique<Doubling>(u"ab", 3, stepped),
+           [&](std::optional<Text> result) { results.push_back(result); });
+  EXPECT_EQ(stepped, 3);
+  RunAside(std::make_unique<Failing>(),
+           [&](std::optional<Text> result) { results.push_back(result); });
   EXPECT_EQ(Fake().asideRuns, 2);
   EXPECT_EQ(results, (std::vector<std::optional<Text>>{u"abab", std::nullopt}));
   ASSERT_EQ(Fake().boxes.size(), 1u);
