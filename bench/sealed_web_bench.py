@@ -5,9 +5,10 @@
     web-bench preset (as the page's code is built) and by the bench preset,
     run in turns, three times each; the medians and their ratio (goal: at
     most 2x);
-  - the page's longest turn during a check, in the demo page stamped with the
-    test suite's sealed puzzle: a key typed then is drawn only after it (goal:
-    a key drawn within 50 ms); the median and the longest of 15 checks.
+  - the longest time between two frames during a check, in the demo page
+    stamped with the test suite's sealed puzzle: a key typed then is drawn in
+    the next frame (goal: within 50 ms); the median and the longest of 15
+    checks.
 usage: bench/sealed_web_bench.py [WEB_BENCH_BUILD] [BENCH_BUILD]
   (defaults: build/web-bench, build/bench)"""
 import os
@@ -47,11 +48,11 @@ def sealed_fixture():
     return values
 
 
-def key_during_check(driver, work):
-    """The page's longest turn in each of TRIES checks, in ms: a key typed
-    during a check is drawn only after it. (A key's own event time cannot
-    show this: a key sent through the driver is stamped when the page takes
-    it.)"""
+def frames_during_check(driver, work):
+    """The longest time between two frames while each of TRIES checks runs, in
+    ms: a key typed during a check is drawn in the next frame. (A key's own
+    event time cannot show this: a key sent through the driver is stamped
+    when the page takes it.)"""
     fixture = sealed_fixture()
     page = os.path.join(work, "Tolvane.html")
     subprocess.run([os.path.join(WEB, "host/tools/tolvane-stamp"), "--sealed", "--caption",
@@ -60,16 +61,21 @@ def key_during_check(driver, work):
     driver.get("file://" + page)
     driver.execute_script("""return new Promise((done) => { const t = () =>
       document.activeElement.tagName === 'INPUT' ? done() : setTimeout(t, 20); t(); })""")
-    driver.execute_script("""window.turns = [];
-      new PerformanceObserver((list) => { for (const e of list.getEntries()) window.turns.push(e.duration); })
-        .observe({type: 'longtask'});""")
     wrong = fixture["SEALED_WRONG"]
     longest = []
     for _ in range(TRIES):
-        driver.execute_script("document.querySelector('input').value = arguments[0]; window.turns = [];", wrong[:14])
+        driver.execute_script("""document.querySelector('input').value = arguments[0];
+          window.frames = []; window.framing = true;
+          const frame = () => {
+            window.frames.push(performance.now());
+            if (window.framing) requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);""", wrong[:14])
         ActionChains(driver).send_keys(wrong[14]).perform()
-        driver.execute_script("return new Promise((done) => setTimeout(done, 400))")
-        longest.append(max(driver.execute_script("return window.turns") or [0]))
+        gaps = driver.execute_script("""return new Promise((done) => setTimeout(() => {
+          window.framing = false; const f = window.frames;
+          done(f.slice(1).map((t, i) => t - f[i])); }, 400))""")
+        longest.append(max(gaps))
     return longest
 
 
@@ -93,7 +99,7 @@ def main():
               window.lines.some((l) => l.startsWith('start-up')) ? done(window.lines.join('\\n')) : setTimeout(t, 50);
               t(); })""")
             web.append(ours(text))
-        turns = key_during_check(driver, work)
+        gaps = frames_during_check(driver, work)
         version = driver.capabilities.get("browserVersion", "?")
     finally:
         driver.quit()
@@ -102,8 +108,9 @@ def main():
     print(f"  the page's code in Chromium {version}  {a:8.1f} ms")
     print(f"  the native build               {b:8.1f} ms")
     print(f"  ratio                          {a / b:8.2f}  (goal: at most 2)")
-    print(f"the page's longest turn during a check, which a key typed then waits for ({len(turns)} checks):")
-    print(f"  median {statistics.median(turns):.1f} ms, longest {max(turns):.1f} ms (goal: a key drawn within 50 ms)")
+    print(f"the longest time between two frames during a check, in which a key typed then is drawn "
+          f"({len(gaps)} checks):")
+    print(f"  median {statistics.median(gaps):.1f} ms, longest {max(gaps):.1f} ms (goal: a key drawn within 50 ms)")
 
 
 if __name__ == "__main__":
