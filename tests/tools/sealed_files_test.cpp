@@ -8,6 +8,7 @@
 
 #include "tests/support/DigestBlockFixture.h"
 #include "tools/check/PuzzleCheck.h"
+#include "tools/core/Hex.h"
 #include "tools/recipe/PuzzleRecipe.h"
 #include "tools/stamp/Stamp.h"
 
@@ -109,6 +110,33 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
       CheckPuzzleFile(puzzle, "f", PiecesProgram(), std::nullopt, {}, {}, Language::kEnglish);
   ASSERT_FALSE(unsealed.faults.empty());
   EXPECT_NE(unsealed.faults[0].find("not sealed"), std::string::npos) << unsealed.faults[0];
+}
+
+// A sealed puzzle's file holds no piece's MD5, in any of the forms a search
+// would start from. The answer's pieces fold to "???????" and "????"; their
+// digests as Python's hashlib gives them.
+TEST(SealedFiles, TheCheckFindsAPiecesMd5AnywhereInTheFile) {
+  const Puzzle puzzle{std::string(96, '0'), kAnswer, {}, kWords, SealFor(kAnswer, kWords, kChoice)};
+  std::string wide;
+  for (char c : std::string("980017891FF67CF8A20F23AA810E7B5A")) wide += {c, '\0'};
+  const struct {
+    const char* name;
+    std::string planted, says;
+  } cases[] = {
+      {"piece 1, upper case, UTF-16LE", wide, "the MD5 of piece 1 of the answer (UTF-16LE)"},
+      {"piece 2, lower case", "e94f0bfab8c987a7437ba4e1697c1cc0",
+       "the MD5 of piece 2 of the answer (UTF-8)"},
+      {"piece 3, its bytes", *DecodeHex("e94f0bfab8c987a7437ba4e1697c1cc0"),
+       "the MD5 of piece 3 of the answer (bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PuzzleCheck check = CheckPuzzleFile(puzzle, "f", SealedProgram() + c.planted,
+                                              std::nullopt, {}, {}, Language::kEnglish);
+    std::string faults;
+    for (const std::string& fault : check.faults) faults += fault + "\n";
+    EXPECT_NE(faults.find(c.says), std::string::npos) << faults;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 void AddSourceHashes(const std::filesystem::path& path, SourceHashes& hashes);
 
 // Each note as "note BASE: ..." and each fault as "FAIL NAME: ...", or one
-// "ok" line; every word from a file shown as Printable, none a control.
+// "ok" line that says what was compared (a sealed puzzle has a seal where
+// the other kind has digests); every word from a file shown as Printable,
+// none a control.
 void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check,
-                std::ostream& out);
+                bool sealed, std::ostream& out);

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    PrintCheck(path.filename().string(), path.string(), check, std::cout);
+    PrintCheck(path.filename().string(), path.string(), check, /*sealed=*/false, std::cout);
     failed += !check.faults.empty();
   }
   Wipe(puzzle.answer);

@@ -288,7 +288,8 @@ int Make(MakeOptions o) {
                                      {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
   give_up(0);
   for (const std::string& refusal : made.refusals) std::cerr << "FAIL " << refusal << "\n";
-  for (const auto& [name, check] : made.checks) PrintCheck(name, name, check, std::cerr);
+  for (const auto& [name, check] : made.checks)
+    PrintCheck(name, name, check, o.seal.has_value(), std::cerr);
   for (const PuzzleFile& file : made.files) {
     if (!WriteNew(o.out / file.name, file.bytes)) {
       std::cerr << "FAIL " << (o.out / file.name).string() << ": cannot be written\n";
