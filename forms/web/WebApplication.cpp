@@ -50,6 +50,7 @@ void tolvane_aside_here(void* pointer) {
   if (!outcome) return tolvane_web_run_aside(job, 0);
   std::unique_ptr<Job> done(job);
   done->work.reset();  // its memory back at once
+  tolvane_web_aside_done();
   done->back(*outcome);
 }
 

@@ -29,7 +29,8 @@ void tolvane_web_show_box(const char16_t* text, int textLength, const char16_t* 
                           int titleLength, bool error);
 std::uint32_t* tolvane_web_page_path();
 std::uint32_t* tolvane_web_lower_case(const char16_t* text, int textLength);
-void tolvane_web_run_aside(void* job, int afterFrame);
+void tolvane_web_run_aside(void* job, int first);
+void tolvane_web_aside_done();
 
 // ---- The page calls the program ----
 

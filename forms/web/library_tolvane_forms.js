@@ -193,11 +193,24 @@ mergeInto(LibraryManager.library, {
 
   // The page runs the program on its one thread: work aside waits until the
   // change that asked for it is on screen, then runs a step a turn, so that
-  // keys typed meanwhile are drawn between the steps.
-  tolvane_web_run_aside__deps: ['tolvane_aside_here'],
-  tolvane_web_run_aside: function (job, afterFrame) {
+  // keys typed meanwhile are drawn between the steps. Once work has run for
+  // 100 ms the pointer shows the page is busy, until no work is left.
+  $TolvaneAside: {running: 0, timer: 0},
+  tolvane_web_run_aside__deps: ['tolvane_aside_here', '$TolvaneAside'],
+  tolvane_web_run_aside: function (job, first) {
     const step = () => setTimeout(() => _tolvane_aside_here(job), 0);
-    if (afterFrame) requestAnimationFrame(step); else step();
+    if (!first) return step();
+    if (TolvaneAside.running++ === 0) {
+      TolvaneAside.timer = setTimeout(() => document.documentElement.classList.add('busy'), 100);
+    }
+    requestAnimationFrame(step);
+  },
+
+  tolvane_web_aside_done__deps: ['$TolvaneAside'],
+  tolvane_web_aside_done: function () {
+    if (--TolvaneAside.running > 0) return;
+    clearTimeout(TolvaneAside.timer);
+    document.documentElement.classList.remove('busy');
   },
 
   tolvane_web_lower_case__deps: ['$toProgram', '$fromProgram'],

@@ -10,7 +10,8 @@ Prints PASS/FAIL per check; exits 1 if any failed.
   web_e2e.py --page Tolvane.html --error-page error_report_app.html --icon 32.png
              --axe axe.min.js --out DIR [--bridge-page bridge_app.html]
   web_e2e.py --page PAGE --accepts ANSWER --rejects TEXT   (a custom puzzle)
-             [--message-holds WORDS] [--keys-during-check]  (its box, its typing)"""
+             [--message-holds WORDS] [--keys-during-check]  (its box, its typing)
+  web_e2e.py --page PAGE --busy-pointer TEXT   (a long check's busy pointer)"""
 import argparse
 import base64
 import json
@@ -460,6 +461,20 @@ def custom_puzzle(args):
     page.close()
 
 
+def busy_pointer(args):
+    """A check that runs long (a page whose seal asks ten passes): the busy
+    pointer shows over the field once it has run a while, and goes when the
+    check is done; a wrong answer still gets no box."""
+    page = Page("file://" + os.path.abspath(args.page))
+    pointer = "return getComputedStyle(document.querySelector('input')).cursor"
+    check("no busy pointer before a check", page.js(pointer) != "progress", page.js(pointer))
+    page.paste(args.busy_pointer)
+    check("the busy pointer shows while a long check runs", page.wait(lambda: page.js(pointer) == "progress", 5))
+    check("and goes once it is done", page.wait(lambda: page.js(pointer) != "progress", 20))
+    check("a wrong answer still gets no box", page.boxes() == 0)
+    page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
@@ -472,8 +487,11 @@ def main():
     parser.add_argument("--rejects", action="append", default=[])
     parser.add_argument("--message-holds")
     parser.add_argument("--keys-during-check", action="store_true")
+    parser.add_argument("--busy-pointer", metavar="TEXT", help="paste TEXT and watch the pointer")
     args = parser.parse_args()
-    if args.accepts:
+    if args.busy_pointer:
+        busy_pointer(args)
+    elif args.accepts:
         custom_puzzle(args)
     else:
         main_tests(args)
