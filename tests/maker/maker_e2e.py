@@ -31,7 +31,9 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from browsers import open_browser, served  # noqa: E402
 
-ANSWER = "Navigation-2024"  # its piece "2024" is in the demo exe by chance
+# Its piece "Info" is in the demo exe by chance: every Windows program's
+# version record names its "StringFileInfo" and "VarFileInfo" (in UTF-16).
+ANSWER = "Navigation-Info"
 DEMO = "Tolvane-Demo-15"
 FAILS = []
 

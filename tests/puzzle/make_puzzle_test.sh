@@ -121,15 +121,16 @@ expect "--check: a changed byte is found (exit $?)" \
   grep -q "^changed   changed.exe: the program's .* was changed (.*byte 4,096 (0x1000)" "$work/check.log"
 expect "--check: and it says not to run it" grep -q "^Changed: do not run it$" "$work/check.log"
 
-# Chance is not a leak: an ordinary answer whose piece "2024" is in the demo
-# exe by chance is made, the piece noted.
-printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/navigation" >"$work/out.log" 2>"$work/err.log"
-expect "Navigation-2024 is made (exit $?)" test -f "$work/navigation/SHA256SUMS"
+# Chance is not a leak: an ordinary answer whose piece "Info" is in the demo
+# exe by chance (every Windows program's version record names its
+# "StringFileInfo", in UTF-16) is made, the piece noted.
+printf 'Navigation-Info' | "$src/make-puzzle.sh" --out "$work/navigation" >"$work/out.log" 2>"$work/err.log"
+expect "Navigation-Info is made (exit $?)" test -f "$work/navigation/SHA256SUMS"
 expect "its chance piece in Tolvane.exe is noted, not failed" \
   grep -q "note Tolvane.exe: .*piece 3 of the answer.*chance" "$work/err.log"
 expect "its exe is the demo build stamped: it holds the new digests" \
   test "$("$src/build/puzzle/tool/tools/tolvane-stamp" --read "$work/navigation/Tolvane.exe")" = \
-       "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf 2024 | md5sum | cut -c1-32)"
+       "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf Info | md5sum | cut -c1-32)"
 
 # The author's words: the thread's Lantern 3, then a message from a file with
 # a line break and a backslash (through the Linux build's cache, which keeps
