@@ -301,6 +301,8 @@ def strength_rows(args, b):
                                        parseFloat(r.querySelector('.bar span').style.width)]),
                   verdict: document.getElementById('verdict').textContent,
                   grade: document.getElementById('verdict').classList[1],
+                  advice: document.getElementById('seal-advice').hidden ? '' :
+                          document.getElementById('seal-advice').textContent,
                   text: document.getElementById('strength').textContent}""")
         tool = subprocess.run([args.digests_tool, "--no-recipe"], input=answer.encode(),
                               capture_output=True).stdout.decode()
@@ -319,6 +321,8 @@ def strength_rows(args, b):
         grade = verdict.split(":")[0].lower()
         check(f"strength of {answer}: the verdict is the tool's, in words, not colour alone",
               page["grade"] == grade and page["verdict"].endswith(verdict), (page["grade"], page["verdict"]))
+        check(f"strength of {answer}: sealing is advised when the grade is short of strong, only then",
+              page["advice"].startswith("Seal it") == (page["grade"] != "strong"), (page["grade"], page["advice"]))
         widths = [width for _, _, width in page["rows"]]
         # Piece 1 is the longest search but where a search reads it as a
         # common word ("Lantern"), which makes it the shortest.

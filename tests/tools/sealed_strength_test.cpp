@@ -60,4 +60,19 @@ TEST(SealedStrength, ReportIsReadableAndAlwaysWarns) {
   EXPECT_NE(digits.find("2,058 years"), std::string::npos) << digits;
 }
 
+// The usual kind's report points to sealing whenever its grade is short of
+// strong, and only then.
+TEST(SealedStrength, AdviceToSealFollowsTheUsualKindsGrade) {
+  const struct {
+    TextView answer;
+    bool advised;
+  } cases[] = {{u"Tolvane-Demo-15", true}, {u"Lanterns3Blue42", true}, {u"Zq8#xW!p9&Lm2@K", false}};
+  for (const auto& c : cases) {
+    const Strength pieces = MeasureStrength(c.answer, 1, Language::kEnglish);
+    SCOPED_TRACE(testing::Message() << "grade " << static_cast<int>(GradeOf(pieces)));
+    EXPECT_EQ(!SealAdvice(pieces, Language::kEnglish).empty(), c.advised);
+    EXPECT_EQ(!SealAdvice(pieces, Language::kChinese).empty(), c.advised);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "answer/Sealed.h"
 #include "basics/Text.h"
 #include "tools/core/Language.h"
+#include "tools/digests/Strength.h"
 
 struct SealedStrength {
   std::string characters;  // the classes the answer draws on, in words
@@ -25,3 +26,7 @@ SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& para
 // The report, several lines, each ending in a line break: the figures, the
 // published rate they rest on, and the warning about guessable answers.
 std::string SealedStrengthReport(const SealedStrength& strength, Language language);
+
+// Beside the usual kind's grade, short of strong: that sealing the answer is
+// the way on, in a sentence. Empty for a strong answer.
+std::string SealAdvice(const Strength& pieces, Language language);

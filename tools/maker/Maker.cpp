@@ -106,6 +106,7 @@ void PutStrength(const Strength& s, Language l) {
   static constexpr const char* kGrades[] = {"weak", "fair", "strong"};
   PutText("grade", kGrades[static_cast<int>(GradeOf(s))]);
   PutText("note", RatesNote(s, l));
+  PutText("sealAdvice", SealAdvice(s, l));
   tolvane_maker_close();
 }
 

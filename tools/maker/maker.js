@@ -48,6 +48,7 @@ var TolvaneMaker = (function () {
     if (!strength) {
       $('total').textContent = l.measuring;
       $('verdict').textContent = '';
+      $('seal-advice').hidden = true;
       return;
     }
     $('strength-rows').replaceChildren(...strength.pieces.map((piece) => {
@@ -71,6 +72,8 @@ var TolvaneMaker = (function () {
     const icon = {weak: '\u2717 ', fair: '\u2022 ', strong: '\u2713 '}[strength.grade];
     $('verdict').textContent = icon + strength.verdict;
     $('verdict').className = 'verdict ' + strength.grade;
+    $('seal-advice').textContent = strength.sealAdvice;
+    $('seal-advice').hidden = !strength.sealAdvice;
     $('rates').textContent = strength.note;
   }
 

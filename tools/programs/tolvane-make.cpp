@@ -227,9 +227,9 @@ int Make(MakeOptions o) {
     std::cout << SealedStrengthReport(MeasureSealedStrength(*answer, o.seal->parameters, Language::kEnglish),
                                       Language::kEnglish)
               << '\n';
-  } else if (GradeOf(report.figures) != Grade::kStrong) {
-    std::cout << "Sealing it (--sealed) makes a search try the whole answer at once, at Argon2id's price for\n"
-                 "each guess.\n\n";
+  } else if (const std::string advice = SealAdvice(report.figures, Language::kEnglish);
+             !advice.empty()) {
+    std::cout << advice << " (--sealed)\n\n";
   }
   Words read = asked;
   if (o.seal) read.message.clear();  // sealed: read by no one without the answer
