@@ -81,9 +81,8 @@ void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* o
 
 // Runs layer::DoAsideWork(work) on a thread of its own (a page: its steps by
 // layer::DoAsideStep, each in a turn of its own), then calls `back` with what
-// it gave, on
-// the windows' thread. Keeps the busy pointer shown while any such work has
-// run for ~100 ms.
+// it gave, on the windows' thread. Keeps the busy pointer shown while any such
+// work has run for ~100 ms.
 void RunAside(std::unique_ptr<TAsideWork> work, AsideBack back);
 
 // For the application's title: the running program's full path, its
