@@ -64,12 +64,13 @@ struct SealDerivation::Work {
   std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
   argon2_context context{};
   argon2_instance_t instance{};
-  std::uint32_t pass = 0, slice = 0;
-  bool done = false;
+  std::uint32_t pass = 0, slice = 0;  // the next slice; pass == passes once done
 
   ~Work() {
-    if (instance.memory) free_memory(&context, reinterpret_cast<std::uint8_t*>(instance.memory),
-                                     instance.memory_blocks, sizeof(block));
+    if (instance.memory) {
+      free_memory(&context, reinterpret_cast<std::uint8_t*>(instance.memory), instance.memory_blocks,
+                  sizeof(block));
+    }
     Wipe(password);
     Wipe(out);
   }
@@ -105,7 +106,8 @@ SealDerivation::SealDerivation(TextView answer, const SealParameters& parameters
   c.flags = ARGON2_FLAG_CLEAR_PASSWORD;
   int result = validate_inputs(&c);
   if (result == ARGON2_OK) {
-    const std::uint32_t segment = std::max(c.m_cost, 2 * ARGON2_SYNC_POINTS * c.lanes) / (c.lanes * ARGON2_SYNC_POINTS);
+    const std::uint32_t segment =
+        std::max(c.m_cost, 2 * ARGON2_SYNC_POINTS * c.lanes) / (c.lanes * ARGON2_SYNC_POINTS);
     argon2_instance_t& i = w.instance;
     i.version = c.version;
     i.passes = c.t_cost;
@@ -128,7 +130,7 @@ SealDerivation::~SealDerivation() = default;
 
 bool SealDerivation::Step() {
   Work& w = *work_;
-  if (w.done) return false;
+  if (w.pass == w.instance.passes) return false;
   for (std::uint32_t lane = 0; lane < w.instance.lanes; ++lane) {
     fill_segment(&w.instance, {w.pass, lane, static_cast<std::uint8_t>(w.slice), 0});
   }
@@ -136,7 +138,6 @@ bool SealDerivation::Step() {
   if (w.pass < w.instance.passes) return true;
   finalize(&w.context, &w.instance);  // the tag, and the memory wiped and freed
   w.instance.memory = nullptr;
-  w.done = true;
   return false;
 }
 
@@ -205,8 +206,9 @@ std::optional<Seal> BuiltInSeal() {
   return seal;
 }
 
-bool Argon2idGivesRfcVector() {
-  std::array<std::uint8_t, 32> password, out;
+RfcTag Argon2idOfRfcVector() {
+  std::array<std::uint8_t, 32> password;
+  RfcTag out{};
   std::array<std::uint8_t, 16> salt;
   std::array<std::uint8_t, 8> secret;
   std::array<std::uint8_t, 12> ad;
@@ -227,10 +229,15 @@ bool Argon2idGivesRfcVector() {
   context.lanes = 4;
   context.threads = 1;
   context.version = ARGON2_VERSION_13;
-  static constexpr std::array<std::uint8_t, 32> kTag = {
+  if (argon2id_ctx(&context) != ARGON2_OK) out.fill(0);
+  return out;
+}
+
+bool Argon2idGivesRfcVector() {
+  static constexpr RfcTag kTag = {
       0x0d, 0x64, 0x0d, 0xf5, 0x8d, 0x78, 0x76, 0x6c, 0x08, 0xc0, 0x37, 0xa3, 0x4a, 0x8b, 0x53, 0xc9,
       0xd0, 0x1e, 0xf0, 0x45, 0x2d, 0x75, 0xb6, 0x5e, 0xb5, 0x25, 0x20, 0xe9, 0x6b, 0x01, 0xe6, 0x59};
-  return argon2id_ctx(&context) == ARGON2_OK && out == kTag;
+  return Argon2idOfRfcVector() == kTag;
 }
 
 bool ThisPuzzleIsSealed() {

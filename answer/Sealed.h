@@ -105,5 +105,8 @@ std::optional<Seal> BuiltInSeal();
 bool ThisPuzzleIsSealed();
 
 // RFC 9106, section 5.3 (four lanes, run one after another here, with a
-// secret and associated data): whether this build gives its tag.
+// secret and associated data): the tag this build gives (zeros if the
+// library refuses), and whether it is the RFC's.
+using RfcTag = std::array<std::uint8_t, 32>;
+RfcTag Argon2idOfRfcVector();
 bool Argon2idGivesRfcVector();

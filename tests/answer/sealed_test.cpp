@@ -24,33 +24,9 @@ std::string Hex(const std::uint8_t* bytes, std::size_t count) {
 // RFC 9106, section 5.3: Argon2id, version 0x13, four lanes (run one after
 // another in this build), with a secret and associated data.
 TEST(Argon2id, GivesTheRfcVector) {
-  std::array<std::uint8_t, 32> password, out;
-  std::array<std::uint8_t, 16> salt;
-  std::array<std::uint8_t, 8> secret;
-  std::array<std::uint8_t, 12> ad;
-  password.fill(0x01);
-  salt.fill(0x02);
-  secret.fill(0x03);
-  ad.fill(0x04);
-  argon2_context context{};
-  context.out = out.data();
-  context.outlen = out.size();
-  context.pwd = password.data();
-  context.pwdlen = password.size();
-  context.salt = salt.data();
-  context.saltlen = salt.size();
-  context.secret = secret.data();
-  context.secretlen = secret.size();
-  context.ad = ad.data();
-  context.adlen = ad.size();
-  context.t_cost = 3;
-  context.m_cost = 32;
-  context.lanes = 4;
-  context.threads = 1;
-  context.version = ARGON2_VERSION_13;
-  ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
-  EXPECT_EQ(Hex(out.data(), out.size()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
-  // The program's start-up check holds the same vector.
+  const RfcTag tag = Argon2idOfRfcVector();
+  EXPECT_EQ(Hex(tag.data(), tag.size()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
+  // The program's start-up check holds it to the same tag.
   EXPECT_TRUE(Argon2idGivesRfcVector());
 }
 
