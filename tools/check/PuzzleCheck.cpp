@@ -101,18 +101,14 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
     for (int i = 0; i < 3; ++i) {
       const HexDigest hex =
           PieceDigestHex(TextView(puzzle.answer).substr(kPieceStart[i], kPieceLength[i]));
-      const Text upper(hex.begin(), hex.end());
-      Text lower = upper;
-      for (char16_t& unit : lower)
-        unit = (unit >= u'A' && unit <= u'F') ? static_cast<char16_t>(unit + 32) : unit;
-      Secret secret{
-          Format(Say(l, "the MD5 of piece %d of the answer", "答案第 %d 段的 MD5"), i + 1), true,
-          Encoded(upper)};
-      if (lower != upper) {
-        for (Encoding& form : Encoded(lower)) secret.forms.push_back(std::move(form));
+      const std::string upper(hex.begin(), hex.end()), bytes = *DecodeHex(upper);
+      Secret secret{Format(Say(l, "the MD5 of piece %d of the answer", "答案第 %d 段的 MD5"), i + 1),
+                    true, {{"bytes", bytes}}};
+      for (const std::string& digits : {upper, LowerHex(bytes)}) {
+        for (Encoding& form : Encoded(Text(digits.begin(), digits.end()))) {
+          secret.forms.push_back(std::move(form));
+        }
       }
-      const std::string digits(upper.begin(), upper.end());
-      secret.forms.push_back({"bytes", *DecodeHex(digits)});
       secrets.push_back(std::move(secret));
     }
   }

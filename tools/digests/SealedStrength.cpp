@@ -93,8 +93,7 @@ std::string SealAdvice(const Strength& pieces, Language l) {
   if (GradeOf(pieces) == Grade::kStrong) return {};
   return Say(l,
              "Seal it: a sealed puzzle makes a search try the whole answer at once, at Argon2id's "
-             "price for "
-             "each guess, and keeps the message locked until it is solved.",
+             "price for each guess, and keeps the message locked until it is solved.",
              "建议封存：封存的谜题让搜索只能整个答案一起猜，每猜一次都要付出 Argon2id 的代价，"
              "而且消息在解出之前一直锁着。");
 }

@@ -28,8 +28,7 @@ void PrintCheck(const std::string& base, const std::string& name, const PuzzleCh
   if (check.faults.empty()) {
     out << "ok   " << Printable(name)
         << (sealed ? ": this puzzle's seal, which opens with the answer to its message; no answer, "
-                     "piece or "
-                     "piece's MD5\n"
+                     "piece or piece's MD5\n"
                    : ": this puzzle's digests, no other's, no answer or piece\n");
   }
 }
