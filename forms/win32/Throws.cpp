@@ -2,7 +2,7 @@
 // The helpers libstdc++'s containers call to throw. Its own are one object
 // that also brings the reference-counted std::string its standard
 // exceptions keep their message in, and, through that string, the random
-// device: some 20 KB of Tolvane.exe for errors no text in the field can
+// device: some 24 KB of Tolvane.exe for errors no text in the field can
 // cause (a string longer than the address space, a bad index). These throw
 // the program's own error with the same message, or std::bad_alloc where
 // memory ran out; the layer reports either as it reports every error.
