@@ -63,7 +63,13 @@ target_compile_options(argon2ref PRIVATE -w)
 # Its speed is the puzzle's: the passes over memory (ref.c) are optimised for
 # speed in every build type, small builds included. The rest runs for a few
 # microseconds a check and is built as the build type asks.
-set_source_files_properties("${argon2_src}/ref.c" PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O2>")
+# emcc keeps an -Os anywhere on the line as "inline nothing", whatever -O
+# comes after it: that alone made the page's check half again as slow.
+set(ref_speed -O2)
+if(EMSCRIPTEN)
+  list(APPEND ref_speed -sINLINING_LIMIT=0)
+endif()
+set_source_files_properties("${argon2_src}/ref.c" PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:${ref_speed}>")
 set_target_properties(argon2ref PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
 
 
