@@ -20,7 +20,7 @@ import tempfile
 
 from selenium.webdriver.common.action_chains import ActionChains
 
-from web_bench import chromium
+from web_bench import chromium, sealed_fixture, sealed_page
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/web-bench"))
@@ -37,31 +37,15 @@ def ours(text):
     return float(re.search(r"Tolvane's check\s+([\d.]+) ms", text).group(1))
 
 
-def sealed_fixture():
-    """The test suite's sealed puzzle: KEY=VALUE lines."""
-    values = {}
-    with open(os.path.join(ROOT, "tests/support/sealed-puzzle.sh"), encoding="utf-8") as f:
-        for line in f:
-            m = re.match(r"(\w+)='?([^']*)'?$", line.strip())
-            if m:
-                values[m.group(1)] = m.group(2)
-    return values
-
-
 def frames_during_check(driver, work):
     """The longest time between two frames while each of TRIES checks runs, in
     ms: a key typed during a check is drawn in the next frame. (A key's own
     event time cannot show this: a key sent through the driver is stamped
     when the page takes it.)"""
-    fixture = sealed_fixture()
-    page = os.path.join(work, "Tolvane.html")
-    subprocess.run([os.path.join(WEB, "host/tools/tolvane-stamp"), "--sealed", "--caption",
-                    fixture["SEALED_CAPTION"], fixture["SEALED_SEAL"], fixture["SEALED_UNITS"],
-                    os.path.join(WEB, "app/Tolvane.html"), page], check=True)
-    driver.get("file://" + page)
+    driver.get("file://" + sealed_page(WEB, work))
     driver.execute_script("""return new Promise((done) => { const t = () =>
       document.activeElement.tagName === 'INPUT' ? done() : setTimeout(t, 20); t(); })""")
-    wrong = fixture["SEALED_WRONG"]
+    wrong = sealed_fixture()["SEALED_WRONG"]
     longest = []
     for _ in range(TRIES):
         driver.execute_script("""document.querySelector('input').value = arguments[0];
