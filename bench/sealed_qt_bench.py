@@ -5,14 +5,15 @@ Xvfb with openbox: a key is sent through XTEST and the window's pixels are
 read until they are those of the field with that key in it (as first shown
 after a pause, the caret on). Each of TRIES rounds times a 14th key (no check
 running) and then a 16th, typed GAP after the 15th, while the check the 15th
-started runs. The puzzle is the test suite's sealed one
-asking ten passes instead of two, so that the check surely outlasts the key;
-its answer then opens nothing, which does not matter here.
+started runs. The puzzle is the test suite's sealed one asking ten passes
+instead of two, so that the check surely outlasts the key; its answer then
+opens nothing, which does not matter here.
 (goal: a key drawn within 50 ms while a check runs)
 usage: bench/sealed_qt_bench.py [LINUX_BUILD]   (default: build/bench)
 Needs Xvfb, openbox and xdotool."""
 import ctypes
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -161,6 +162,7 @@ def main():
         for process in reversed(started):
             process.terminate()
             process.wait()
+        shutil.rmtree(work, ignore_errors=True)
     print(f"a key drawn, from XTEST to the window's pixels, {TRIES} rounds (sealed check at 10 passes):")
     for name, times in (("no check running", idle), ("during a check", checking)):
         print(f"  {name:18} median {statistics.median(times):6.1f} ms, longest {max(times):6.1f} ms")

@@ -13,6 +13,7 @@ usage: bench/sealed_web_bench.py [WEB_BENCH_BUILD] [BENCH_BUILD]
   (defaults: build/web-bench, build/bench)"""
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -87,6 +88,7 @@ def main():
         version = driver.capabilities.get("browserVersion", "?")
     finally:
         driver.quit()
+        shutil.rmtree(work, ignore_errors=True)
     a, b = statistics.median(web), statistics.median(here)
     print(f"sealed check (m=19456 KiB, t=2, p=1), medians of {TURNS} turns of {RUNS} runs each:")
     print(f"  the page's code in Chromium {version}  {a:8.1f} ms")
