@@ -9,24 +9,24 @@
 #
 # Reads the answer once, on standard input (on a terminal it asks, without
 # echo), never from the command line: tolvane-make takes it, and it goes
-# nowhere else, not through this script. Installs what the build needs, checks
-# the answer as tolvane-digests does, and makes, optimised:
+# nowhere else, not through this script. Installs what the build needs,
+# builds the demo programs (once, and again only when their sources change),
+# and has tolvane-make stamp them with this answer's digests, or its seal,
+# and the author's words:
 #   Tolvane.exe                  the Windows program
 #   Tolvane.html                 the same program as one web page
 #   tolvane_<version>_<arch>.deb the Linux program, for Debian and Ubuntu
 #   NOTICES.txt                  the licence notices that go with them
 #   SHA256SUMS                   their checksums
-# into DIR, once every file is verified: it holds this answer's digests and
+# into DIR, once every file is verified: it holds this puzzle's digests and
 # the author's words (the window's caption and the answer's message; on a
-# terminal it asks for them, and Enter keeps the demo's), no
-# other puzzle's, and neither the answer nor a piece of it. DIR must not exist
-# or be empty, as git clone asks; by default it is dist/puzzle-<the first
-# eight digits of the first digest>, so that each puzzle gets its own.
-# Tolvane.exe and Tolvane.html are the demo build's, stamped with this
-# answer's digests (the demo build is made once and kept while the sources
-# stay the same); the Linux program is built with them. The answer goes to no
-# file, log, environment or process argument. The build trees are its own,
-# under build/puzzle/, which only its owner can read.
+# terminal it asks for them, and Enter keeps the demo's), no other puzzle's,
+# and neither the answer nor a piece of it. DIR must not exist or be empty,
+# as git clone asks; by default it is dist/puzzle-<the first eight digits of
+# the puzzle's fingerprint>, so that each puzzle gets its own. The answer
+# goes to no file, log, environment or process argument, and the words reach
+# the tools through pipes, never their arguments. The build trees are its
+# own, under build/puzzle/, which only its owner can read.
 # An answer whose every piece is all non-ASCII (15 Chinese characters, say)
 # is solved by any 15 non-ASCII characters: it is made only when the author
 # types "yes" to that, or, without a terminal, gives --allow-any-text.
@@ -44,7 +44,6 @@ stops_script=make-puzzle
 # build/puzzle/, which is the owner's alone.
 out=
 work=$root/build/puzzle
-read -r -a demo_digests <<<"$(tools/shell/demo-digests.sh)"
 
 usage() { sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//'; }
 # words_file FILE: the words in FILE as UTF-8 text, CRLF read as LF and a
@@ -73,23 +72,13 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 nothing_made() {
-  # The build run by tolvane-make says why; the first run says the rest.
-  [ -n "$inner" ] || say "no puzzle files were made"
+  say "no puzzle files were made"
   exit 1
 }
 fail() {
   say "$*"
   nothing_made
 }
-
-# The build tolvane-make runs once it has taken the answer, with its digests:
-# this script again, with what the first run settled (in $work/settled).
-inner=
-if [ "${1:-}" = --build-for ] && [ $# -eq 4 ]; then
-  inner=1
-  digests=("$2" "$3" "$4")
-  set --
-fi
 
 # Folder names are the author's, read from where the author stands.
 while [ $# -gt 0 ]; do
@@ -124,9 +113,7 @@ done
 
 # The output folder: one that does not exist, or an empty one.
 . tools/shell/output-folder.sh
-if [ -n "$inner" ]; then
-  . "$work/settled"
-elif [ -n "$out_given" ]; then
+if [ -n "$out_given" ]; then
   out=$(output_folder "$here" "$out_given") || nothing_made
   free_folder "$out" && private_parent "$out" || nothing_made
 fi
@@ -135,13 +122,11 @@ chmod 700 "$work"
 
 step_failed() { fail "$@"; }
 
-[ -n "$inner" ] || rm -f "$work"/*.log
-[ -n "$inner" ] || step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
-if [ -z "$inner" ]; then
-  step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
-    cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-  step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
-fi
+rm -f "$work"/*.log
+step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
+step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
+  cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
 stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
 maker=$work/tool/tools/tolvane-make
 
@@ -170,180 +155,104 @@ demos() {
   demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 }
 # demo_templates: the demo builds' files, which are the templates, in
-# $templates: the exe, the page, NOTICES.txt and the package.
+# $templates: the exe, the page, NOTICES.txt and the package, which is made
+# again when its program changed (its Depends come from dpkg-shlibdeps, which
+# takes seconds).
 templates=$work/templates
 demo_templates() {
-  rm -rf "$templates" && mkdir -p "$templates"
-  cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$templates/"
-  # Both packages carry the commit's time, as the project's release does, so
-  # that a puzzle's package is the demo's but for its program's digests, made
-  # today or next year. The demo's is made again when its program or that time
-  # changed (it takes seconds: its Depends come from dpkg-shlibdeps).
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || cat "$root/resources/source-date-epoch")
-  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "no commit time: $root is neither a git checkout nor a release's source"
-  export SOURCE_DATE_EPOCH
-  if [ "$(cat "$work/linux-demo/package.time" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ] ||
-    [ -z "$(find "$work/linux-demo/package" -name '*.deb' -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ]; then
+  # It carries the commit's time: a new commit packages it again.
+  local demo_package=$work/linux-demo/tolvane.deb commit
+  commit=$(git -C "$root" log -1 --format=%H 2>/dev/null || cat resources/source-date-epoch)
+  if [ -z "$(find "$demo_package" -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ] ||
+    [ "$(cat "$work/linux-demo/package.commit" 2>/dev/null)" != "$commit" ]; then
     step "$work/linux-demo.log" "packaging the demo Linux program" \
-      cpack --config "$work/linux-demo/CPackConfig.cmake" -B "$work/linux-demo/package"
-    printf '%s' "$SOURCE_DATE_EPOCH" >"$work/linux-demo/package.time"
+      tools/shell/package-linux.sh "$work/linux-demo" "$stamper" "$demo_package"
+    printf '%s' "$commit" >"$work/linux-demo/package.commit"
   fi
-  cp "$work/linux-demo/package"/tolvane_*.deb "$work/linux-demo/NOTICES.txt" "$templates/"
+  rm -rf "$templates" && mkdir -p "$templates"
+  cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$work/linux-demo/NOTICES.txt" "$templates/"
+  cp "$demo_package" "$templates/tolvane_$(project_version)_$(dpkg --print-architecture).deb"
 }
 
+demos
+demo_templates
 # --check: whether the files are Tolvane, against the demo build's files; no
 # answer is asked for.
 if [ ${#check_files[@]} -gt 0 ]; then
-  demos
-  demo_templates
   exec "$checker" --identify --template "$templates" -- "${check_files[@]}"
 fi
 
-# In the build tolvane-make runs, all this is settled already.
-if [ -z "$inner" ]; then
-  # The author's words: given, asked for on a terminal, or the demo's (as
-  # answer/demo-caption.txt and demo-message.txt state them), checked before
-  # anything is built.
-  doing "taking the author's words"
-  # words_fault OPTION TEXT...: why these words cannot be a puzzle's, in the
-  # author's terms; nothing if they can.
-  words_fault() {
-    local fault
-    fault=$("$stamper" --check-words "$@" 2>&1 >/dev/null) && return 0
-    printf '%s' "${fault#tolvane-stamp: }"
-  }
-  # ask_words WHICH PROMPT: the words typed on the terminal, asked for again
-  # until they fit; nothing if Enter keeps the demo's.
-  ask_words() {
-    local text fault
-    while read -r -p "$2" text && [ -n "$text" ]; do
-      fault=$(words_fault "--$1" "$text")
-      [ -n "$fault" ] || { printf '%s' "$text"; return 0; }
-      say "$fault; type it again"
-    done
-  }
-  if [ -t 0 ]; then
-    default() { cat "answer/demo-$1.txt"; }
-    if [ -z "$caption_given" ]; then
-      caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default caption)\"): ")
-      [ -z "$caption" ] || caption_given=1
-    fi
-    if [ -z "$message_given" ]; then
-      message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default message)\"): ")
-      [ -z "$message" ] || message_given=1
-    fi
-  fi
-  words=() cmake_words=()
-  # The cache keeps one line: a backslash is written \\ and a line break \n.
-  escaped() { local text=${1//\\/\\\\}; printf '%s' "${text//$'\n'/\\n}"; }
-  if [ -n "$caption_given" ]; then
-    words+=(--caption "$caption") cmake_words+=("-DTOLVANE_CAPTION=$(escaped "$caption")")
-  else
-    cmake_words+=(-UTOLVANE_CAPTION)
-  fi
-  if [ -n "$message_given" ]; then
-    words+=(--message "$message") cmake_words+=("-DTOLVANE_MESSAGE=$(escaped "$message")")
-  else
-    cmake_words+=(-UTOLVANE_MESSAGE)
-  fi
-  fault=$(words_fault "${words[@]}")
-  [ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
-fi
-
-version=$(project_version)
-package=$work/linux/package/tolvane_${version}_$(dpkg --print-architecture).deb
-
-# default_out: the output folder when none is given, named from the first
-# digest, so that each puzzle gets its own.
-# A sealed puzzle is named from its salt, which is its own.
-default_out() {
-  local first=${digests[0],,}
-  [ "$first" != sealed ] || first=${digests[1]:24:8}
-  printf '%s' "$root/dist/puzzle-${first:0:8}"
+# The author's words: given, asked for on a terminal, or the demo's (as
+# answer/demo-caption.txt and demo-message.txt state them), checked before
+# the answer is asked for. They reach the tools through pipes.
+doing "taking the author's words"
+# words_fault OPTION TEXT: why these words cannot be a puzzle's, in the
+# author's terms; nothing if they can.
+words_fault() {
+  local fault
+  fault=$("$stamper" --check-words "$1-file" <(printf '%s' "$2") 2>&1 >/dev/null) && return 0
+  printf '%s' "${fault#tolvane-stamp: }"
 }
-
-# build_for_digests: what tolvane-make runs once it has the answer, with its
-# digests in $digests: the output folder settled and confirmed, this
-# answer's Linux program and its package, and the demo builds, which are the
-# templates. Nothing of the answer comes here.
-build_for_digests() {
-  if [ -z "$out" ]; then
-    out=$(default_out)
-    free_folder "$out" && private_parent "$out" || nothing_made
-  fi
-  doing "asking whether to go on"
-  if [ -t 0 ]; then
-    read -r -p "Make this puzzle's files in $out? [y/N] " reply
-    [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
-  fi
-  # This answer's Linux program, and the demo builds one after another (they
-  # mostly find nothing to do), side by side; a build that fails has said
-  # why. The Linux trees package only their program, so their packaging does
-  # not wait for a build of everything else in them. The Linux tree is made
-  # from the digests: its files are its owner's only.
-  owner_only() { (umask 077 && "$@"); }
-  # A sealed puzzle's build has its seal, no digests and no readable message.
-  local puzzle=(-UTOLVANE_SEAL -UTOLVANE_SEALED_MESSAGE -DTOLVANE_DIGEST1="${digests[0]}"
-                -DTOLVANE_DIGEST2="${digests[1]}" -DTOLVANE_DIGEST3="${digests[2]}" "${cmake_words[@]}")
-  if [ "${digests[0]}" = sealed ]; then
-    puzzle=(-UTOLVANE_DIGEST1 -UTOLVANE_DIGEST2 -UTOLVANE_DIGEST3 "${cmake_words[@]/#-DTOLVANE_MESSAGE=*/-UTOLVANE_MESSAGE}"
-            -DTOLVANE_SEAL="${digests[1]}" -DTOLVANE_SEALED_MESSAGE="${digests[2]}")
-  fi
-  linux_program() {
-    step "$work/linux.log" "building this answer's Linux program" \
-      owner_only cmake --preset app -B "$work/linux" -DCMAKE_INSTALL_BINDIR=games \
-        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${puzzle[@]}"
-    step "$work/linux.log" "" owner_only cmake --build "$work/linux" --target Tolvane -j"$(nproc)"
-  }
-  local builds=() build template
-  linux_program & builds+=($!)
-  demos & builds+=($!)
-  for build in "${builds[@]}"; do wait "$build" || exit 1; done
-  demo_templates
-  for template in "$templates/Tolvane.exe" "$templates/Tolvane.html"; do
-    [ "$("$stamper" --read "$template")" = "${demo_digests[*]}" ] ||
-      fail "$template is not the demo build"
+# ask_words WHICH PROMPT: the words typed on the terminal, asked for again
+# until they fit; nothing if Enter keeps the demo's.
+ask_words() {
+  local text fault
+  while read -r -p "$2" text && [ -n "$text" ]; do
+    fault=$(words_fault "--$1" "$text")
+    [ -n "$fault" ] || { printf '%s' "$text"; return 0; }
+    say "$fault; type it again"
   done
-  # The package's Depends are those dpkg-shlibdeps found for the demo build,
-  # which links the same libraries (the puzzle check holds the package's
-  # control file to the demo's).
-  rm -f "$package"
-  step "$work/linux.log" "building the Linux package" \
-    cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package" \
-      -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
-      -D CPACK_DEBIAN_PACKAGE_DEPENDS="$(dpkg-deb -f "$templates"/tolvane_*.deb Depends)"
-  [ -f "$package" ] || fail "the Linux package is not where it should be: $package"
 }
-if [ -n "$inner" ]; then
-  build_for_digests
-  exit 0
+if [ -t 0 ]; then
+  default() { cat "answer/demo-$1.txt"; }
+  if [ -z "$caption_given" ]; then
+    caption=$(ask_words caption "The puzzle window's caption, at most 40 characters (Enter: \"$(default caption)\"): ")
+    [ -z "$caption" ] || caption_given=1
+  fi
+  if [ -z "$message_given" ]; then
+    message=$(ask_words message "What the box says for the right answer, one line, at most 120 characters (Enter: \"$(default message)\"): ")
+    [ -z "$message" ] || message_given=1
+  fi
 fi
-
-# The rest is settled: what the build needs to know, for tolvane-make's run
-# of it.
-declare -p out cmake_words >"$work/settled"
+for which in caption message; do
+  given=${which}_given
+  [ -n "${!given}" ] || continue
+  fault=$(words_fault "--$which" "${!which}")
+  [ -z "$fault" ] || { say "$fault: nothing was made"; exit 2; }
+done
 
 doing "making the puzzle files"
 [ -t 0 ] || [ ! -t 2 ] || say "warning: the answer came through a pipe while a terminal is attached: if it" \
   "was typed, the terminal showed it and may keep it; run this on the terminal itself (ssh -t" \
   "for a remote machine) to type it unseen"
 # tolvane-make takes the answer (asking on a terminal), reports on it, checks
-# the words against it, runs the build above with its digests, and makes the
-# files, checked, into a folder of the build tree's (only its owner's).
+# the words against it, and stamps and checks every file, into a folder of
+# the build tree's (only its owner's).
 made=$work/made
 rm -rf "$made" && mkdir "$made"
 rc=0
-"$maker" --name make-puzzle --out "$made" --template "$templates" --package "$package" "${words[@]}" \
-  --source "$root/resources" ${allow_any_text:+--allow-any-text} ${sealed:+--sealed} ${salt:+--salt "$salt"} -- "$root/make-puzzle.sh" --build-for || rc=$?
+"$maker" --name make-puzzle --out "$made" --template "$templates" \
+  ${caption_given:+--caption-file <(printf '%s' "$caption")} ${message_given:+--message-file <(printf '%s' "$message")} \
+  --source "$root/resources" ${allow_any_text:+--allow-any-text} ${sealed:+--sealed} ${salt:+--salt "$salt"} || rc=$?
 case $rc in
   0) ;;
   2) exit 2 ;;  # what the author must mend, said above
   1) nothing_made ;;
   *) say "stopped; nothing was made"; exit "$rc" ;;
 esac
-read -r -a digests <<<"$("$stamper" --read "$made/Tolvane.exe")"
-. "$work/settled"
-[ -n "$out" ] || out=$(default_out)
+fingerprint=$("$stamper" --fingerprint "$made/Tolvane.exe")
+if [ -z "$out" ]; then
+  # Each puzzle a folder of its own, named from its fingerprint.
+  first=${fingerprint//-/}
+  out=$root/dist/puzzle-${first:0:8}
+  out=${out,,}
+  free_folder "$out" && private_parent "$out" || nothing_made
+fi
+doing "asking whether to go on"
+if [ -t 0 ]; then
+  read -r -p "Make this puzzle's files in $out? [y/N] " reply
+  [[ $reply =~ ^[Yy] ]] || fail "not made: the answer was not confirmed"
+fi
 
 # Nothing that looks complete until everything is verified: the files go
 # into a staging folder beside the output folder, which is moved into place
@@ -364,15 +273,8 @@ rm -rf "$made"
 
 echo "Puzzle files in $out:"
 list_files "$out"
-echo "Your puzzle's fingerprint: $("$stamper" --fingerprint "$out/Tolvane.exe")"
+echo "Your puzzle's fingerprint: $fingerprint"
 echo "  Publish it with your files: a solver's check of them shows the same."
-if [ "${digests[0]}" = sealed ]; then
-  echo "Sealed: no digest is built in; the seal is (for a build of its own, cmake -D):"
-  printf '  TOLVANE_SEAL %s\n  TOLVANE_SEALED_MESSAGE %s\n' "${digests[1]}" "${digests[2]}"
-else
-  echo "Digests built in:"
-  printf '  TOLVANE_DIGEST%d %s\n' 1 "${digests[0]}" 2 "${digests[1]}" 3 "${digests[2]}"
-fi
 echo
 echo "Give solvers these files (NOTICES.txt with them, as the licences ask, and SHA256SUMS,"
 echo "so they can check them). Never publish the answer, nor where it can be found: it is"

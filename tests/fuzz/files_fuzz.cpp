@@ -17,6 +17,7 @@
 #include "tools/check/PackageCheck.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/core/Files.h"
+#include "tools/core/Xz.h"
 #include "tools/core/Zip.h"
 
 namespace {
@@ -46,9 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package}, NativePlatform(),
-                Language::kChinese);
-  CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {});
-  CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, NativePlatform(), Language::kEnglish);
+  const Platform native = ReadingPlatform(Unxz);
+  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package}, native, Language::kChinese);
+  CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {}, native);
+  CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, native, Language::kEnglish);
   return 0;
 }

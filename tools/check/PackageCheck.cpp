@@ -9,6 +9,7 @@
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/Template.h"
 #include "tools/core/Archives.h"
+#include "tools/core/Gzip.h"
 #include "tools/core/Hex.h"
 #include "tools/stamp/Stamp.h"
 
@@ -76,7 +77,7 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
 
 }  // namespace
 
-Platform NativePlatform() { return {Gunzip, Unxz, CheckPackage, PackageDifference}; }
+Platform ReadingPlatform(Unpacker xz) { return {Gunzip, xz, CheckPackage, PackageDifference}; }
 
 std::optional<std::string> PackageDifference(std::string_view file, std::string_view demo,
                                              bool& unreadable) {
@@ -91,7 +92,7 @@ std::optional<std::string> PackageDifference(std::string_view file, std::string_
 
 PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view file,
                          std::optional<std::string_view> templatePackage,
-                         const SourceHashes& sources) {
+                         const SourceHashes& sources, const Platform& platform) {
   using puzzle_check::LookInto;
   PuzzleCheck check;
   const std::string who(name);
@@ -135,7 +136,6 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
     }
   }
 
-  const Platform platform = NativePlatform();
   for (const std::string& member : package->members) {
     LookInto(puzzle, who + ": package member name " + member, member, {.chance = chance}, platform, l,
              check);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The puzzle check of a Debian package, for this machine only (the author's
-// page makes no package). Every member is read: the ar members (only those a
-// package has), the control and data archives, every file, name and link
-// target in them, and the control files.
+// The puzzle check of a Debian package, natively and in the page alike.
+// Every member is read: the ar members (only those a package has), the
+// control and data archives, every file, name and link target in them, and
+// the control files.
 #pragma once
 
 #include <optional>
@@ -11,12 +11,13 @@
 
 #include "tools/check/Platform.h"
 
-// This machine's table: gzip, xz and packages, through zlib and liblzma.
-Platform NativePlatform();
+// The table a build reads with: gzip and packages, and xz where the build
+// has a reader for it (natively, liblzma's; the page has none).
+Platform ReadingPlatform(Unpacker xz);
 
 PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::string_view package,
                          std::optional<std::string_view> templatePackage,
-                         const SourceHashes& sources);
+                         const SourceHashes& sources, const Platform& platform);
 
 // Where a package first differs from the demo package beyond its programs'
 // digests (every entry's metadata, in order), or nothing; `unreadable` is set

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What a build of the tools can read beyond what every build reads: gzip and
-// xz data, and Debian packages (zlib and liblzma). One table, filled once on
-// this machine (NativePlatform, PackageCheck.h); the page's stays empty, and
-// an empty slot is what a build cannot read: the check then says so.
+// What a build of the tools reads with: gzip data and Debian packages, by
+// the same code natively and in the page, and xz data natively (liblzma).
+// One table (ReadingPlatform, PackageCheck.h); an empty slot is what a
+// build cannot read: the check then says so.
 #pragma once
 
 #include <optional>
@@ -13,10 +13,11 @@
 #include "tools/core/Unpacked.h"
 
 // A Debian package's whole check.
+struct Platform;
 using PackageCheck = PuzzleCheck (*)(const Puzzle& puzzle, std::string_view name,
                                      std::string_view package,
                                      std::optional<std::string_view> templatePackage,
-                                     const SourceHashes& sources);
+                                     const SourceHashes& sources, const Platform& platform);
 
 // Where a package differs from the demo package beyond its program's digest
 // block, or nothing; `unreadable` is set when it is no package that can be

@@ -85,7 +85,7 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
   const Range programDigits = theirs ? DigitsOf(*theirs) : Range{};
   const Range programWords = theirs ? WordsOf(*theirs) : Range{};
   const Range programSeal = theirs ? SealOf(*theirs) : Range{};
-  Range digits = DigitsOf(model), words = WordsOf(model), seal = SealOf(model), second = ElfBuildId(model);
+  Range digits = DigitsOf(model), words = WordsOf(model), seal = SealOf(model), second;
   if (checksum != 0) second = {checksum, checksum + 4};
   if (isPage) {
     digits = InBase64(place, programDigits);

@@ -6,9 +6,9 @@
 //
 // The template comparison trusts nothing of the stamper: the file is compared
 // with its template byte by byte, and may differ only in the block's digits,
-// in a PE file's header checksum (which must then be the file's own), in an
-// ELF file's build ID, and in a page only in the base64 characters that
-// encode its program's block.
+// in a PE file's header checksum (which must then be the file's own), and in
+// a page only in the base64 characters that encode its program's block. (The
+// Linux program is linked without a build ID, which would change with them.)
 #pragma once
 
 #include <optional>

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The archives a Debian package is made of, read as dpkg reads them, for
-// this machine only (the page reads none): gzip and xz data through zlib and
-// liblzma, ar archives, tar archives (GNU and POSIX forms, pax paths), and a
-// package read whole. Every read is bounded: at most 64 MiB unpacked from one
-// stream, 10,000 entries in one archive.
+// The archives a Debian package is made of, natively and in the page alike:
+// ar archives, tar archives, and a package read whole and written. Read as
+// dpkg and GNU tar read them, or refused: a tar header that makes them read
+// the archive otherwise than a plain reader (pax records, GNU long names,
+// sparse files, data after the end) is never in Tolvane's packages. Every
+// read is bounded: at most 64 MiB unpacked from one stream, 10,000 entries
+// in one archive.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/core/Unpacked.h"
-
-Unpacked Gunzip(std::string_view data);
-Unpacked Unxz(std::string_view data);
-
 struct ArMember {
   std::string name;
+  std::string_view header;  // its 60 bytes
   std::string_view data;
 };
 
@@ -39,13 +37,15 @@ struct TarEntry {
 // Every entry, or why the archive cannot be read.
 std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::string& fault);
 
-// A package read whole: its ar members' names, and its control and data
-// entries in the archives' order, keyed "control: ./name" and "./name".
+// A package read whole: its ar members' names and headers, and its control
+// and data entries in the archives' order, keyed "control: ./name" and
+// "./name". Its archives are uncompressed, or gzip.
 struct Package {
   std::vector<std::string> members;
+  std::vector<std::string> headers;
   std::vector<std::pair<std::string, TarEntry>> entries;
   std::map<std::string, std::size_t> index;  // where each key is in entries
-  std::vector<std::string> unpacked;  // the archives, kept for the entries' views
+  std::vector<std::string> unpacked;  // the control and data archives, kept for the entries' views
 
   const TarEntry* Find(const std::string& key) const {
     const auto at = index.find(key);
@@ -55,3 +55,8 @@ struct Package {
 
 // The package, or why it cannot be read.
 std::optional<Package> ReadPackage(std::string_view file, std::string& fault);
+
+// A package as Tolvane writes every one: the control and data archives
+// given, each gzip (GzipStored), under the ar headers of `model`'s members
+// but for their names and sizes. The same archives give the same bytes.
+std::string WritePackage(const Package& model, std::string_view control, std::string_view data);

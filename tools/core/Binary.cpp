@@ -64,24 +64,3 @@ std::optional<std::string> PeSectionAt(std::string_view pe, std::size_t at) {
   }
   return std::nullopt;
 }
-
-ByteRange ElfBuildId(std::string_view elf) {
-  static constexpr std::string_view kElf64("\x7F" "ELF\x02", 5);
-  if (!elf.starts_with(kElf64)) return {};
-  const std::uint64_t table = LittleEndian(elf, 0x28, 8), size = LittleEndian(elf, 0x3A, 2),
-                      count = LittleEndian(elf, 0x3C, 2);
-  const std::uint64_t strings = table + size * LittleEndian(elf, 0x3E, 2);
-  if (size < 0x28 || !Fits(elf, table, size * count) || !Fits(elf, strings, size)) return {};
-  const std::uint64_t names = LittleEndian(elf, strings + 0x18, 8);
-  constexpr std::string_view kBuildId(".note.gnu.build-id\0", 19);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t header = table + i * size, name = names + LittleEndian(elf, header, 4);
-    if (!Fits(elf, name, kBuildId.size())) continue;
-    if (elf.substr(static_cast<std::size_t>(name), kBuildId.size()) != kBuildId) continue;
-    const std::uint64_t at = LittleEndian(elf, header + 0x18, 8), length = LittleEndian(elf, header + 0x20, 8);
-    if (length >= 16 && Fits(elf, at, length)) {
-      return {static_cast<std::size_t>(at + 16), static_cast<std::size_t>(at + length)};
-    }
-  }
-  return {};
-}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading the headers of the programs Tolvane ships: little-endian numbers,
-// a PE file's header checksum and sections, an ELF file's build ID. Every
+// a PE file's header checksum and sections. Every
 // read is bounded by the bytes at hand: a header that claims more than the
 // file holds reads as nothing.
 #pragma once
@@ -42,7 +42,3 @@ struct ByteRange {
   std::size_t begin = 0, end = 0;
   bool Holds(std::size_t at) const { return at >= begin && at < end; }
 };
-
-// A 64-bit ELF file's GNU build ID (the hash after the note's header), or an
-// empty range if it has none.
-ByteRange ElfBuildId(std::string_view elf);

@@ -66,7 +66,7 @@ namespace {
 
 // The page reads no gzip, xz or package: its slots stay empty, and its check
 // says so where a file needs one.
-constexpr Platform kPagePlatform{};
+const Platform kPagePlatform = ReadingPlatform(nullptr);
 
 // The stack below the caller's frame: the frames of the work just done.
 // Word by word through a volatile pointer, so that none of it is left out.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "tools/core/Files.h"
+
 bool CommandLine::Has(std::string_view name) const {
   return std::any_of(options.begin(), options.end(), [&](const auto& option) { return option.first == name; });
 }
@@ -56,4 +58,17 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> k
     line.options.emplace_back(name, std::move(values));
   }
   return line;
+}
+
+std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& caption,
+                           std::optional<std::string>& message) {
+  caption = line.Value("--caption"), message = line.Value("--message");
+  for (auto [option, words] : {std::pair{"--caption-file", &caption}, {"--message-file", &message}}) {
+    const std::optional<std::string> path = line.Value(option);
+    if (!path) continue;
+    if (*words) return "give each of the words once, as text or in a file";
+    *words = ReadFile(*path);
+    if (!*words) return std::string(option) + ": cannot read " + *path;
+  }
+  return {};
 }

@@ -33,3 +33,9 @@ struct CommandLine {
 // An option with several values takes as many as there are, up to its
 // number: the program says what is wrong with too few.
 CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> known);
+
+// The author's words as given: --caption and --message, or read whole from
+// --caption-file and --message-file (a pipe from the shell keeps them out of
+// every process's arguments). Why they cannot be taken, or empty.
+std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& caption,
+                           std::optional<std::string>& message);

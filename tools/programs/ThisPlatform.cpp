@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tools/programs/ThisPlatform.h"
 
-#ifndef __EMSCRIPTEN__
 #include "tools/check/PackageCheck.h"
+#ifndef __EMSCRIPTEN__
+#include "tools/core/Xz.h"
 #endif
 
 const Platform& ThisPlatform() {
 #ifdef __EMSCRIPTEN__
-  static constexpr Platform kPage{};  // no gzip, xz or package, as in the page
-  return kPage;
+  static const Platform kPage = ReadingPlatform(nullptr);  // no xz, as in the page
 #else
-  static const Platform kNative = NativePlatform();
-  return kNative;
+  static const Platform kPage = ReadingPlatform(Unxz);
 #endif
+  return kPage;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the program reads here: natively, gzip, xz and packages; compiled for
-// Node (to hold the page's code to the native one), what the page reads.
+// What the program reads here: gzip and packages, and natively xz too;
+// compiled for Node (to hold the page's code to the native one), what the
+// page reads.
 #pragma once
 
 #include "tools/check/Platform.h"

@@ -70,7 +70,7 @@ PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
                           ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, ThisPlatform(),
                                             Language::kEnglish)
                       : ThisPlatform().checkPackage
-                          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources)
+                          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources, ThisPlatform())
                           : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
                                                 "where zlib and liblzma are"},
                                         {}};

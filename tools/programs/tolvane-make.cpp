@@ -3,16 +3,12 @@
 // for make-puzzle.sh and anyone with the source: the answer's digests, the
 // check of the author's words against it, and every file checked, in one
 // process that reads the answer once.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,40 +34,36 @@ namespace {
 
 constexpr const char* kProgram = "tolvane-make";
 constexpr const char* kUsage =
-    "usage: tolvane-make --out OUT --template DIR [--package FILE] [--source PATH]...\n"
-    "                    [--caption TEXT] [--message TEXT] [--allow-any-text]\n"
-    "                    [--sealed [--salt HEX]]\n"
+    "usage: tolvane-make --out OUT --template DIR [--source PATH]...\n"
+    "                    [--caption TEXT | --caption-file FILE]\n"
+    "                    [--message TEXT | --message-file FILE]\n"
+    "                    [--allow-any-text] [--sealed [--salt HEX]]\n"
     "       tolvane-make --print-seal [--salt HEX] [--caption TEXT] [--message TEXT]\n"
-    "                    [--name NAME] [-- BUILD-COMMAND [ARG...]]\n"
     "       tolvane-make --words [--caption TEXT] [--message TEXT]\n"
     "The answer comes on standard input (UTF-8, one trailing line break dropped; on a\n"
     "terminal it is asked for, not echoed), never on the command line. Exits 1 if\n"
     "nothing could be made, 2 on bad usage.\n"
     "  --out       make this answer's puzzle files from the demo build's Tolvane.exe,\n"
-    "              Tolvane.html and NOTICES.txt (in DIR, given by --template), check\n"
-    "              them, and write them with SHA256SUMS into OUT, an empty folder;\n"
-    "              nothing is written if any file fails\n"
+    "              Tolvane.html, Linux package (tolvane_*.deb) and NOTICES.txt (in DIR,\n"
+    "              given by --template), check them, and write them with SHA256SUMS\n"
+    "              into OUT, an empty folder; nothing is written if any file fails\n"
     "  --words     whether the words (the demo's where left out) give the answer\n"
     "              or a piece of it away, as solvers read them; nothing is made\n"
-    "  BUILD-COMMAND\n"
-    "              run once the answer is taken, with its three digests after its\n"
-    "              arguments, to build what DIR and the package are made from; the\n"
-    "              answer stays in this program alone\n"
     "  --name      the name to speak under (make-puzzle.sh's, for its author)\n"
-    "  --package   a package built for this puzzle, checked against its namesake\n"
-    "              in DIR and listed with the files\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
     "              is known to be made without the answer\n"
     "  --caption, --message\n"
     "              the author's words, in UTF-8: the window's caption (at most 40\n"
     "              UTF-16 units) and the answer's message (at most 120); the demo\n"
     "              build's where left out\n"
+    "  --caption-file, --message-file\n"
+    "              the same, read whole from a file or a pipe (<(...)), so that\n"
+    "              they are in no process's arguments\n"
     "  --allow-any-text\n"
     "              make it although any 15 non-ASCII characters solve it\n"
     "  --sealed    make a sealed puzzle: Argon2id of the whole answer, exactly as\n"
     "              typed, instead of the pieces' digests, and the message sealed\n"
-    "              under it; BUILD-COMMAND then gets \"sealed\", the seal and the\n"
-    "              sealed message after its arguments\n"
+    "              under it\n"
     "  --print-seal\n"
     "              print a sealed puzzle's TOLVANE_SEAL and TOLVANE_SEALED_MESSAGE,\n"
     "              for a build of its own (cmake -D); nothing is made\n"
@@ -167,45 +159,26 @@ bool AnyTextConfirmed() {
   return true;
 }
 
-// Runs the build that needs the digests (the command, with the three digests
-// after its own arguments) and waits for it: its exit status, or 128 and the
-// signal that ended it. It says itself what went wrong.
-int RunBuild(const std::vector<std::string>& command, const std::string (&digests)[3]) {
-#ifdef __EMSCRIPTEN__
-  // Compiled for Node, as the page's code: it runs no program.
-  (void)digests;
-  Say("cannot run " + command[0] + " here");
-  return 1;
-#else
-  std::vector<std::string> args = command;
-  args.insert(args.end(), std::begin(digests), std::end(digests));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::cout << std::flush;
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    Say("cannot run " + command[0]);
-    return 1;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 1;
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
-#endif
-}
-
 struct MakeOptions {
   fs::path out, templates;
-  std::optional<fs::path> package;
   SourceHashes sources;
   std::optional<std::string> caption, message;
   bool allowAnyText = false;
   std::optional<SealChoice> seal;
-  std::vector<std::string> build;  // run once the digests are known, before the files are made
 };
+
+// The demo package in the templates' folder: its one tolvane_*.deb.
+std::optional<fs::path> TemplatePackage(const fs::path& folder) {
+  std::optional<fs::path> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("tolvane_") || !name.ends_with(".deb")) continue;
+    if (found) return std::nullopt;
+    found = entry.path();
+  }
+  return found;
+}
 
 // The recipe, natively; 0 if the files were made, 1 if a file failed or
 // could not be written, 2 for what the author must mend first. The report
@@ -250,23 +223,16 @@ int Make(MakeOptions o) {
     if (!AnyTextConfirmed()) return give_up(2);
     o.allowAnyText = true;
   }
-  if (!o.build.empty()) {
-    std::string blocks[3] = {report.digests[0], report.digests[1], report.digests[2]};
-    if (o.seal) {
-      Say("sealing the message under the answer (Argon2id)...");
-      const SealedBlocks sealed = SealFor(*answer, asked, *o.seal);
-      blocks[0] = "sealed", blocks[1] = sealed.fields, blocks[2] = SealedMessageHex(sealed.message);
-    }
-    if (const int built = RunBuild(o.build, blocks); built != 0) return give_up(built);
-    Say(o.seal ? "stamping Tolvane.exe and Tolvane.html with this puzzle's seal, and checking every file..."
-               : "stamping Tolvane.exe and Tolvane.html with this answer's digests, and checking every file...");
-  }
+  Say(o.seal ? "sealing the message under the answer (Argon2id), stamping every file, and checking each..."
+             : "stamping every file with this answer's digests, and checking each...");
 
   const std::optional<std::string> exe = ReadFile(o.templates / "Tolvane.exe");
   const std::optional<std::string> page = ReadFile(o.templates / "Tolvane.html");
   const std::optional<std::string> notices = ReadFile(o.templates / "NOTICES.txt");
-  if (!exe || !page || !notices) {
-    Usage("--template's folder must hold Tolvane.exe, Tolvane.html and NOTICES.txt");
+  const std::optional<fs::path> packagePath = TemplatePackage(o.templates);
+  const std::optional<std::string> package = packagePath ? ReadFile(*packagePath) : std::nullopt;
+  if (!exe || !page || !notices || !package) {
+    Usage("--template's folder must hold Tolvane.exe, Tolvane.html, NOTICES.txt and one tolvane_*.deb");
     return give_up(2);
   }
   Words words;
@@ -274,18 +240,9 @@ int Make(MakeOptions o) {
     Usage("--template's Tolvane.exe holds no words block");
     return give_up(2);
   }
-  std::vector<MadeElsewhere> elsewhere;
-  if (o.package) {
-    const std::optional<std::string> bytes = ReadFile(*o.package);
-    if (!bytes) {
-      Usage("--package's file cannot be read");
-      return give_up(2);
-    }
-    const std::string name = o.package->filename().string();
-    elsewhere.push_back({name, *bytes, ReadFile(o.templates / name)});
-  }
-  const MadePuzzle made = MakePuzzle(*answer, words, {*exe, *page, *notices}, elsewhere,
-                                     {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
+  const MadePuzzle made =
+      MakePuzzle(*answer, words, {*exe, *page, *notices, *package, packagePath->filename().string()},
+                 {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
   give_up(0);
   for (const std::string& refusal : made.refusals) std::cerr << "FAIL " << refusal << "\n";
   for (const auto& [name, check] : made.checks)
@@ -328,7 +285,8 @@ int PrintSeal(const MakeOptions& o) {
 int main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
   static constexpr OptionSpec kOptions[] = {
-      {"--out", 1, "a folder"},       {"--template", 1, "a folder"}, {"--package", 1, "a file"},
+      {"--out", 1, "a folder"},       {"--template", 1, "a folder"},
+      {"--caption-file", 1, "a file"}, {"--message-file", 1, "a file"},
       {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
       {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
       {"--name", 1, "a name"},        {"--help"},                    {"--sealed"},
@@ -341,14 +299,13 @@ int main(int argc, char** argv) {
   }
   static std::string name;
   if (const std::optional<std::string> given = line.Value("--name")) speaker = (name = *given).c_str();
-  const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
+  std::optional<std::string> caption, message;
+  if (const std::string fault = TakeGivenWords(line, caption, message); !fault.empty()) return Usage(fault);
   if (line.Has("--words")) {
-    if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
     return CheckWords(caption, message);
   }
-  if (line.Has("--print-seal")) {
-    if (!line.operands.empty() || line.Has("--out")) return Usage("--print-seal makes nothing");
-  }
+  if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
+  if (line.Has("--print-seal") && line.Has("--out")) return Usage("--print-seal makes nothing");
   MakeOptions o;
   for (const std::string& source : line.Values("--source")) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
@@ -358,10 +315,9 @@ int main(int argc, char** argv) {
   o.caption = caption, o.message = message;
   if (!line.Has("--print-seal")) {
     if (!out) return Usage("--out takes the folder to make the files in");
-    if (!templates || (line.operands.empty() && !fs::is_directory(*templates))) return Usage("--template takes a folder");
+    if (!templates || !fs::is_directory(*templates)) return Usage("--template takes a folder");
     o.out = *out, o.templates = *templates;
   }
-  if (const std::optional<std::string> file = line.Value("--package")) o.package = *file;
   o.allowAnyText = line.Has("--allow-any-text");
   if (line.Has("--sealed") || line.Has("--print-seal")) {
     SealChoice choice{};
@@ -378,6 +334,5 @@ int main(int argc, char** argv) {
     return Usage("--salt goes with --sealed");
   }
   if (line.Has("--print-seal")) return PrintSeal(o);
-  o.build = line.operands;
   return Make(std::move(o));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tolvane-stamp: gives a built puzzle file (Tolvane.exe, Tolvane.html, the
-// Linux program) another puzzle's digests and its author's words, without
-// building it again.
+// Linux program and its package) another puzzle's digests and its author's
+// words, without building it again.
 //   tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT
 //                                         write TEMPLATE with these digests (and
 //                                         words, in UTF-8) to OUT
@@ -11,8 +11,11 @@
 //                                         "sealed SEAL MESSAGE"
 //   tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle
 //   tolvane-stamp --check-words [--caption TEXT] [--message TEXT]
+//                 (--caption-file FILE, --message-file FILE: read from a file or pipe)
 //                                         exit 0 if they can be a puzzle's
 //   tolvane-stamp --set-checksum EXE      write EXE's PE checksum (the build's last step)
+//   tolvane-stamp --package DEB OUT       write the package DEB as Tolvane writes every
+//                                         package (packaging's last step)
 // Digests and seals, not the answer: they are in the released files for all
 // to read.
 #include <cstdio>
@@ -29,6 +32,7 @@
 #include "tools/core/Binary.h"
 #include "tools/core/Files.h"
 #include "tools/programs/CommandLine.h"
+#include "tools/stamp/PackagedProgram.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -44,8 +48,11 @@ constexpr std::string_view kUsage =
     "                                             \"sealed SEAL MESSAGE\" for a sealed puzzle\n"
     "       tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle\n"
     "       tolvane-stamp --check-words [--caption TEXT] [--message TEXT]\n"
+    "                     (or --caption-file FILE, --message-file FILE)\n"
     "                                             exit 0 if they can be a puzzle's, 2 if not\n"
-    "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n";
+    "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n"
+    "       tolvane-stamp --package DEB OUT       write the package DEB (cpack's) to OUT as Tolvane\n"
+    "                                             writes every package\n";
 
 bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
   // A file that is there already is someone's: only the build's own step
@@ -88,15 +95,21 @@ int main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},      {"--set-checksum", 1, "a file"},
                                             {"--fingerprint", 1, "a file"},
                                             {"--check-words"},            {"--caption", 1, "a text"},
-                                            {"--sealed"},
-                                            {"--message", 1, "a text"}};
+                                            {"--sealed"},                 {"--package"},
+                                            {"--message", 1, "a text"},
+                                            {"--caption-file", 1, "a file"},
+                                            {"--message-file", 1, "a file"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) {
     std::cerr << "tolvane-stamp: " << line.fault << '\n' << kUsage;
     return 2;
   }
   const std::vector<std::string>& rest = line.operands;
-  const std::optional<std::string> caption = line.Value("--caption"), message = line.Value("--message");
+  std::optional<std::string> caption, message;
+  if (const std::string fault = TakeGivenWords(line, caption, message); !fault.empty()) {
+    std::cerr << "tolvane-stamp: " << fault << '\n';
+    return 2;
+  }
   for (const char* option : {"--read", "--fingerprint", "--set-checksum"}) {
     const std::optional<std::string> path = line.Value(option);
     if (!path) continue;
@@ -146,6 +159,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     return WriteFile(*path, pe, true) ? 0 : 1;
+  }
+  if (line.Has("--package")) {
+    std::optional<std::string> file = rest.size() == 2 && line.options.size() == 1 ? ReadFile(rest[0]) : std::nullopt;
+    if (rest.size() != 2 || line.options.size() != 1) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (!file) {
+      std::cerr << "tolvane-stamp: cannot read " << rest[0] << '\n';
+      return 1;
+    }
+    if (StampFault fault = RewritePackage(*file); fault != StampFault::kNone) return Fail(rest[0], fault);
+    return WriteFile(rest[1], *file, false) ? 0 : 1;
   }
   if (line.Has("--check-words")) {
     if (!rest.empty()) {

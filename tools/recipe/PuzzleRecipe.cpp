@@ -8,6 +8,7 @@
 #include "answer/DigestBlock.h"
 #include "basics/Utf8.h"
 #include "basics/Wipe.h"
+#include "tools/check/PackageCheck.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Sha256.h"
@@ -35,8 +36,8 @@ SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choi
 }
 
 MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
-                      const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
-                      bool allowAnyText, Language l, const std::optional<SealChoice>& seal) {
+                      const RecipeTools& tools, bool allowAnyText, Language l,
+                      const std::optional<SealChoice>& seal) {
   MadePuzzle made;
   const AnswerReport report = ReportAnswer(answer, 1, l);
   if (!report.ok) made.refusals.push_back(report.refusal);
@@ -82,32 +83,21 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     faulty = faulty || !check.faults.empty();
     made.checks.emplace_back(name, std::move(check));
   };
-  for (const auto& [name, source] : {std::pair{"Tolvane.exe", templates.exe}, {"Tolvane.html", templates.page}}) {
+  for (const auto& [name, source] : {std::pair<std::string, std::string_view>{"Tolvane.exe", templates.exe},
+                                      {"Tolvane.html", templates.page},
+                                      {templates.packageName, templates.package}}) {
     std::string stamped(source);
     StampFault fault = StampDigests(stamped, puzzle.digits);
     if (fault == StampFault::kNone) fault = StampWords(stamped, words);
     if (fault == StampFault::kNone && puzzle.sealed) fault = StampSeal(stamped, *puzzle.sealed);
     if (fault != StampFault::kNone) {
-      checked(name, {{std::string(name) + ": " + std::string(Describe(fault))}, {}});
+      checked(name, {{name + ": " + std::string(Describe(fault))}, {}});
       continue;
     }
-    checked(name, CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.platform, l));
+    checked(name, name.ends_with(".deb") ? CheckPackage(puzzle, name, stamped, source, tools.sources, tools.platform)
+                                         : CheckPuzzleFile(puzzle, name, stamped, source, tools.sources,
+                                                           tools.platform, l));
     files.push_back({name, std::move(stamped)});
-  }
-  for (const MadeElsewhere& file : elsewhere) {
-    std::optional<std::string_view> model;
-    if (file.templateFile) model = *file.templateFile;
-    if (file.name.ends_with(".deb")) {
-      checked(file.name, tools.platform.checkPackage
-                             ? tools.platform.checkPackage(puzzle, file.name, file.bytes, model, tools.sources)
-                             : PuzzleCheck{{file.name + Say(l, ": packages cannot be checked here",
-                                                            "：这里无法检查软件包")},
-                                           {}});
-    } else {
-      checked(file.name, CheckPuzzleFile(puzzle, file.name, file.bytes, model, tools.sources,
-                                         tools.platform, l));
-    }
-    files.push_back({file.name, file.bytes});
   }
   checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,
                                          tools.sources, tools.platform, l));

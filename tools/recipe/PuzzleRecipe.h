@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The one recipe for a puzzle's files, which the author's page and
-// tolvane-make (make-puzzle.sh) both follow: the answer's digests and
-// the author's words stamped into the demo build's Tolvane.exe and
-// Tolvane.html, every file
-// checked (PuzzleCheck.h), then NOTICES.txt and SHA256SUMS. The same answer
-// and templates give the same bytes wherever the recipe runs.
+// tolvane-make (make-puzzle.sh) both follow: the answer's digests (or its
+// seal) and the author's words stamped into the demo build's Tolvane.exe,
+// Tolvane.html and Linux package, every file checked (PuzzleCheck.h), then
+// NOTICES.txt and SHA256SUMS. The same answer and templates give the same
+// bytes wherever the recipe runs.
 #pragma once
 
 #include <optional>
@@ -17,16 +17,11 @@
 #include "tools/check/Puzzle.h"
 #include "tools/core/Language.h"
 
-// The demo build's files the puzzle is made from.
+// The demo build's files the puzzle is made from; the package's name is
+// the puzzle's package's too (tolvane_<version>_<arch>.deb).
 struct PuzzleTemplates {
-  std::string_view exe, page, notices;
-};
-
-// A file made outside the recipe for this puzzle, such as the Linux package
-// (built with the digests, not stamped): checked, and listed in SHA256SUMS.
-struct MadeElsewhere {
-  std::string name, bytes;
-  std::optional<std::string> templateFile;  // the demo build's file of that kind
+  std::string_view exe, page, notices, package;
+  std::string packageName;
 };
 
 // What the machine the recipe runs on can look into.
@@ -44,8 +39,8 @@ struct MadePuzzle {
   std::vector<std::string> refusals;
   // Each file's check, in the order made.
   std::vector<std::pair<std::string, PuzzleCheck>> checks;
-  // Tolvane.exe, Tolvane.html, the files made elsewhere, NOTICES.txt and
-  // SHA256SUMS; nothing if there was any refusal or fault.
+  // Tolvane.exe, Tolvane.html, the package, NOTICES.txt and SHA256SUMS;
+  // nothing if there was any refusal or fault.
   std::vector<PuzzleFile> files;
   // The puzzle's fingerprint, which its author publishes with the files.
   std::string fingerprint;
@@ -64,8 +59,7 @@ struct SealChoice {
 // Words that hold the answer or a piece of it are refused; a sealed
 // puzzle's message may hold anything.
 MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
-                      const std::vector<MadeElsewhere>& elsewhere, const RecipeTools& tools,
-                      bool allowAnyText, Language language,
+                      const RecipeTools& tools, bool allowAnyText, Language language,
                       const std::optional<SealChoice>& seal = std::nullopt);
 
 // The seal the recipe gives these words under this answer.

@@ -12,6 +12,7 @@
 #include "tools/core/Hex.h"
 #include "tools/core/Binary.h"
 #include "tools/core/Sha256.h"
+#include "tools/stamp/PackagedProgram.h"
 
 namespace {
 
@@ -49,10 +50,11 @@ StampFault FindProgram(std::string_view page, std::size_t& start, std::size_t& l
   return found == 1 ? StampFault::kNone : StampFault::kNoProgram;
 }
 
-enum class Kind { kPe, kPage, kProgram };
+enum class Kind { kPe, kPage, kPackage, kProgram };
 
 Kind KindOf(std::string_view file) {
   if (IsPe(file)) return Kind::kPe;
+  if (IsPackage(file)) return Kind::kPackage;
   if (file.find(kPageProgram) != std::string_view::npos) return Kind::kPage;
   return Kind::kProgram;
 }
@@ -63,6 +65,11 @@ template <typename Read>
 StampFault WithProgram(std::string_view file, Read read) {
   const Kind kind = KindOf(file);
   if (kind == Kind::kPe && PeChecksumOffset(file) == 0) return StampFault::kNotPe;
+  if (kind == Kind::kPackage) {
+    std::string program;
+    if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone) return fault;
+    return read(std::string_view(program));
+  }
   if (kind != Kind::kPage) return read(file);
   std::size_t start = 0, length = 0;
   if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
@@ -86,6 +93,12 @@ StampFault EditProgram(std::string& file, Edit edit) {
       if (StampFault fault = edit(file); fault != StampFault::kNone) return fault;
       SetPeChecksum(file);
       return StampFault::kNone;
+    case Kind::kPackage: {
+      std::string program;
+      if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone) return fault;
+      if (StampFault fault = edit(program); fault != StampFault::kNone) return fault;
+      return ReplacePackagedProgram(file, program);
+    }
     case Kind::kPage: {
       std::size_t start = 0, length = 0;
       if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
@@ -178,6 +191,8 @@ std::string_view Describe(StampFault fault) {
     case StampFault::kTwoSeals: return "it holds more than one seal block";
     case StampFault::kBrokenSeal: return "its seal block is broken";
     case StampFault::kSealed: return "it is a sealed puzzle's file; stamp the demo build";
+    case StampFault::kBadPackage:
+      return "it is not a package as Tolvane writes one (gzip archives, md5sums naming its program)";
     case StampFault::kBadSeal: return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
   }
   return "unknown fault";

@@ -3,9 +3,10 @@
 // finds the program's one digest block (answer/DigestBlock.h) and rewrites the
 // 96 digits inside it, and its one words block (answer/PuzzleWords.h), whose
 // caption and message slots it fills.
-// Knows three kinds of file: a PE executable (its header checksum is made
+// Knows four kinds of file: a PE executable (its header checksum is made
 // anew), a page that carries its program as base64 (decoded, stamped and
-// encoded again in the same form), and a bare program (ELF, WebAssembly).
+// encoded again in the same form), a Debian package that carries it
+// (PackagedProgram.h), and a bare program (ELF, WebAssembly).
 // A file stamped from the demo build is the file a build with the same
 // digests gives, byte for byte.
 #pragma once
@@ -40,6 +41,7 @@ enum class StampFault {
   kBrokenSeal,       // no closing marker where the seal block must end, or a kind or field not as written
   kSealed,           // a sealed puzzle's file, where one of the pieces kind is needed
   kBadSeal,          // the seal to write is not 120 lower-case hex digits and 120 units
+  kBadPackage,       // a package that cannot be read, or whose md5sums does not name its program
 };
 
 // What went wrong, in a sentence of its own.
