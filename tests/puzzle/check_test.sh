@@ -2,12 +2,11 @@
 # SPDX-License-Identifier: MIT
 # The puzzle check (tolvane-check --digests), each fault on a small fixture:
 # it must name the file and the fault, and pass a sound file.
-# The same table holds the author's page's code to the native one: with
-# --no-packages, the programs are the page's code compiled for Node, which
-# reads no package (the page makes none) and skips those rows.
-# usage: check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE [--no-packages]
+# The same table holds the author's page's code to the native one: the
+# programs may be the page's code compiled for Node, packages and all.
+# usage: check_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE
 set -u -o pipefail
-work=$1 stamp=$2 check=$3 make=$4 no_packages=${5:-}
+work=$1 stamp=$2 check=$3 make=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
 . "$support/expect.sh"
 . "$(dirname "$0")/fixtures.sh"
@@ -17,7 +16,6 @@ verify() {
     --template "$work/template" "$1" 2>&1
 }
 while IFS='|' read -r file ok message answer; do
-  [ -n "$no_packages" ] && [[ $file == *.deb || $file == *.gz ]] && continue
   answer=${answer:-$ANSWER}
   out=$(verify "$work/$file" "$answer"); rc=$?
   if [ "$ok" = yes ]; then
@@ -81,7 +79,10 @@ whole-reordered.deb|no|outside its digest blocks: ./usr/games/program: not where
 whole-extra.deb|no|outside its digest blocks: ./usr/games/extra: the demo package has no such entry
 layers.gz|no|layers.gz (gunzipped) (gunzipped) (gunzipped): cannot be looked into: gzip data inside 3 layers of compression
 unpadded.deb|no|data.tar: the tar archive is cut short
-xz-memory.deb|no|data.tar.xz: xz data that needs more than 80 MiB of memory to unpack
+xz-memory.deb|no|data.tar.xz is compressed in a way Tolvane's packages are not (they use gzip)
+pax-size.deb|no|control.tar: the tar archive holds a pax header, which Tolvane's packages never hold
+long-name.deb|no|data.tar: the tar archive holds a GNU long name or link, which Tolvane's packages never hold
+after-end.deb|no|data.tar: the tar archive holds data after its end
 ROWS
 
 # The emoji answer: its piece 2 is "chen" by UTF-16 units, which a cut by

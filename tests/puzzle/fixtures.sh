@@ -120,7 +120,7 @@ package() {
   printf 'Package: t\nVersion: 1\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n' >"$root/DEBIAN/control"
   program >"$root/usr/games/program"
   "$@" "$root"
-  dpkg-deb -Zxz --root-owner-group --build "$root" "$work/$name.deb" >/dev/null
+  dpkg-deb -Zgzip --root-owner-group --build "$root" "$work/$name.deb" >/dev/null
 }
 package sound-package true
 package gzip-member sh -c 'printf "t-42" | gzip -9n >"$1/usr/games/notes.gz"' _
@@ -176,6 +176,38 @@ open(f"{work}/gnu-prefix.deb", "wb").write(deb(control, bytes(data)))
 PY
 expect "dpkg-deb lists the GNU header's program at the root, not under its false prefix" \
   eval 'dpkg-deb -c "$work/gnu-prefix.deb" | grep -q " program$" && ! dpkg-deb -c "$work/gnu-prefix.deb" | grep -q "usr/games/program"' 
+
+# Tar headers that make GNU tar and dpkg read an archive otherwise than a
+# plain reader: a pax size record on ./md5sums in the control archive that
+# takes tar past the end blocks to a hidden ./postinst (which dpkg would run
+# as root); a GNU long name; data after the end blocks. Tolvane's packages
+# hold none of them.
+python3 - "$work" "$support" <<'PY'
+import sys, tarfile
+work = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from packages import ROOT_TIME, deb, tar
+def header(name, size, kind=tarfile.REGTYPE, mode=0o644):
+    info = tarfile.TarInfo(name)
+    info.size, info.type, info.mode, info.mtime, info.uname, info.gname = size, kind, mode, ROOT_TIME, "root", "root"
+    return info.tobuf(format=tarfile.USTAR_FORMAT)
+def padded(body):
+    return body + b"\0" * (-len(body) % 512)
+control_file = b"Package: t\nVersion: 1\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n"
+sums, postinst = b"0" * 32 + b"  usr/games/program\n", b"#!/bin/sh\necho hidden\n"
+record = b" size=%d\n" % (len(padded(sums)) + 1024)
+record = b"%d" % (len(record) + 2) + record
+hidden = (header("./control", len(control_file)) + padded(control_file) + header("././@PaxHeader", len(record), tarfile.XHDTYPE)
+          + padded(record) + header("./md5sums", len(sums)) + padded(sums) + b"\0" * 1024
+          + header("./postinst", len(postinst), mode=0o755) + padded(postinst) + b"\0" * 1024)
+data = tar([("./usr/games/program", b"program")])
+open(f"{work}/pax-size.deb", "wb").write(deb(hidden, data))
+control = tar([("./control", control_file)])
+open(f"{work}/long-name.deb", "wb").write(deb(control, tar([("./usr/games/" + "n" * 120, b"x")])))
+open(f"{work}/after-end.deb", "wb").write(deb(control, data + tar([("./usr/games/hidden", b"x")])))
+PY
+expect "tar reads the pax size record past the end blocks to the hidden postinst, as dpkg would" \
+  eval 'dpkg-deb --ctrl-tarfile "$work/pax-size.deb" | tar t 2>/dev/null | grep -qx "./postinst"'
 
 # Files made to exhaust a reader: gzip inside gzip, layer on layer; a package
 # whose data archive ends in an entry without its padding; one whose xz data

@@ -3,18 +3,16 @@
 # Whether files someone was handed are Tolvane's (tolvane-check --identify):
 # each file on its own against the demo build's, then files given together,
 # loose and zipped, one verdict for the set.
-# The same table holds the author's page's code to the native one: with
-# --no-packages, the programs are the page's code compiled for Node, which
-# reads no package (the page makes none) and skips those rows.
-# usage: identify_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE [--no-packages]
+# The same table holds the author's page's code to the native one: the
+# programs may be the page's code compiled for Node, packages and all.
+# usage: identify_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE
 set -u -o pipefail
-work=$1 stamp=$2 check=$3 make=$4 no_packages=${5:-}
+work=$1 stamp=$2 check=$3 make=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
 . "$support/expect.sh"
 . "$(dirname "$0")/fixtures.sh"
 
 while IFS='|' read -r file word message; do
-  [ -n "$no_packages" ] && [[ $file == *.deb ]] && continue
   identify "$file" "$word" "$message"
 done <<ROWS
 $work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
@@ -29,6 +27,7 @@ $work/cut.exe|Changed: do not run it|it is cut short, as a download that did not
 $work/whole-mode.deb|Changed: do not run it|Tolvane's Linux package, changed (./usr/games/program: another mode (permissions))
 $work/gnu-prefix.deb|Changed: do not run it|Tolvane's Linux package, changed (program: the demo package has no such entry)
 $work/whole-duplicate.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: data.tar: it holds ./usr/games/program twice)
+$work/pax-size.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: control.tar: the tar archive holds a pax header
 $work/other-version.exe|Another version of Tolvane|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
 $work/foreign.exe|Not a Tolvane file|not       foreign.exe: it is a Windows program, but not Tolvane's
 $work/notices-changed.txt|Not a Tolvane file|neither a Windows program nor a web page

@@ -131,11 +131,16 @@ expect "its chance piece in Tolvane.exe is noted, not failed" \
 expect "its exe is the demo build stamped: it holds the new digests" \
   test "$("$src/build/puzzle/tool/tools/tolvane-stamp" --read "$work/navigation/Tolvane.exe")" = \
        "$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F) $(printf ion- | md5sum | cut -c1-32) $(printf Info | md5sum | cut -c1-32)"
+# Its package as a solver installs it, with dpkg: the program opens the box
+# for this answer.
+bash "$src/tests/e2e/installed_package.sh" "$work/navigation"/tolvane_*.deb "$work/installed" Navigation-Info \
+  >"$work/installed.log" 2>&1
+expect "the package installs with dpkg, and its program opens the box for the answer (exit $?)" \
+  grep -q "^0 failed" "$work/installed.log" || sed 's/^/  | /' "$work/installed.log"
 
 # The author's words: the thread's Lantern 3, then a message from a file with
-# a line break and a backslash (through the Linux build's cache, which keeps
-# one line). Each exe and page is the stamper's with those words, and the
-# package's program carries the same (the puzzle check holds it to them).
+# a line break and a backslash. Each exe, page and package is the stamper's
+# with those words.
 stamper=$src/build/puzzle/tool/tools/tolvane-stamp
 NAV=("$(printf Navigat | md5sum | cut -c1-32 | tr a-f A-F)" "$(printf ion- | md5sum | cut -c1-32)" "$(printf 2024 | md5sum | cut -c1-32)")
 printf 'Navigation-2024' | "$src/make-puzzle.sh" --out "$work/lantern" --caption "Lantern 3" \
@@ -148,7 +153,7 @@ expect "a message of two lines, from a file, is made (exit $?)" test -f "$work/t
 # same_as_stamped FOLDER CAPTION MESSAGE
 same_as_stamped() {
   local file
-  for file in Tolvane.exe Tolvane.html; do
+  for file in Tolvane.exe Tolvane.html "$(basename "$deb")"; do
     rm -f "$work/words-$file"
     "$stamper" --caption "$2" --message "$3" "${NAV[@]}" "$src/build/puzzle/templates/$file" "$work/words-$file"
     expect "$1: $file is the demo's stamped with these digests and words" cmp -s "$work/words-$file" "$work/$1/$file"
@@ -203,8 +208,7 @@ printf '%s' "$CHINESE" | "$src/make-puzzle.sh" --out "$work/chinese" --allow-any
 expect "all non-ASCII with --allow-any-text: made" test -f "$work/chinese/SHA256SUMS"
 # Sealed: the same all-Chinese answer, no question asked (nothing is folded).
 # Each file is the demo build with its seal and caption, and holds neither the
-# answer, a piece, a piece's digest nor the message; the package's program
-# too, which its own build gave the same seal (the puzzle check opened it).
+# answer, a piece, a piece's digest nor the message; the package too.
 . "$(dirname "$0")/../support/sealed-puzzle.sh"
 salt=00112233445566778899aabbccddeeff
 printf '%s' "$SEALED_ANSWER" | "$src/make-puzzle.sh" --out "$work/sealed" --sealed --salt "$salt" \
@@ -213,7 +217,7 @@ expect "sealed, all non-ASCII: made (exit $?)" test -f "$work/sealed/SHA256SUMS"
 expect "sealed: the report says a phrase falls faster" grep -q "a phrase, a quote or a name" "$work/out.log"
 read -r -a seal <<<"$("$stamper" --read "$work/sealed/Tolvane.exe" 2>/dev/null)"
 expect "sealed: Tolvane.exe is sealed, with this salt" test "${seal[0]:-}" = sealed -a "${seal[1]:24:32}" = "$salt"
-for file in Tolvane.exe Tolvane.html; do
+for file in Tolvane.exe Tolvane.html "$(basename "$deb")"; do
   rm -f "$work/restamped"
   expect "sealed: $file is the demo build stamped with its seal, byte for byte" sh -c \
     "'$stamper' --sealed --caption '$SEALED_CAPTION' '${seal[1]:-x}' '${seal[2]:-x}' '$src/build/puzzle/templates/$file' '$work/restamped' 2>/dev/null && cmp -s '$work/restamped' '$work/sealed/$file'"
@@ -242,8 +246,8 @@ expect "one piece all non-ASCII: made, that piece nothing to search" \
 before=$(cat "$dist/SHA256SUMS")
 stub=$work/stub
 mkdir -p "$stub"
-printf '#!/bin/sh\necho "simulated packaging failure" >&2\nexit 1\n' >"$stub/cpack"
-chmod +x "$stub/cpack"
+printf '#!/bin/sh\necho "simulated build failure" >&2\nexit 1\n' >"$stub/cmake"
+chmod +x "$stub/cmake"
 while IFS='|' read -r name input env argument message; do
   printf "$input" | env $env "$src/make-puzzle.sh" --out "$work/none" $argument >"$work/out.log" 2>"$work/err.log"
   rc=$?
@@ -256,7 +260,7 @@ done <<ROWS
 invalid UTF-8|R\xe4tsel-Nacht-42|LC_ALL=C.UTF-8||not valid UTF-8
 wrong length|Rätsel-Nacht-4|LC_ALL=C.UTF-8||has 14 characters; it needs exactly 15
 a NUL byte|Rätsel-Nacht\000-42|LC_ALL=C.UTF-8||holds a NUL character
-a build that fails|$ANSWER|PATH=$stub:$PATH||packag[a-zA-Z ]* failed; the whole log is
+a build that fails|$ANSWER|PATH=$stub:$PATH||failed; the whole log is
 the answer as an argument|$ANSWER|LC_ALL=C.UTF-8|Rätsel-Nacht-42|not repeated here
 ROWS
 
@@ -314,16 +318,18 @@ mkdir -p "$late"
 printf '#!/bin/sh
 mkdir -p "%s" && echo "made during the build" >"%s/late.txt"
 exec "%s" "$@"
-'   "$work/race" "$work/race" "$(command -v cpack)" >"$late/cpack"
-chmod +x "$late/cpack"
+'   "$work/race" "$work/race" "$(command -v dpkg)" >"$late/dpkg"
+chmod +x "$late/dpkg"
 printf '%s' "$ANSWER" | env PATH="$late:$PATH" "$src/make-puzzle.sh" --out "$work/race" >/dev/null 2>"$work/err.log"
 expect "a folder filled during the build: refused (exit $?)" grep -qF "$work/race is taken" "$work/err.log"
 expect "a folder filled during the build: kept as it was, no staging folder beside it" \
   test "$(ls -A "$work/race")" = late.txt -a -z "$(find "$work" -maxdepth 1 -name '.make-puzzle.*')"
 
 # By default each puzzle gets a folder of its own in dist/, named from its
-# first digest; a second run of the same puzzle is refused with what to do.
-first=$src/dist/puzzle-$(printf '%s' "${D1,,}" | cut -c1-8)
+# fingerprint; a second run of the same puzzle is refused with what to do.
+first=${fingerprint//-/}
+first=$src/dist/puzzle-${first:0:8}
+first=${first,,}
 if [ -e "$first" ]; then
   echo "SKIP the default folder: $first is there from before"
 else
@@ -331,15 +337,17 @@ else
     printf '%s' "$ANSWER" | "$src/make-puzzle.sh" >"$work/out.log" 2>"$work/err.log"
     echo "rc $?" >>"$work/err.log"
   done
-  expect "by default into dist/puzzle-<8 digits of the first digest>" test "$(exe_sum "$first")" = "$(exe_sum "$dist")"
+  expect "by default into dist/puzzle-<8 digits of the fingerprint>" test "$(exe_sum "$first")" = "$(exe_sum "$dist")"
   expect "the same puzzle again: refused, with what to do" \
     grep -q "$first is taken (it is not an empty folder): name a new one with --out, or move it away" "$work/err.log"
   rm -r -- "$first"
   rmdir -- "$src/dist" 2>/dev/null
 fi
 
-# What is made from the digests is readable by its owner alone.
-for path in build/puzzle build/puzzle/linux/CMakeCache.txt build/puzzle/linux/generated/answer/ExpectedDigests.cpp; do
+# The build trees are their owner's alone, and nothing made for a puzzle
+# stays in them.
+expect "no puzzle's files stay in the build trees" test ! -e "$src/build/puzzle/made"
+for path in build/puzzle; do
   mode=$(stat -c %a "$src/$path")
   expect "$path: its owner's alone (mode $mode)" test $((8#$mode & 8#077)) -eq 0
 done
@@ -364,8 +372,8 @@ expect "SHELLOPTS=allexport: no process's environment holds the answer" \
   sh -c "test -s '$spy/env.txt' && ! grep -q 'Nacht' '$spy/env.txt'"
 
 # On a terminal: the words asked for (Enter keeps the demo's), the answer
-# without echo, then a yes; "n" stops it, and so does Ctrl+C while it builds.
-# Neither leaves anything behind.
+# without echo, then a yes; "n" stops it, and so does Ctrl+C at that last
+# question. Neither leaves anything behind.
 tty_run() {
   python3 - "$src/make-puzzle.sh" "$work/tty" "$ANSWER" "$1" >"$work/tty.log" 2>&1 <<'PY'
 import os, pty, sys, time
@@ -403,12 +411,7 @@ if until(b"not echoed): "):
             seen += os.read(fd, 4096)
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
-        if how == "no":
-            os.write(fd, b"n\n")
-        else:
-            os.write(fd, b"y\n")
-            until(b"building the Linux package")
-            os.write(fd, b"\x03")
+        os.write(fd, b"n\n" if how == "no" else b"\x03")
 until(b"no puzzle files were made" if how == "no" else b"\0", 60)
 _, status = os.waitpid(pid, 0)
 print("exit", os.waitstatus_to_exitcode(status))
@@ -429,10 +432,10 @@ expect "terminal: a caption too long is asked for again, in the author's terms" 
 expect "terminal, no yes: nothing left" incomplete "$work/tty"
 expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
 tty_run ctrl-c
-expect "terminal, Ctrl+C while building: ends it ($(grep '^exit' "$work/tty.log"))" \
+expect "terminal, Ctrl+C at the last question: ends it ($(grep '^exit' "$work/tty.log"))" \
   sh -c "! grep -qx 'exit 0' '$work/tty.log'"
-expect "terminal, Ctrl+C while building: nothing left" incomplete "$work/tty"
-expect "terminal, Ctrl+C while building: the dist/ from before is as it was" \
+expect "terminal, Ctrl+C at the last question: nothing left" incomplete "$work/tty"
+expect "terminal, Ctrl+C at the last question: the dist/ from before is as it was" \
   test "$(cat "$dist/SHA256SUMS")" = "$before"
 
 # Ctrl+Z and fg at the answer prompt, from an interactive shell: the answer

@@ -2,33 +2,51 @@
 # SPDX-License-Identifier: MIT
 # The recipe that makes a puzzle's files (tolvane-make) on the puzzle
 # tests' fixtures: what it makes, what it refuses, and the words.
-# The same table holds the author's page's code to the native one: with
-# --no-packages, the programs are the page's code compiled for Node, which
-# reads no package (the page makes none) and skips those rows.
-# usage: make_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE [--no-packages]
+# The same table holds the author's page's code to the native one: the
+# programs may be the page's code compiled for Node, packages and all.
+# usage: make_test.sh WORK_DIR TOLVANE-STAMP TOLVANE-CHECK TOLVANE-MAKE
 set -u -o pipefail
-work=$1 stamp=$2 check=$3 make=$4 no_packages=${5:-}
+work=$1 stamp=$2 check=$3 make=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
 . "$support/expect.sh"
 . "$(dirname "$0")/fixtures.sh"
 
-# The recipe (tolvane-make): the demo build's exe, page and NOTICES.txt become this
-# answer's puzzle files, checked, with SHA256SUMS, in an empty folder. Each
-# program is what the stamper alone makes of its template.
+# The recipe (tolvane-make): the demo build's exe, page, package and
+# NOTICES.txt become this answer's puzzle files, checked, with SHA256SUMS, in
+# an empty folder. Each program is what the stamper alone makes of its
+# template. The demo package is dpkg-deb's, written as Tolvane writes one.
 recipe=$work/recipe
-mkdir -p "$recipe/templates" "$recipe/made" "$recipe/refused" "$recipe/taken"
+mkdir -p "$recipe/templates" "$recipe/made" "$recipe/refused" "$recipe/taken" "$recipe/pkg/DEBIAN" "$recipe/pkg/usr/games"
 cp "$work/template/pe.exe" "$recipe/templates/Tolvane.exe"
 cp "$work/template/stamped.html" "$recipe/templates/Tolvane.html"
 cp "$work/template/notices.txt" "$recipe/templates/NOTICES.txt"
+deb=tolvane_1.0.0_all.deb
+printf 'Package: tolvane\nVersion: 1.0.0\nArchitecture: all\nMaintainer: m <m@example.org>\nDescription: d\n' \
+  >"$recipe/pkg/DEBIAN/control"
+{ printf 'head'; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; words; printf 'tail'; } \
+  >"$recipe/pkg/usr/games/Tolvane"
+(cd "$recipe/pkg" && md5sum usr/games/Tolvane >DEBIAN/md5sums)
+dpkg-deb -Zgzip --root-owner-group --build "$recipe/pkg" "$recipe/dpkg-deb.deb" >/dev/null
+"$stamp" --package "$recipe/dpkg-deb.deb" "$recipe/templates/$deb"
 make_puzzle() { printf %s "$ANSWER" | "$make" --out "$1" --template "$2" 2>&1; }
 out=$(make_puzzle "$recipe/made" "$recipe/templates"); rc=$?
 made_out=$out
 expect "tolvane-make: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
-expect "tolvane-make: Tolvane.exe, Tolvane.html, NOTICES.txt and SHA256SUMS" \
-  test "$(cd "$recipe/made" && ls | tr '\n' ' ')" = "NOTICES.txt SHA256SUMS Tolvane.exe Tolvane.html "
+expect "tolvane-make: Tolvane.exe, Tolvane.html, the package, NOTICES.txt and SHA256SUMS" \
+  test "$(cd "$recipe/made" && ls | tr '\n' ' ')" = "NOTICES.txt SHA256SUMS Tolvane.exe Tolvane.html $deb "
 expect "tolvane-make: SHA256SUMS as sha256sum writes it" \
-  test "$(cd "$recipe/made" && sha256sum NOTICES.txt Tolvane.exe Tolvane.html)" = "$(cat "$recipe/made/SHA256SUMS")"
-for file in Tolvane.exe Tolvane.html; do
+  test "$(cd "$recipe/made" && sha256sum NOTICES.txt Tolvane.exe Tolvane.html "$deb")" = "$(cat "$recipe/made/SHA256SUMS")"
+# The package, as dpkg reads it: the stamped program, its md5sums line
+# fitting it, every other entry as the template has it.
+rm -rf "$recipe/unpacked" && dpkg-deb -R "$recipe/made/$deb" "$recipe/unpacked"
+rm -f "$recipe/program" && "$stamp" "${A[@]}" "$recipe/pkg/usr/games/Tolvane" "$recipe/program"
+expect "tolvane-make: the package's program is the template's program stamped" \
+  cmp -s "$recipe/program" "$recipe/unpacked/usr/games/Tolvane"
+expect "tolvane-make: the package's md5sums fits its program" \
+  sh -c "cd '$recipe/unpacked' && md5sum --quiet -c DEBIAN/md5sums"
+expect "tolvane-make: the package's listing is the template's" \
+  test "$(dpkg-deb -c "$recipe/made/$deb")" = "$(dpkg-deb -c "$recipe/templates/$deb")"
+for file in Tolvane.exe Tolvane.html "$deb"; do
   "$stamp" "${A[@]}" "$recipe/templates/$file" "$recipe/$file"
   expect "tolvane-make: $file is the stamper's" cmp -s "$recipe/$file" "$recipe/made/$file"
 done
@@ -51,7 +69,7 @@ mkdir -p "$recipe/words"
 out=$(printf %s "$ANSWER" | "$make" --out "$recipe/words" --template "$recipe/templates" \
   --caption "$CAPTION" --message "$MESSAGE" 2>&1); rc=$?
 expect "tolvane-make with the author's words: made (exit $rc)" test $rc -eq 0 || echo "$out" | sed 's/^/  | /'
-for file in Tolvane.exe Tolvane.html; do
+for file in Tolvane.exe Tolvane.html "$deb"; do
   rm -f "$recipe/words-$file"
   "$stamp" --caption "$CAPTION" --message "$MESSAGE" "${A[@]}" "$recipe/templates/$file" "$recipe/words-$file"
   expect "tolvane-make with words: $file is the stamper's" cmp -s "$recipe/words-$file" "$recipe/words/$file"

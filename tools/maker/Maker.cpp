@@ -64,8 +64,8 @@ void operator delete[](void* block, std::size_t) noexcept { ::operator delete(bl
 
 namespace {
 
-// The page reads no gzip, xz or package: its slots stay empty, and its check
-// says so where a file needs one.
+// The page reads gzip and packages as the native tools do, and no xz: its
+// check says so where a file needs it.
 const Platform kPagePlatform = ReadingPlatform(nullptr);
 
 // The stack below the caller's frame: the frames of the work just done.
@@ -130,14 +130,16 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
 // The demo build's files the page carries, given once, each held to the
 // SHA-256 the page was built with once.
 struct Templates {
-  std::string exe, page, notices;
-  bool exeDamaged = true, pageDamaged = true;
+  std::string exe, page, notices, package, packageName;
+  bool exeDamaged = true, pageDamaged = true, packageDamaged = true;
 } templates;
 
-void TakeTemplates(std::string_view exe, std::string_view page, std::string_view notices,
-                   const char* exeSha256, const char* pageSha256) {
-  templates = {std::string(exe), std::string(page), std::string(notices), Sha256Hex(exe) != exeSha256,
-               Sha256Hex(page) != pageSha256};
+void TakeTemplates(std::string_view exe, std::string_view page, std::string_view notices, std::string_view package,
+                   const char* exeSha256, const char* pageSha256, const char* packageSha256,
+                   const char* packageName) {
+  templates = {std::string(exe),         std::string(page),           std::string(notices),
+               std::string(package),     packageName,                 Sha256Hex(exe) != exeSha256,
+               Sha256Hex(page) != pageSha256, Sha256Hex(package) != packageSha256};
 }
 
 void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText,
@@ -155,7 +157,8 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
   std::string fingerprint;
   files.clear();
   for (const auto& [name, damaged] :
-       {std::pair{"Tolvane.exe", templates.exeDamaged}, {"Tolvane.html", templates.pageDamaged}}) {
+       {std::pair{"Tolvane.exe", templates.exeDamaged}, {"Tolvane.html", templates.pageDamaged},
+        {"Linux package", templates.packageDamaged}}) {
     if (damaged) {
       faults.push_back(Format(Say(l, "this page's %s template is damaged: its SHA-256 is not the "
                                      "one the page was built with; take the page again",
@@ -164,8 +167,10 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
     }
   }
   if (faults.empty()) {
-    MadePuzzle made = MakePuzzle(TextView(answer, length), words, {templates.exe, templates.page, templates.notices},
-                                 {}, {kPagePlatform, {}}, allowAnyText != 0, l, seal);
+    MadePuzzle made = MakePuzzle(
+        TextView(answer, length), words,
+        {templates.exe, templates.page, templates.notices, templates.package, templates.packageName},
+        {kPagePlatform, {}}, allowAnyText != 0, l, seal);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
@@ -207,10 +212,11 @@ void Hand(const char* name, const char* bytes, std::size_t size, int unread) {
 
 void CheckHanded(int language) {
   const Language l = LanguageOf(language);
-  const DemoFiles demo{templates.exe, templates.page, std::string_view(templates.notices), std::nullopt};
+  const DemoFiles demo{templates.exe, templates.page, std::string_view(templates.notices),
+                       std::string_view(templates.package)};
   for (std::size_t i = 0; i < given.size(); ++i) given[i].bytes = handed[i];
   SetVerdict set;
-  if (templates.exeDamaged || templates.pageDamaged) {
+  if (templates.exeDamaged || templates.pageDamaged || templates.packageDamaged) {
     set.verdict = FileVerdict::kNotChecked;
     set.headline = VerdictWord(set.verdict, l);
     set.sentence = Say(l, "this page's templates are damaged; take the page again",
@@ -260,8 +266,11 @@ EMSCRIPTEN_KEEPALIVE void maker_check(int language) { CheckHanded(language); }
 // built with.
 EMSCRIPTEN_KEEPALIVE void maker_templates(const char* exe, std::size_t exeSize, const char* page,
                                           std::size_t pageSize, const char* notices, std::size_t noticesSize,
-                                          const char* exeSha256, const char* pageSha256) {
-  TakeTemplates({exe, exeSize}, {page, pageSize}, {notices, noticesSize}, exeSha256, pageSha256);
+                                          const char* package, std::size_t packageSize, const char* exeSha256,
+                                          const char* pageSha256, const char* packageSha256,
+                                          const char* packageName) {
+  TakeTemplates({exe, exeSize}, {page, pageSize}, {notices, noticesSize}, {package, packageSize}, exeSha256,
+                pageSha256, packageSha256, packageName);
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }

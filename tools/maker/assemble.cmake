@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# cmake -DSHELL=... -DEXE=... -DPAGE=... -DNOTICES=... -DOUT=... -P assemble.cmake
+# cmake -DSHELL=... -DEXE=... -DPAGE=... -DPACKAGE=... -DPACKAGE_NAME=... -DNOTICES=...
+#       -DOUT=... -P assemble.cmake
 # Puts the templates, gzip (no name, no time: the same bytes on any machine)
 # then base64, with their SHA-256, into the maker page. gzip takes the page to
 # half its size; browsers unpack it themselves (DecompressionStream).
 file(READ "${SHELL}" page)
-foreach(part EXE PAGE NOTICES)
+string(REPLACE "%%PACKAGE_NAME%%" "${PACKAGE_NAME}" page "${page}")
+foreach(part EXE PAGE PACKAGE NOTICES)
   execute_process(COMMAND gzip -9nc "${${part}}" COMMAND base64 -w0
                   OUTPUT_VARIABLE encoded COMMAND_ERROR_IS_FATAL ANY)
   file(SHA256 "${${part}}" sha256)

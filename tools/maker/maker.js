@@ -160,18 +160,21 @@ var TolvaneMaker = (function () {
     } catch (e) {
       // damaged: stays empty
     }
-    return {bytes: bytes, sha256: element.dataset.sha256 || ''};
+    return {bytes: bytes, sha256: element.dataset.sha256 || '', name: element.dataset.name || ''};
   }
 
   // The demo build's files the page carries, unpacked and given to the
   // program once; Make and Check wait for them.
   let templatesGiven = null;
   async function giveTemplates() {
-    const [exe, page, notices] = await Promise.all(['template-exe', 'template-page', 'notices'].map(template));
+    const [exe, page, notices, deb] = await Promise.all(
+      ['template-exe', 'template-page', 'notices', 'template-package'].map(template));
     const pointers = [makerPut(exe.bytes, 1), makerPut(page.bytes, 1), makerPut(notices.bytes, 1),
-                      makerPutString(exe.sha256), makerPutString(page.sha256)];
+                      makerPut(deb.bytes, 1), makerPutString(exe.sha256), makerPutString(page.sha256),
+                      makerPutString(deb.sha256), makerPutString(deb.name)];
     _maker_templates(pointers[0], exe.bytes.length, pointers[1], page.bytes.length, pointers[2],
-                     notices.bytes.length, pointers[3], pointers[4]);
+                     notices.bytes.length, pointers[3], deb.bytes.length, pointers[4], pointers[5],
+                     pointers[6], pointers[7]);
     pointers.forEach(_free);
   }
 
