@@ -124,9 +124,21 @@ step_failed() { fail "$@"; }
 
 rm -f "$work"/*.log
 step "$work/deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
-step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
-  cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
-step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
+# What the tools and the demo programs are built from: every file of the
+# source tree but the build trees, named and hashed. While it is what the
+# last whole build of them was made from, they are not built again.
+sources() {
+  find . \( -path ./build -o -path ./dist -o -path ./.git \) -prune -o -type f -print0 |
+    LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum
+}
+# The package carries the commit's time: a new commit is a change too.
+built_from="$(sources) $(git -C "$root" log -1 --format=%H 2>/dev/null || true)"
+[ "$(cat "$work/built-from" 2>/dev/null)" = "$built_from" ] || {
+  rm -f "$work/built-from"
+  step "$work/tool.log" "building the author's tools (digests, stamping, making and checking)" \
+    cmake -S . -B "$work/tool" -DTOLVANE_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+  step "$work/tool.log" "" cmake --build "$work/tool" -j"$(nproc)"
+}
 stamper=$work/tool/tools/tolvane-stamp checker=$work/tool/tools/tolvane-check
 maker=$work/tool/tools/tolvane-make
 
@@ -155,27 +167,22 @@ demos() {
   demo linux-demo app Tolvane -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 }
 # demo_templates: the demo builds' files, which are the templates, in
-# $templates: the exe, the page, NOTICES.txt and the package, which is made
-# again when its program changed (its Depends come from dpkg-shlibdeps, which
-# takes seconds).
+# $templates: the exe, the page, NOTICES.txt and the package.
 templates=$work/templates
 demo_templates() {
-  # It carries the commit's time: a new commit packages it again.
-  local demo_package=$work/linux-demo/tolvane.deb commit
-  commit=$(git -C "$root" log -1 --format=%H 2>/dev/null || cat resources/source-date-epoch)
-  if [ -z "$(find "$demo_package" -newer "$work/linux-demo/app/Tolvane" 2>/dev/null)" ] ||
-    [ "$(cat "$work/linux-demo/package.commit" 2>/dev/null)" != "$commit" ]; then
-    step "$work/linux-demo.log" "packaging the demo Linux program" \
-      tools/shell/package-linux.sh "$work/linux-demo" "$stamper" "$demo_package"
-    printf '%s' "$commit" >"$work/linux-demo/package.commit"
-  fi
+  local demo_package=$work/linux-demo/tolvane.deb
+  step "$work/linux-demo.log" "packaging the demo Linux program" \
+    tools/shell/package-linux.sh "$work/linux-demo" "$stamper" "$demo_package"
   rm -rf "$templates" && mkdir -p "$templates"
   cp "$work/windows/app/Tolvane.exe" "$work/web/app/Tolvane.html" "$work/linux-demo/NOTICES.txt" "$templates/"
   cp "$demo_package" "$templates/tolvane_$(project_version)_$(dpkg --print-architecture).deb"
 }
 
-demos
-demo_templates
+if [ ! -f "$work/built-from" ]; then
+  demos
+  demo_templates
+  printf '%s' "$built_from" >"$work/built-from"
+fi
 # --check: whether the files are Tolvane, against the demo build's files; no
 # answer is asked for.
 if [ ${#check_files[@]} -gt 0 ]; then

@@ -90,22 +90,18 @@ mkdir -p "$trees"
 step_failed() { say "$@"; exit 1; }
 rm -f "$trees"/release-*.log
 step "$trees/release-deps.log" "installing what the build needs, if anything is missing" .ci/deps puzzle
-# The author's page, with the demo exe and page it carries (the maker tree
-# builds all three). Each tree is configured from its preset alone, afresh:
-# whatever digests or flags it was given before are gone.
+# The author's page, with the demo exe, page and Linux package it carries
+# (the maker tree builds all four). Each tree is configured from its preset
+# alone, afresh: whatever digests or flags it was given before are gone.
 step "$trees/release-maker.log" "configuring the author's page" cmake --preset maker -B "$trees/maker" --fresh -DBUILD_TESTING=OFF
 step "$trees/release-maker.log" "building the author's page and the demo Tolvane.exe and Tolvane.html" \
   cmake --build "$trees/maker" --target maker_page tolvane_host_tools -j"$(nproc)"
-# The Linux program, packaged as make-puzzle.sh packages it.
-step "$trees/release-app.log" "configuring the Linux program" \
-  cmake --preset app -B "$trees/release-app" --fresh -DCMAKE_INSTALL_BINDIR=games
-step "$trees/release-app.log" "building the Linux program" cmake --build "$trees/release-app" --target Tolvane -j"$(nproc)"
-step "$trees/release-app.log" "packaging it" cpack --config "$trees/release-app/CPackConfig.cmake" -B "$trees/release-app/package"
 
 # The demo puzzle's files hold the demo's digests, read back as a solver's
 # check reads them.
 demo=$(tools/shell/demo-digests.sh)
-for file in "$trees/maker/app/Tolvane.html" "$trees/maker/tools/maker/windows/app/Tolvane.exe"; do
+package=$trees/maker/tools/maker/linux/tolvane_${version}_amd64.deb
+for file in "$trees/maker/app/Tolvane.html" "$trees/maker/tools/maker/windows/app/Tolvane.exe" "$package"; do
   [ "$("$trees/maker/host/tools/tolvane-stamp" --read "$file")" = "$demo" ] ||
     { say "$file does not hold the demo's digests ($demo)"; exit 1; }
 done
@@ -114,7 +110,7 @@ mkdir -p "$(dirname "$out")"
 stage=$(mktemp -d "$(dirname "$out")/.make-release.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 cp "$trees/maker/Tolvane-Maker.html" "$trees/maker/app/Tolvane.html" "$trees/maker/NOTICES.txt" \
-  "$trees/maker/tools/maker/windows/app/Tolvane.exe" "$trees/release-app/package/tolvane_${version}_amd64.deb" \
+  "$trees/maker/tools/maker/windows/app/Tolvane.exe" "$package" \
   "$stage/"
 if [ -z "$archive" ]; then
   say "the source archive, from commit $(git rev-parse --short HEAD)"

@@ -36,7 +36,7 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
         const start = performance.now(), made = button.dataset.made;
         button.click();
         while (button.dataset.made === made) await new Promise((r) => setTimeout(r, 0));
-        if (document.querySelectorAll('#files a').length !== 5) throw new Error('no links');
+        if (document.querySelectorAll('#files a').length !== 6) throw new Error('no links');
         times.push(performance.now() - start);
       }
       return times.slice(1);

@@ -21,6 +21,7 @@ usage: maker_e2e.py --maker PAGE --stamper TOLVANE-STAMP --digests-tool TOLVANE-
 import argparse
 import hashlib
 import os
+import shutil
 import re
 import subprocess
 import sys
@@ -81,6 +82,18 @@ def stamped(args, template, answer, folder, words=()):
     caption_message = ["--caption", words[0], "--message", words[1]] if words else []
     subprocess.run([args.stamper, *caption_message, *digests(answer), template, out], check=True)
     return open(out, "rb").read()
+
+
+def native_files(args, answer, work, options=()):
+    """What tolvane-make, which make-puzzle.sh runs, makes of the demo
+    templates for this answer: {name: bytes}."""
+    templates, out = tempfile.mkdtemp(dir=work), tempfile.mkdtemp(dir=work)
+    for name, path in (("Tolvane.exe", args.exe), ("Tolvane.html", args.page), ("NOTICES.txt", args.notices),
+                       (os.path.basename(args.package), args.package)):
+        shutil.copy(path, os.path.join(templates, name))
+    subprocess.run([args.make_tool, "--out", out, "--template", templates, *options], input=answer.encode(),
+                   capture_output=True, check=True)
+    return {name: open(os.path.join(out, name), "rb").read() for name in os.listdir(out)}
 
 
 def fingerprint(digits, caption, message):
@@ -184,17 +197,22 @@ def author_run(args, engine, url, label):
             b.click_css(f'#files a[data-file="{name}"]')
             time.sleep(0.4)
         got = {name: b.wait_for_download(name) for name in result["files"]}
-        check(f"{label}: five files downloaded", len(got) == 5 and all(got.values()), got)
-        if all(got.values()):
+        deb = os.path.basename(args.package)
+        check(f"{label}: six files downloaded, the package among them",
+              len(got) == 6 and all(got.values()) and deb in got, got)
+        if all(got.values()) and deb in got:
             data = {name: open(path, "rb").read() for name, path in got.items()}
-            check(f"{label}: Tolvane.exe is the demo exe stamped with the digests and words, byte for byte",
-                  data["Tolvane.exe"] == stamped(args, args.exe, ANSWER, work, (CAPTION, MESSAGE)))
-            check(f"{label}: Tolvane.html is the demo page stamped with the digests and words, byte for byte",
-                  data["Tolvane.html"] == stamped(args, args.page, ANSWER, work, (CAPTION, MESSAGE)))
+            for name, template in (("Tolvane.exe", args.exe), ("Tolvane.html", args.page), (deb, args.package)):
+                check(f"{label}: {name} is the demo build's stamped with the digests and words, byte for byte",
+                      data[name] == stamped(args, template, ANSWER, work, (CAPTION, MESSAGE)))
             check(f"{label}: NOTICES.txt is the build's", data["NOTICES.txt"] == open(args.notices, "rb").read())
-            sums = subprocess.run(["sha256sum", "NOTICES.txt", "Tolvane.exe", "Tolvane.html"],
+            sums = subprocess.run(["sha256sum", "NOTICES.txt", "Tolvane.exe", "Tolvane.html", deb],
                                   cwd=os.path.dirname(got["Tolvane.exe"]), capture_output=True).stdout
             check(f"{label}: SHA256SUMS is sha256sum's", data["SHA256SUMS"] == sums)
+            native = native_files(args, ANSWER, work, ("--caption", CAPTION, "--message", MESSAGE))
+            check(f"{label}: every file is make-puzzle.sh's for the same answer and words, byte for byte",
+                  sorted(native) == sorted(n for n in data if n != "Tolvane-puzzle.zip")
+                  and all(data[n] == native[n] for n in native), sorted(native))
             zip_path = got["Tolvane-puzzle.zip"]
             check(f"{label}: the zip passes unzip -t", subprocess.run(["unzip", "-tq", zip_path],
                                                                        capture_output=True).returncode == 0)
@@ -465,6 +483,8 @@ def check_files_fixtures(args, folder):
     for the check of files, with the files made in FOLDER."""
     exe = stamped(args, args.exe, ANSWER, folder, (CAPTION, MESSAGE))
     page = stamped(args, args.page, ANSWER, folder)
+    deb = os.path.basename(args.package)
+    package = stamped(args, args.package, ANSWER, folder, (CAPTION, MESSAGE))
     notices = open(args.notices, "rb").read()
     header = int.from_bytes(exe[0x3C:0x40], "little")
     sections = header + 24 + int.from_bytes(exe[header + 20:header + 22], "little")
@@ -475,7 +495,7 @@ def check_files_fixtures(args, folder):
     changed = exe[:text_at] + bytes([exe[text_at] ^ 1]) + exe[text_at + 1:]
     sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n"
                    for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page),
-                                      ("tolvane_1.0.0_amd64.deb", b"!<arch>\npackage")))
+                                      (deb, package)))
     files = {
         "Puzzle-7.exe": exe,
         "text-changed.exe": changed,
@@ -485,12 +505,12 @@ def check_files_fixtures(args, folder):
         "empty.exe": b"",
         "NOTICES.txt": notices,
         "SHA256SUMS": sums.encode(),
-        "tolvane_1.0.0_amd64.deb": b"!<arch>\npackage",
         "crafted.zip": crafted_zip(exe, changed),
+        "broken.deb": b"!<arch>\npackage",
         "readme.html": b"<html><body>Have fun</body></html>\n",
     }
     sums_deb = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n"
-                       for name, data in (("Tolvane.exe", exe), ("tolvane_1.0.0_amd64.deb", b"!<arch>\npackage")))
+                       for name, data in (("Tolvane.exe", exe), (deb, package)))
     os.makedirs(os.path.join(folder, "with-deb"), exist_ok=True)
     open(os.path.join(folder, "with-deb", "SHA256SUMS"), "w").write(sums_deb)
     os.makedirs(os.path.join(folder, "changed"), exist_ok=True)
@@ -506,6 +526,10 @@ def check_files_fixtures(args, folder):
         z.writestr("inner.zip", open(os.path.join(folder, "Tolvane-puzzle.zip"), "rb").read())
     for name, data in files.items():
         open(os.path.join(folder, name), "wb").write(data)
+    made = native_files(args, ANSWER, folder, ("--caption", CAPTION, "--message", MESSAGE))
+    os.makedirs(os.path.join(folder, "made"), exist_ok=True)
+    for name, data in made.items():
+        open(os.path.join(folder, "made", name), "wb").write(data)
     with open(os.path.join(folder, "huge.exe"), "wb") as f:
         f.truncate(200 * 1024 * 1024)
     d = digests(ANSWER)
@@ -525,7 +549,10 @@ def check_files_fixtures(args, folder):
         one("empty.exe", "not", "not", ["the file is empty"]),
         one("huge.exe", "not", "not", ["209,715,200 bytes: far too large"]),
         one("NOTICES.txt", "genuine", "genuine", ["Tolvane's NOTICES.txt"]),
-        one("tolvane_1.0.0_amd64.deb", "unchecked", "unchecked", ["make-puzzle.sh --check"]),
+        one(deb, "genuine", "genuine", ["Tolvane's Linux package"]),
+        one("broken.deb", "not", "not", ["a package that cannot be read"]),
+        # make-puzzle.sh's folder as it made it: green, every file.
+        ([f"made/{name}" for name in sorted(made)], "genuine", [("genuine", [name]) for name in sorted(made)]),
         one("crafted.zip", "not", "not", ["a zip that unzip tools could read in different ways"]),
         one("zip-in-zip.zip", "not", "not", ["it holds another zip"]),
         (["Tolvane-deflated.zip"], "genuine",
@@ -535,20 +562,20 @@ def check_files_fixtures(args, folder):
         # Genuine files with one that is not Tolvane's: amber, naming it.
         (["Tolvane.exe", "readme.html"], "partly",
          [("genuine", ["Tolvane.exe"]), ("extra", ["readme.html", "not a file Tolvane makes"])]),
-        # A package the page cannot open, with sums over it: the sums prove
-        # nothing of it.
-        (["Tolvane.exe", "tolvane_1.0.0_amd64.deb", "with-deb/SHA256SUMS"], "partly",
-         [("genuine", ["Tolvane.exe"]), ("unchecked", ["tolvane_1.0.0_amd64.deb", "make-puzzle.sh --check"]),
+        # The package, read in the page as make-puzzle.sh --check reads it,
+        # with sums over it.
+        (["Tolvane.exe", deb, "with-deb/SHA256SUMS"], "genuine",
+         [("genuine", ["Tolvane.exe"]), ("genuine", [deb, "Tolvane's Linux package"]),
           ("genuine", ["SHA256SUMS", "agrees with the genuine Tolvane files"])]),
         (["Tolvane-puzzle.zip"], "genuine",
          [("genuine", ["Tolvane-puzzle.zip \u203a NOTICES.txt", "Tolvane's NOTICES.txt"]),
           ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.exe", d[0]]),
           ("genuine", ["Tolvane-puzzle.zip \u203a Tolvane.html", d[0]])]),
         # All of a puzzle's files dropped at once; then with one program changed.
-        (["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS", "tolvane_1.0.0_amd64.deb"], "partly",
+        (["Tolvane.exe", "Tolvane.html", "NOTICES.txt", "SHA256SUMS", deb], "genuine",
          [("genuine", ["Tolvane.exe"]), ("genuine", ["Tolvane.html"]), ("genuine", ["NOTICES.txt"]),
           ("genuine", ["SHA256SUMS", "agrees with the genuine Tolvane files given with it"]),
-          ("unchecked", ["tolvane_1.0.0_amd64.deb", "make-puzzle.sh --check"])]),
+          ("genuine", [deb, "Tolvane's Linux package"])]),
         (["changed/Tolvane.exe", "Tolvane.html", "SHA256SUMS"], "changed",
          [("changed", ["the program's code was changed"]), ("genuine", ["Tolvane.html"]),
           ("genuine", ["SHA256SUMS", "differ: Tolvane.exe"])]),
@@ -586,16 +613,21 @@ def sealed_run(args, engine, url):
             b.click_css(f'#files a[data-file="{name}"]')
             time.sleep(0.4)
         got = {name: b.wait_for_download(name) for name in result["files"]}
-        check(f"{label}: five files downloaded", len(got) == 5 and all(got.values()), got)
+        deb = os.path.basename(args.package)
+        check(f"{label}: six files downloaded", len(got) == 6 and all(got.values()), got)
         secrets = [text.encode(form) for text in (SEALED_ANSWER, SEALED_ANSWER[:7], SEALED_WORDS[1], "4417")
                    for form in ("utf-8", "utf-16-le")]
         for d in digests(SEALED_ANSWER):
             secrets += [d.lower().encode(), d.upper().encode(), d.lower().encode("utf-16-le"),
                         d.upper().encode("utf-16-le"), bytes.fromhex(d)]
-        for name in ("Tolvane.exe", "Tolvane.html", "Tolvane-puzzle.zip"):
+        for name in ("Tolvane.exe", "Tolvane.html", deb, "Tolvane-puzzle.zip"):
             if not got.get(name):
                 continue
             data = open(got[name], "rb").read()
+            if name == deb:  # its program, as dpkg unpacks it
+                unpacked = tempfile.mkdtemp(dir=work)
+                subprocess.run(["dpkg-deb", "-x", got[name], unpacked], check=True)
+                data += open(os.path.join(unpacked, "usr/games/Tolvane"), "rb").read()
             check(f"{label}: {name} holds no answer, piece, piece's MD5 or message",
                   not any(secret in data for secret in secrets))
             if name == "Tolvane-puzzle.zip":
@@ -604,8 +636,9 @@ def sealed_run(args, engine, url):
             check(f"{label}: {name} is sealed", read[:1] == ["sealed"], read[:1])
             if read[:1] == ["sealed"]:
                 out = os.path.join(work, name)
+                template = {"Tolvane.exe": args.exe, "Tolvane.html": args.page, deb: args.package}[name]
                 subprocess.run([args.stamper, "--sealed", "--caption", SEALED_WORDS[0], read[1], read[2],
-                                args.exe if name.endswith(".exe") else args.page, out], check=True)
+                                template, out], check=True)
                 check(f"{label}: {name} is the demo build stamped with its seal, byte for byte",
                       open(out, "rb").read() == data)
                 # The seal itself is the native recipe's for this answer and
@@ -616,6 +649,12 @@ def sealed_run(args, engine, url):
                                         input=SEALED_ANSWER, capture_output=True, text=True).stdout.split()
                 check(f"{label}: {name}'s seal is the script's for the same answer and salt",
                       native == [f"TOLVANE_SEAL={read[1]}", f"TOLVANE_SEALED_MESSAGE={read[2]}"], (native, read[1:3]))
+                if name == "Tolvane.exe":
+                    made = native_files(args, SEALED_ANSWER, work, ("--sealed", "--salt", salt, "--caption",
+                                                                     SEALED_WORDS[0], "--message", SEALED_WORDS[1]))
+                    check(f"{label}: every file is make-puzzle.sh --sealed's for the same answer, words and salt",
+                          all(made[n] == open(got[n], "rb").read() for n in made if got.get(n)) and len(made) == 5,
+                          sorted(made))
         shown = b.script("return document.getElementById('fingerprint').textContent")
         if got.get("Tolvane.exe"):
             want = subprocess.run([args.stamper, "--fingerprint", got["Tolvane.exe"]], capture_output=True,
@@ -693,8 +732,8 @@ def check_a_file_run(args, engine, url):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("--maker", "--stamper", "--digests-tool", "--make-tool", "--exe", "--page", "--notices", "--axe",
-                 "--out"):
+    for name in ("--maker", "--stamper", "--digests-tool", "--make-tool", "--exe", "--page", "--package",
+                 "--notices", "--axe", "--out"):
         parser.add_argument(name, required=True)
     parser.add_argument("--engines", default="chromium,firefox,webkit")
     args = parser.parse_args()

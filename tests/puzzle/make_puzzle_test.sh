@@ -215,7 +215,7 @@ printf '%s' "$SEALED_ANSWER" | "$src/make-puzzle.sh" --out "$work/sealed" --seal
   --caption "$SEALED_CAPTION" --message "Next clue: the $SEALED_MESSAGE_WORDS" >"$work/out.log" 2>"$work/err.log"
 expect "sealed, all non-ASCII: made (exit $?)" test -f "$work/sealed/SHA256SUMS" || tail -n 5 "$work/err.log"
 expect "sealed: the report says a phrase falls faster" grep -q "a phrase, a quote or a name" "$work/out.log"
-read -r -a seal <<<"$("$stamper" --read "$work/sealed/Tolvane.exe" 2>/dev/null)"
+read -r -a seal <<<"$("$stamper" --read "$work/sealed/Tolvane.exe" 2>/dev/null) - - -"
 expect "sealed: Tolvane.exe is sealed, with this salt" test "${seal[0]:-}" = sealed -a "${seal[1]:24:32}" = "$salt"
 for file in Tolvane.exe Tolvane.html "$(basename "$deb")"; do
   rm -f "$work/restamped"
@@ -236,6 +236,24 @@ for top in sys.argv[1:3]:
 ' "$work/sealed" "$work/sealed-deb" "$SEALED_ANSWER" "${SEALED_ANSWER:0:7}" "$SEALED_MESSAGE_WORDS"
 expect "sealed: --check finds the files genuine" \
   test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | tail -n 2 | head -n 1)" = "Genuine Tolvane"
+
+# Builds of one's own: the Linux program built with a puzzle's digests, or
+# with its seal and caption, and packaged, is that puzzle's package, byte for
+# byte (the exe and the page are held to theirs in their own trees' tests).
+own_build() {
+  local name=$1 folder=$2 tree=$work/own-$1
+  shift 2
+  (cd "$src" && cmake --preset app -B "$tree" -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" &&
+    cmake --build "$tree" --target Tolvane -j2 &&
+    tools/shell/package-linux.sh "$tree" "$stamper" "$tree/own.deb") >"$tree.log" 2>&1
+  expect "a build of its own with the $name: its package is the puzzle's, byte for byte" \
+    cmp "$tree/own.deb" "$folder"/tolvane_*.deb || tail -n 5 "$tree.log"
+  rm -rf "$tree"
+}
+own_build digests "$work/navigation" -DTOLVANE_DIGEST1="${NAV[0]}" -DTOLVANE_DIGEST2="${NAV[1]}" \
+  -DTOLVANE_DIGEST3="$(printf Info | md5sum | cut -c1-32)"
+own_build seal "$work/sealed" -DTOLVANE_SEAL="${seal[1]}" -DTOLVANE_SEALED_MESSAGE="${seal[2]}" \
+  -DTOLVANE_CAPTION="$SEALED_CAPTION"
 
 printf '%s' 'Rätsel-谜底谜底-420' | "$src/make-puzzle.sh" --out "$work/one-piece" >"$work/out.log" 2>&1
 expect "one piece all non-ASCII: made, that piece nothing to search" \
