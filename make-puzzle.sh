@@ -58,11 +58,13 @@ words_file() {
   iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1 || { say "$1 is not UTF-8 text: save it as UTF-8"; return 1; }
   LC_ALL=C sed '1s/^\xEF\xBB\xBF//; s/\r$//' -- "$1"
 }
-stage= allow_any_text= sealed= salt= out_given= caption= message= caption_given= message_given=
+stage= made= allow_any_text= sealed= salt= out_given= caption= message= caption_given= message_given=
 check_files=() made_folders=()
-# Whatever way the run ends, it leaves no half-made puzzle behind: its
-# staging folder goes, and the folders it made for it if they are still empty.
+# Whatever way the run ends, it leaves no half-made puzzle behind: the files
+# tolvane-make made and its staging folder go, and the folders it made for
+# it if they are still empty.
 leave_nothing() {
+  [ -z "$made" ] || rm -rf -- "$made"
   [ -z "$stage" ] || rm -rf -- "$stage"
   local i
   for ((i = ${#made_folders[@]} - 1; i >= 0; --i)); do rmdir -- "${made_folders[i]}" 2>/dev/null || true; done
@@ -277,6 +279,7 @@ seal "$stage" || fail "the staging folder holds what was not put there"
 move_into_place "$stage" "$out" || nothing_made
 stage= made_folders=()
 rm -rf "$made"
+made=
 
 echo "Puzzle files in $out:"
 list_files "$out"

@@ -85,6 +85,25 @@ long-name.deb|no|data.tar: the tar archive holds a GNU long name or link, which 
 after-end.deb|no|data.tar: the tar archive holds data after its end
 ROWS
 
+# Each package fixture as this check reads it, held to dpkg-deb's listing
+# (which is GNU tar's): the same entries, modes, owners, sizes and links, or
+# refused outright.
+if command -v dpkg-deb >/dev/null; then
+  for deb in "$work"/*.deb; do
+    ours=$("$check" --list "$deb" 2>/dev/null); rc=$?
+    theirs=$(dpkg-deb -c "$deb" 2>/dev/null |
+      awk '{ printf "%s %s %s", $1, $2, $3; for (i = 6; i <= NF; ++i) printf " %s", $i; print "" }')
+    if [ $rc -eq 0 ]; then
+      expect "$(basename "$deb"): listed as dpkg-deb lists it" test "$ours" = "$theirs" ||
+        diff <(echo "$ours") <(echo "$theirs") | sed 's/^/  | /'
+    else
+      expect "$(basename "$deb"): refused, not listed otherwise (exit $rc)" test $rc -eq 1
+    fi
+  done
+else
+  echo "SKIP the listings against dpkg-deb's: dpkg-deb is not installed"
+fi
+
 # The emoji answer: its piece 2 is "chen" by UTF-16 units, which a cut by
 # code points ("hen-") would miss.
 { program; printf 'chen'; } >"$work/emoji-piece.bin"

@@ -267,6 +267,8 @@ mkdir -p "$stub"
 printf '#!/bin/sh\necho "simulated build failure" >&2\nexit 1\n' >"$stub/cmake"
 chmod +x "$stub/cmake"
 while IFS='|' read -r name input env argument message; do
+  # A build runs only after the sources changed: as if they had.
+  [ "$name" != "a build that fails" ] || rm -f "$src/build/puzzle/built-from"
   printf "$input" | env $env "$src/make-puzzle.sh" --out "$work/none" $argument >"$work/out.log" 2>"$work/err.log"
   rc=$?
   expect "$name: exits non-zero (exit $rc)" test $rc -ne 0
@@ -378,7 +380,7 @@ printf '%s' "$ANSWER" | env SHELLOPTS=xtrace "$src/make-puzzle.sh" --out "$work/
 expect "SHELLOPTS=xtrace: the answer in no trace" sh -c "! grep -q 'Nacht' '$work/err.log'"
 spy=$work/spy
 mkdir -p "$spy"
-for tool in python3 cpack cmake; do
+for tool in python3 cpack cmake find sha256sum; do
   real=$(command -v $tool)
   printf '#!/bin/sh\nenv >>"%s/env.txt"\nexec "%s" "$@"\n' "$spy" "$real" >"$spy/$tool"
   chmod +x "$spy/$tool"

@@ -30,6 +30,7 @@
 #include "basics/Utf8.h"
 #include "basics/Wipe.h"
 #include "tools/check/Identify.h"
+#include "tools/check/PackageCheck.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
 #include <unistd.h>

@@ -15,6 +15,7 @@
 #include "basics/Wipe.h"
 #include "tools/check/Identify.h"
 #include "tools/check/PuzzleCheck.h"
+#include "tools/core/Archives.h"
 #include "tools/core/Files.h"
 #include "tools/core/Hex.h"
 #include "tools/core/Printable.h"
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
     "                     [--template DIR] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
+    "       tolvane-check --list PACKAGE\n"
     "With --digests the answer comes on standard input (UTF-8, one trailing line break\n"
     "dropped; on a terminal it is asked for, not echoed), never on the command line.\n"
     "Prints a line per file; exits 1 if any fails, 2 on bad usage.\n"
@@ -43,7 +45,11 @@ constexpr const char* kUsage =
     "              each the demo build's file of its kind (in DIR: Tolvane.exe,\n"
     "              Tolvane.html, and where there, NOTICES.txt and the package) but\n"
     "              for its digest block; a zip counts as its files, and SHA256SUMS\n"
-    "              is held to the files given with it; no answer is needed\n";
+    "              is held to the files given with it; no answer is needed\n"
+    "  --list      the entries of the package's data archive as this check reads\n"
+    "              them, a line each, as tar and dpkg-deb -c show them (permissions,\n"
+    "              owner/group, size, name, a link's target; no time); exits 1 if\n"
+    "              the package cannot be read\n";
 
 namespace fs = std::filesystem;
 
@@ -126,6 +132,42 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
   return std::fflush(stdout) == 0 && set.verdict == FileVerdict::kGenuine ? 0 : 1;
 }
 
+// tar's permissions column: the kind, then rwx thrice, with the set-user,
+// set-group and sticky bits where tar shows them.
+std::string Permissions(const TarEntry& entry) {
+  std::string shown = entry.type == '5' ? "d" : entry.type == '2' ? "l" : entry.type == '1' ? "h" : "-";
+  for (int who = 2; who >= 0; --who) {
+    const std::size_t bits = entry.mode >> (3 * who);
+    const bool special = (entry.mode >> (9 + who) & 1) != 0;
+    shown += bits & 4 ? 'r' : '-';
+    shown += bits & 2 ? 'w' : '-';
+    const char set = who == 0 ? 't' : 's';
+    shown += special ? (bits & 1 ? set : static_cast<char>(set - 32)) : bits & 1 ? 'x' : '-';
+  }
+  return shown;
+}
+
+int List(const std::string& path) {
+  const std::optional<std::string> file = ReadFile(path);
+  if (!file) return Usage("cannot read " + path);
+  std::string fault;
+  const std::optional<Package> package = ReadPackage(*file, fault);
+  if (!package) {
+    std::cerr << kProgram << ": " << Printable(path + ": " + fault) << '\n';
+    return 1;
+  }
+  for (const auto& [key, entry] : package->entries) {
+    if (key.starts_with("control: ")) continue;
+    std::string row = Permissions(entry) + ' ' + (entry.user.empty() ? std::to_string(entry.uid) : entry.user) +
+                      '/' + (entry.group.empty() ? std::to_string(entry.gid) : entry.group) + ' ' +
+                      std::to_string(entry.data.size()) + ' ' + entry.name;
+    if (entry.type == '2') row += " -> " + entry.link;
+    if (entry.type == '1') row += " link to " + entry.link;
+    std::printf("%s\n", Printable(row).c_str());
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +175,7 @@ int main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {
       {"--digests", 3},  {"--not", 1, "a digest: 32 hex digits"},
       {"--source", 1, "a file or folder that exists"}, {"--template", 1, "a folder"},
-      {"--identify"},    {"--help"}};
+      {"--identify"},    {"--help"},  {"--list", 1, "a package"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -145,6 +187,10 @@ int main(int argc, char** argv) {
   if (line.Has("--template") && (!folder || !fs::is_directory(*folder))) return Usage("--template takes a folder");
   std::optional<fs::path> templates;
   if (folder) templates = *folder;
+  if (const std::optional<std::string> package = line.Value("--list")) {
+    if (line.options.size() != 1 || !files.empty()) return Usage("--list takes one package, and nothing else");
+    return List(*package);
+  }
   if (line.Has("--identify")) {
     if (!templates) return Usage("--identify needs --template");
     if (files.empty()) return Usage("no file to check");
