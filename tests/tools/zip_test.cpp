@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/core/Gzip.h"
 #include "tools/core/Inflate.h"
 #include "tools/core/Zip.h"
 
@@ -105,6 +106,76 @@ TEST(Zip, ReadsZipsOthersMake) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"puzzle/NOTICES.txt", "puzzle/Tolvane.exe"}));
   std::filesystem::remove_all(folder);
+}
+
+// gzip as zlib writes it (with a name, a comment, an extra field and a
+// header check, as gzip may), read back; what ours writes, read back by zlib.
+std::optional<std::string> ZlibGzip(const std::string& data, bool allFields) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  static char name[] = "Tolvane.html", comment[] = "made here";
+  static unsigned char extra[] = {'T', 'v', 2, 0, 1, 2};
+  gz_header header{};
+  if (allFields) {
+    header.name = reinterpret_cast<Bytef*>(name), header.comment = reinterpret_cast<Bytef*>(comment);
+    header.extra = extra, header.extra_len = sizeof extra, header.hcrc = 1;
+    deflateSetHeader(&z, &header);
+  }
+  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 128, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END ? std::optional(out) : std::nullopt;
+}
+std::optional<std::string> ZlibGunzip(const std::string& data) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + 15) != Z_OK) return std::nullopt;
+  std::string out(data.size() + 1024, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(&z, Z_FINISH);
+  const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return whole ? std::optional(out) : std::nullopt;
+}
+
+TEST(Gzip, ReadsZlibsAndZlibReadsOurs) {
+  // Empty, one stored block's worth exactly, and more than one.
+  for (const std::string& input : {std::string(), Binary(0xFFFF, 7), Binary(150000, 131)}) {
+    for (bool allFields : {false, true}) {
+      const std::optional<std::string> theirs = ZlibGzip(input, allFields);
+      ASSERT_TRUE(theirs);
+      EXPECT_EQ(Gunzip(*theirs).bytes, input) << input.size() << " " << allFields;
+    }
+    const std::string ours = GzipStored(input);
+    EXPECT_EQ(ZlibGunzip(ours), input) << input.size();
+    EXPECT_EQ(Gunzip(ours).bytes, input);
+    EXPECT_EQ(ours, GzipStored(input)) << "the same bytes each time";
+  }
+}
+
+TEST(Gzip, RefusesWhatIsNotOneWholeMember) {
+  const std::string good = GzipStored("Tolvane");
+  std::string badSum = good, badLength = good;
+  badSum[badSum.size() - 5] ^= 1;
+  badLength[badLength.size() - 1] ^= 1;
+  for (const auto& [why, data] : std::vector<std::pair<std::string, std::string>>{
+           {"a second member after it", good + good},
+           {"a byte after it", good + "x"},
+           {"cut short", good.substr(0, good.size() - 1)},
+           {"its CRC-32 changed", badSum},
+           {"its length changed", badLength},
+           {"not gzip", "Tolvane"}}) {
+    EXPECT_FALSE(Gunzip(data).bytes) << why;
+    EXPECT_FALSE(Gunzip(data).fault.empty()) << why;
+  }
 }
 
 // zlib as the oracle for raw deflate: what it makes, ours unpacks; and of
