@@ -624,12 +624,13 @@ def sealed_run(args, engine, url):
             if not got.get(name):
                 continue
             data = open(got[name], "rb").read()
-            if name == deb:  # its program, as dpkg unpacks it
+            looked_into = data
+            if name == deb:  # and its program, as dpkg unpacks it
                 unpacked = tempfile.mkdtemp(dir=work)
                 subprocess.run(["dpkg-deb", "-x", got[name], unpacked], check=True)
-                data += open(os.path.join(unpacked, "usr/games/Tolvane"), "rb").read()
+                looked_into += open(os.path.join(unpacked, "usr/games/Tolvane"), "rb").read()
             check(f"{label}: {name} holds no answer, piece, piece's MD5 or message",
-                  not any(secret in data for secret in secrets))
+                  not any(secret in looked_into for secret in secrets))
             if name == "Tolvane-puzzle.zip":
                 continue
             read = subprocess.run([args.stamper, "--read", got[name]], capture_output=True, text=True).stdout.split()
