@@ -4,7 +4,7 @@
 the links being ready (stamping, checking, SHA-256 and the zip), median of
 21 makes in headless Chromium, after one to warm up; the time from a
 file chosen in "Check a file" to its verdict, for the demo Tolvane.exe and
-for a puzzle's five files (the demo's four and a deflated zip of them); and
+for a puzzle's six files (the demo's five and a deflated zip of them); and
 the device's MD5 rate the page measures for the strength report, on five
 loads of the page (it should barely move from one to the next).
 
@@ -61,13 +61,14 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
-    # A puzzle's files as a solver is handed them: the demo's exe, page and
-    # NOTICES.txt (the page's own templates), SHA256SUMS, and a zip of them
-    # compressed as desktops and forums compress it.
+    # A puzzle's files as a solver is handed them: the demo's exe, page,
+    # package and NOTICES.txt (the page's own templates), SHA256SUMS, and a
+    # zip of them compressed as desktops and forums compress it.
     html = open(page, encoding="utf-8").read()
     made = {}
+    deb = re.search(r'id="template-package"[^>]*data-name="([^"]*)"', html)[1]
     for name, element in (("Tolvane.exe", "template-exe"), ("Tolvane.html", "template-page"),
-                          ("NOTICES.txt", "notices")):
+                          (deb, "template-package"), ("NOTICES.txt", "notices")):
         packed = re.search(r'id="%s"[^>]*>([^<]*)<' % element, html)[1]
         made[name] = gzip.decompress(base64.b64decode(packed.strip()))
     made["SHA256SUMS"] = "".join(f"{hashlib.sha256(made[n]).hexdigest()}  {n}\n" for n in sorted(made)).encode()
@@ -100,13 +101,13 @@ for load in range(5):
         b.get("file://" + page)
         rates.append(b.script("return new Promise(r => { const t = () => typeof _maker_measure_rate === "
                               "'function' ? r(_maker_measure_rate()) : setTimeout(t, 20); t(); })"))
-print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 400,000)")
-print(f"Make to links ready, median of {len(times)}: {statistics.median(times):.1f} ms "
-      f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 100 ms)")
+print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 600,000)")
+print(f"Make to links ready, the package among them, median of {len(times)}: {statistics.median(times):.1f} ms "
+      f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 150 ms)")
 print(f"Check a file, Tolvane.exe to its verdict, median of {len(verdicts)}: "
       f"{statistics.median(verdicts):.1f} ms (min {min(verdicts):.1f}, max {max(verdicts):.1f}; "
       f"goal: median at most 50 ms)")
-print(f"Check a file, a puzzle's five files (a deflated zip among them), median of {len(sets)}: "
+print(f"Check a file, a puzzle's six files (a deflated zip among them), median of {len(sets)}: "
       f"{statistics.median(sets):.1f} ms (min {min(sets):.1f}, max {max(sets):.1f}; goal: median at most 50 ms)")
 print(f"The device's MD5 rate on five loads: {', '.join(f'{r / 1e6:.2f}' for r in rates)} million/s "
       f"(the largest {max(rates) / min(rates):.2f}x the smallest)")
