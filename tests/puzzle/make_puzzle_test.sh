@@ -431,9 +431,20 @@ if until(b"not echoed): "):
             seen += os.read(fd, 4096)
     os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
+        # As a person would, a moment after the question shows: bash reads
+        # on past a signal that comes before its read has begun.
+        time.sleep(0.5)
         os.write(fd, b"n\n" if how == "no" else b"\x03")
 until(b"no puzzle files were made" if how == "no" else b"\0", 60)
-_, status = os.waitpid(pid, 0)
+# A run that does not end is ended, and says so, rather than the test hanging.
+for _ in range(100):
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done:
+        break
+    time.sleep(0.1)
+else:
+    os.kill(pid, 9)
+    _, status = os.waitpid(pid, 0)
 print("exit", os.waitstatus_to_exitcode(status))
 print("echoed" if answer.encode() in seen else "not echoed")
 print(seen.decode(errors="replace"))
@@ -453,7 +464,7 @@ expect "terminal, no yes: nothing left" incomplete "$work/tty"
 expect "terminal, no yes: the dist/ from before is as it was" test "$(cat "$dist/SHA256SUMS")" = "$before"
 tty_run ctrl-c
 expect "terminal, Ctrl+C at the last question: ends it ($(grep '^exit' "$work/tty.log"))" \
-  sh -c "! grep -qx 'exit 0' '$work/tty.log'"
+  grep -qx 'exit 130' "$work/tty.log"
 expect "terminal, Ctrl+C at the last question: nothing left" incomplete "$work/tty"
 expect "terminal, Ctrl+C at the last question: the dist/ from before is as it was" \
   test "$(cat "$dist/SHA256SUMS")" = "$before"
