@@ -600,11 +600,23 @@ def sealed_run(args, engine, url):
         set_words(b, *SEALED_WORDS)
         b.click("kind-sealed")
         b.send_keys("answer", SEALED_ANSWER)
-        side = wait(lambda: b.script("""return !document.getElementById('strength-rows').hidden &&
-          !document.getElementById('sealed-part').hidden &&
-          [document.getElementById('verdict').textContent, document.getElementById('sealed-strength').textContent]"""))
-        check(f"{label}: both kinds' strength side by side", bool(side) and side[0].startswith("\u2717")
-              and "longer than the universe" in side[1] and "a phrase, a quote or a name" in side[1], side)
+        side = wait(lambda: b.script("""return !document.getElementById('sealed-part').hidden &&
+          [document.getElementById('digests-part').hidden, document.getElementById('sealed-strength').textContent,
+           document.documentElement.outerHTML]"""))
+        shown = side[2].lower() if side else ""
+        check(f"{label}: the sealed grade alone, with no piece's digest anywhere in the page",
+              bool(side) and side[0] and "longer than the universe" in side[1]
+              and "a phrase, a quote or a name" in side[1]
+              and not any(d.lower() in shown for d in digests(SEALED_ANSWER)), side[:2] if side else side)
+        b.click("kind-pieces")
+        usual = wait(lambda: b.script("""return !document.getElementById('digests-part').hidden &&
+          document.getElementById('digests').textContent"""))
+        check(f"{label}: the usual kind chosen again shows its digests", bool(usual) and
+              digests(SEALED_ANSWER)[0] in usual, usual)
+        b.click("kind-sealed")
+        gone = wait(lambda: b.script("return document.getElementById('digests-part').hidden && "
+                                     "document.getElementById('digests').textContent === ''"))
+        check(f"{label}: sealed again, the digests leave the page", bool(gone))
         check(f"{label}: no 'any text' question for a sealed puzzle",
               b.script("return document.getElementById('any-text-part').hidden"))
         result = make(b, SEALED_ANSWER)

@@ -215,6 +215,13 @@ printf '%s' "$SEALED_ANSWER" | "$src/make-puzzle.sh" --out "$work/sealed" --seal
   --caption "$SEALED_CAPTION" --message "Next clue: the $SEALED_MESSAGE_WORDS" >"$work/out.log" 2>"$work/err.log"
 expect "sealed, all non-ASCII: made (exit $?)" test -f "$work/sealed/SHA256SUMS" || tail -n 5 "$work/err.log"
 expect "sealed: the report says a phrase falls faster" grep -q "a phrase, a quote or a name" "$work/out.log"
+# Nothing a search could start from: no piece's digest (a fast hash of part
+# of the answer), and none of the usual kind's words, which judge pieces and
+# folding a sealed puzzle does not have.
+for said in TOLVANE_DIGEST "$(python3 -c 'import sys; print("".join(c if ord(c) < 128 else "?" for c in sys.argv[1][:7]), end="")' "$SEALED_ANSWER" | md5sum | cut -c1-8)" \
+  "Any 15 non-ASCII" "piece 1 (characters" "hashed as '?'" folded; do
+  expect "sealed: nothing printed says '$said'" sh -c "! grep -qiF -- \"\$1\" '$work/out.log' '$work/err.log'" _ "$said"
+done
 read -r -a seal <<<"$("$stamper" --read "$work/sealed/Tolvane.exe" 2>/dev/null) - - -"
 expect "sealed: Tolvane.exe is sealed, with this salt" test "${seal[0]:-}" = sealed -a "${seal[1]:24:32}" = "$salt"
 for file in Tolvane.exe Tolvane.html "$(basename "$deb")"; do

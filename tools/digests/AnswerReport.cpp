@@ -64,12 +64,14 @@ std::string Warning(Notice notice, std::size_t first, std::size_t last, Language
              "：解题者无法在输入框中输入");
 }
 
-std::vector<std::string> Warnings(TextView answer, Language l) {
+std::vector<std::string> Warnings(TextView answer, Language l, bool sealed) {
   std::vector<std::string> warnings;
   for (std::size_t i = 0; i < answer.size();) {
-    const Notice notice = NoticeOf(answer[i]);
+    Notice notice = NoticeOf(answer[i]);
+    // A sealed puzzle takes the answer exactly as typed: nothing is folded.
+    if (sealed && (notice == Notice::kQuestionMark || notice == Notice::kFolded)) notice = Notice::kNone;
     std::size_t end = i + 1;
-    while (end < answer.size() && NoticeOf(answer[end]) == notice) ++end;
+    while (end < answer.size() && NoticeOf(answer[end]) == NoticeOf(answer[i])) ++end;
     if (notice != Notice::kNone) warnings.push_back(Warning(notice, i + 1, end, l));
     i = end;
   }
@@ -93,7 +95,7 @@ std::string InCase(const HexDigest& digest, LetterCase letterCase) {
 
 }  // namespace
 
-AnswerReport ReportAnswer(TextView answer, double coreRate, Language l) {
+AnswerReport ReportAnswer(TextView answer, double coreRate, Language l, bool sealed) {
   AnswerReport report;
   if (answer.size() != AnswerLength) {
     report.refusal = Format(Say(l, "the answer has %zu characters; it needs exactly %zu (an emoji, and a "
@@ -103,7 +105,8 @@ AnswerReport ReportAnswer(TextView answer, double coreRate, Language l) {
     return report;
   }
   report.ok = true;
-  report.warnings = Warnings(answer, l);
+  report.warnings = Warnings(answer, l, sealed);
+  if (sealed) return report;
   bool anyText = true;
   for (std::size_t i = 0; i < 3; ++i) {
     const TextView piece = answer.substr(kPieceStart[i], kPieceLength[i]);

@@ -27,4 +27,7 @@ struct AnswerReport {
 };
 
 // coreRate: one-block MD5 digests per second on one core of this device.
-AnswerReport ReportAnswer(TextView answer, double coreRate, Language language);
+// For a sealed puzzle (sealed) the report is whether it can be one and the
+// warnings on typing it, no more: no piece is folded, no digest of a piece
+// is made, and the pieces' grade does not apply.
+AnswerReport ReportAnswer(TextView answer, double coreRate, Language language, bool sealed = false);

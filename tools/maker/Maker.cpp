@@ -111,18 +111,21 @@ void PutStrength(const Strength& s, Language l) {
   tolvane_maker_close();
 }
 
-void Report(const char16_t* answer, std::size_t length, int language, double rate) {
+// For a sealed puzzle, no digest of a piece leaves the program, nor the
+// pieces' grade: only the sealed grade, and the warnings on typing it.
+void Report(const char16_t* answer, std::size_t length, int language, double rate, bool sealed) {
   const Language l = LanguageOf(language);
-  const AnswerReport report = ReportAnswer(TextView(answer, length), rate, l);
+  const AnswerReport report = ReportAnswer(TextView(answer, length), rate, l, sealed);
   tolvane_maker_begin();
   tolvane_maker_flag("ok", report.ok);
   PutText("refusal", report.refusal);
   PutList("warnings", report.warnings);
-  PutList("digests", {report.digests[0], report.digests[1], report.digests[2]});
+  PutList("digests", sealed ? std::vector<std::string>{}
+                            : std::vector<std::string>{report.digests[0], report.digests[1], report.digests[2]});
   tolvane_maker_flag("anyText", report.anyText);
   PutText("anyTextSentence", report.anyTextSentence);
   if (report.ok) {
-    PutStrength(report.figures, l);
+    if (!sealed) PutStrength(report.figures, l);
     // Beside it, what sealing the same answer would give a search.
     PutText("sealedStrength", SealedStrengthReport(MeasureSealedStrength(TextView(answer, length), {}, l), l));
   }
@@ -294,8 +297,8 @@ EMSCRIPTEN_KEEPALIVE void maker_default_words() {
 }
 
 EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t length, int language,
-                                       double rate) {
-  Report(answer, length, language, rate);
+                                       double rate, int sealed) {
+  Report(answer, length, language, rate, sealed != 0);
   WipeFreeStack();
 }
 

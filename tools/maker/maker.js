@@ -128,19 +128,23 @@ var TolvaneMaker = (function () {
       _maker_forget();
       return;
     }
+    const sealed = $('kind-sealed').checked;
     const copy = makerPutAnswer(answer);
-    const result = ask(_maker_report, copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1);
+    const result = ask(_maker_report, copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1,
+                       sealed ? 1 : 0);
     makerFreeAnswer(copy);
     $('report').hidden = false;
     $('refusal').hidden = result.ok;
     $('refusal').textContent = result.refusal;
     $('warnings-part').hidden = !result.ok || !result.warnings.length;
     fill($('warnings'), result.warnings);
-    $('digests-part').hidden = !result.ok;
+    // Sealed: its own grade alone, and no digest of a piece, which is what
+    // sealing keeps from a search. Otherwise both kinds side by side, so the
+    // author sees what sealing buys.
+    $('digests-part').hidden = !result.ok || sealed;
     fill($('digests'), result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
-    showStrength(rate ? result.strength : null, l);
-    // Both kinds side by side, so the author sees what sealing buys.
-    $('report').classList.toggle('both', result.ok);
+    if (!sealed) showStrength(rate ? result.strength : null, l);
+    $('report').classList.toggle('both', result.ok && !sealed);
     $('sealed-part').hidden = !result.ok;
     fill($('sealed-strength'), result.ok ? result.sealedStrength.trim().split('\n') : []);
     $('any-text-part').hidden = !result.anyText || $('kind-sealed').checked;

@@ -5,9 +5,13 @@
 
 #include "answer/AnswerCheck.h"
 
+void PrintAnswerWarnings(const AnswerReport& report) {
+  for (const std::string& warning : report.warnings) std::cerr << "warning: " << warning << '\n';
+}
+
 void PrintAnswerReport(const AnswerReport& report) {
   if (report.anyText) std::cout << "WARNING: " << report.anyTextSentence << "\n\n";
-  for (const std::string& warning : report.warnings) std::cerr << "warning: " << warning << '\n';
+  PrintAnswerWarnings(report);
   for (std::size_t i = 0; i < 3; ++i) {
     std::cout << "TOLVANE_DIGEST" << i + 1 << " " << report.digests[i] << "  (piece " << i + 1
               << ", positions " << kPieceStart[i] + 1 << "-" << kPieceStart[i] + kPieceLength[i]

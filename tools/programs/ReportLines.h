@@ -8,3 +8,6 @@
 
 // The warnings go to standard error, the rest to standard output.
 void PrintAnswerReport(const AnswerReport& report);
+
+// The warnings alone, about the answer as typed, to standard error.
+void PrintAnswerWarnings(const AnswerReport& report);

@@ -119,15 +119,15 @@ void Say(const std::string& text) { std::cerr << speaker << ": " << text << '\n'
 
 // The answer and its report. On a terminal an answer that cannot be one is
 // asked for again, three times in all; from a pipe it is refused at once.
-std::optional<Text> TakeAnswer(AnswerReport& report) {
+std::optional<Text> TakeAnswer(AnswerReport& report, bool sealed) {
   const bool terminal = isatty(STDIN_FILENO) != 0;
   double rate = 0;
   for (int attempt = 1;; ++attempt) {
     std::optional<Text> answer = DecodeSecret(speaker, ReadSecret(speaker, kAnswerPrompt, false));
     std::string refusal = "that cannot be an answer (see above)";
     if (answer) {
-      if (rate == 0) rate = MeasureCoreRate();
-      report = ReportAnswer(*answer, rate, Language::kEnglish);
+      if (rate == 0 && !sealed) rate = MeasureCoreRate();
+      report = ReportAnswer(*answer, rate, Language::kEnglish, sealed);
       if (report.ok) return answer;
       refusal = report.refusal;
       Wipe(*answer);
@@ -190,19 +190,25 @@ int Make(MakeOptions o) {
   Words asked{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
   if (!TakeUtf8Words(o.caption, o.message, asked)) return Usage("--caption and --message take UTF-8 text");
   AnswerReport report;
-  std::optional<Text> answer = TakeAnswer(report);
+  std::optional<Text> answer = TakeAnswer(report, o.seal.has_value());
   if (!answer) return 1;
-  // What the author must know before anything is built: the report, and
-  // whether the words give the answer away.
-  PrintAnswerReport(report);
-  std::cout << '\n';
+  // What the author must know before anything is built: the report for the
+  // kind chosen, and whether the words give the answer away. A sealed
+  // puzzle's report shows no digest of a piece: each is a fast hash of part
+  // of the answer, which is what sealing keeps from a search, and a pasted
+  // log would undo it. Nor the usual kind's grade, which judges pieces a
+  // sealed puzzle does not have.
   if (o.seal) {
+    PrintAnswerWarnings(report);
     std::cout << SealedStrengthReport(MeasureSealedStrength(*answer, o.seal->parameters, Language::kEnglish),
                                       Language::kEnglish)
               << '\n';
-  } else if (const std::string advice = SealAdvice(report.figures, Language::kEnglish);
-             !advice.empty()) {
-    std::cout << advice << " (--sealed)\n\n";
+  } else {
+    PrintAnswerReport(report);
+    std::cout << '\n';
+    if (const std::string advice = SealAdvice(report.figures, Language::kEnglish); !advice.empty()) {
+      std::cout << advice << " (--sealed)\n\n";
+    }
   }
   Words read = asked;
   if (o.seal) read.message.clear();  // sealed: read by no one without the answer
@@ -267,7 +273,7 @@ int PrintSeal(const MakeOptions& o) {
   if (!TakeUtf8Words(o.caption, o.message, words)) return Usage("--caption and --message take UTF-8 text");
   if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) return Usage(*unfit);
   AnswerReport report;
-  std::optional<Text> answer = TakeAnswer(report);
+  std::optional<Text> answer = TakeAnswer(report, true);
   if (!answer) return 1;
   Words read = words;
   read.message.clear();
