@@ -673,6 +673,22 @@ def sealed_run(args, engine, url):
             want = subprocess.run([args.stamper, "--fingerprint", got["Tolvane.exe"]], capture_output=True,
                                   text=True).stdout.strip()
             check(f"{label}: the fingerprint shown is the file's", shown == want, (shown, want))
+        # Make again, nothing changed: the same salt, so the same files and
+        # the fingerprint the author may have published; another answer gets
+        # another, said to be new.
+        made = b.script("return document.getElementById('make').dataset.made || '0'")
+        b.click("make")
+        wait(lambda: b.script("return document.getElementById('make').dataset.made || '0'") != made)
+        again = b.script("return [document.getElementById('fingerprint').textContent,"
+                         " document.getElementById('fingerprint-changed').hidden]")
+        check(f"{label}: Make again gives the same fingerprint, not said to be new", again == [shown, True],
+              (again, shown))
+        make(b, SEALED_WRONG)
+        other = b.script("return [document.getElementById('fingerprint').textContent,"
+                         " document.getElementById('fingerprint-changed').hidden]")
+        check(f"{label}: another answer gives another fingerprint, said to be new",
+              other[0] not in ("", shown) and other[1] is False, (other, shown))
+        make(b, SEALED_ANSWER)
         try_url = b.script("return document.getElementById('try').href")
         b.get(try_url)
         solver_run(b, label + ", the made page", SEALED_ANSWER, accepts=True, words=SEALED_WORDS)

@@ -428,15 +428,26 @@ for prompt in (b"at most 40 characters (Enter: \"Quendral\"): ", b"at most 120 c
             while seen.count(prompt) < 2 and time.time() < end:
                 seen += os.read(fd, 4096)
         os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"40" in prompt else b"\n")
+again = b"The answer again, to be sure (not echoed): "
 if until(b"not echoed): "):
     if how == "no":
-        # An answer one character short is asked for again.
+        # An answer one character short is asked for again; so is one typed
+        # differently the second time (the last letter changed).
         os.write(fd, answer[:-1].encode() + b"\n")
         until(b"type it again")
         end = time.time() + 60
-        while seen.count(b"not echoed): ") < 2 and time.time() < end:
+        while seen.count(b"characters, not echoed): ") < 2 and time.time() < end:
+            seen += os.read(fd, 4096)
+        os.write(fd, answer.encode() + b"\n")
+        until(again)
+        os.write(fd, answer[:-1].encode() + b"3\n")
+        until(b"differ; type it again")
+        end = time.time() + 60
+        while seen.count(b"characters, not echoed): ") < 3 and time.time() < end:
             seen += os.read(fd, 4096)
     os.write(fd, answer.encode() + b"\n")
+    if until(again):
+        os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
         # As a person would, a moment after the question shows: bash reads
         # on past a signal that comes before its read has begun.
@@ -465,6 +476,8 @@ expect "terminal: it asks for the window's caption and the box's words, their ro
   grep -q 'What the box says for the right answer, one line, at most 120 characters (Enter: "请把答案回复到论坛公众号！")' "$work/tty.log"
 expect "terminal: an answer one character short is asked for again" \
   grep -q '^make-puzzle: the answer has 14 characters; it needs exactly 15 .*; type it again' "$work/tty.log"
+expect "terminal: the answer is asked twice, and typed differently the second time, asked for again" \
+  grep -q '^make-puzzle: the two answers typed differ; type it again' "$work/tty.log"
 expect "terminal: a caption too long is asked for again, in the author's terms" \
   grep -q '^make-puzzle: the caption has 41 characters; it can hold 40; type it again' "$work/tty.log"
 expect "terminal, no yes: nothing left" incomplete "$work/tty"
@@ -478,7 +491,8 @@ expect "terminal, Ctrl+C at the last question: the dist/ from before is as it wa
 
 # Ctrl+Z and fg at the answer prompt, from an interactive shell: the answer
 # is nowhere on the screen.
-python3 "$src/tests/support/suspend_at_prompt.py" "not echoed): " "$ANSWER" --then "[y/N] " n \
+python3 "$src/tests/support/suspend_at_prompt.py" "characters, not echoed): " "$ANSWER" \
+  --then "to be sure (not echoed): " "$ANSWER" --then "[y/N] " n \
   -- "$src/make-puzzle.sh" --out "$work/tty" --caption "Lantern 3" --message "Well done!" >"$work/tty.log" 2>&1
 while read -r verdict what; do
   case $verdict in PASS) pass "terminal, Ctrl+Z at the prompt: $what" ;; FAIL) fail "terminal, Ctrl+Z at the prompt: $what" ;; esac

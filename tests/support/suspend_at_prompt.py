@@ -6,7 +6,7 @@ typed, Ctrl+Z, `fg`, then the whole answer. Everything the terminal was sent
 is kept, so an echoed answer shows wherever it went, and so does the shell's
 echo once the command is done.
 
-    suspend_at_prompt.py PROMPT ANSWER [--then WAIT-FOR REPLY] -- COMMAND...
+    suspend_at_prompt.py PROMPT ANSWER [--then WAIT-FOR REPLY]... -- COMMAND...
 prints PASS/FAIL lines and exits 1 if any failed."""
 import os
 import pty
@@ -84,7 +84,7 @@ def session_states(session):
     return found
 
 
-def run(prompt, answer, command, then=None):
+def run(prompt, answer, command, then=()):
     """[(what, ok)] for one command."""
     t = Terminal()
     t.type(b"PS1='$ '; (" + shlex.join(command).encode() + b"; echo \"done: $?\")\n")
@@ -101,9 +101,9 @@ def run(prompt, answer, command, then=None):
     asked_again = t.until(prompt.encode(), 30, after=mark)
     time.sleep(0.3)
     t.type(answer.encode() + b"\n")
-    if then:
-        t.until(then[0].encode(), 600, after=mark)
-        t.type(then[1].encode() + b"\n")
+    for wait_for, reply in then:
+        t.until(wait_for.encode(), 600, after=mark)
+        t.type(reply.encode() + b"\n")
     finished = t.until_match(rb"done: [0-9]", 600, after=mark)
     t.close()
     screen = t.seen
@@ -121,10 +121,7 @@ def main(argv):
     split = argv.index("--")
     head, command = argv[:split], argv[split + 1:]
     prompt, answer = head[0], head[1]
-    then = None
-    if "--then" in head:
-        i = head.index("--then")
-        then = (head[i + 1], head[i + 2])
+    then = [(head[i + 1], head[i + 2]) for i, arg in enumerate(head) if arg == "--then"]
     checks, screen = run(prompt, answer, command, then)
     for what, ok in checks:
         print(("PASS " if ok else "FAIL ") + what)

@@ -88,6 +88,8 @@ void PutList(const char* key, const std::vector<std::string>& texts) {
 Language LanguageOf(int code) { return code == 1 ? Language::kChinese : Language::kEnglish; }
 
 std::vector<PuzzleFile> files;  // the last files made
+// A sealed puzzle's salt, kept while its answer, words and kind stay the same.
+std::optional<SealSalt> keptSalt;
 
 // The strength report as the page draws it: a row a piece (what it is, its
 // times, and the one GPU's seconds for the bar), the whole, the verdict.
@@ -152,11 +154,18 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
   std::vector<std::string> faults, notes;
   std::optional<SealChoice> seal;
   if (sealed != 0) {
-    // The salt, from the browser's random source (crypto.getRandomValues).
-    seal = SealChoice{};
-    if (getentropy(seal->salt.data(), seal->salt.size()) != 0) {
-      faults.push_back(Say(l, "this browser gives no random numbers for the seal's salt", "此浏览器无法为封存提供随机数"));
+    // The salt, from the browser's random source (crypto.getRandomValues),
+    // once for each puzzle: Make again gives the same files, with the
+    // fingerprint the author may have published already.
+    if (!keptSalt) {
+      keptSalt = SealSalt{};
+      if (getentropy(keptSalt->data(), keptSalt->size()) != 0) {
+        keptSalt.reset();
+        faults.push_back(Say(l, "this browser gives no random numbers for the seal's salt", "此浏览器无法为封存提供随机数"));
+      }
     }
+    seal = SealChoice{};
+    if (keptSalt) seal->salt = *keptSalt;
   }
   std::string fingerprint;
   files.clear();
@@ -278,6 +287,10 @@ EMSCRIPTEN_KEEPALIVE void maker_templates(const char* exe, std::size_t exeSize, 
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }
+
+// Another puzzle from now on (another answer, other words, the other kind):
+// a sealed one gets a salt of its own.
+EMSCRIPTEN_KEEPALIVE void maker_new_puzzle() { keptSalt.reset(); }
 
 // The made files, zeroed and let go: once the answer is cleared, nothing
 // made from it stays in the page.

@@ -33,6 +33,8 @@ var TolvaneMakerLabels = {
     try: 'Try the made Tolvane.html',
     fingerprint: 'Your puzzle\'s fingerprint: publish this with your files, so solvers can tell your ' +
       'puzzle\'s files from others\' when they check them:',
+    fingerprintChanged: 'This fingerprint is not the one Make showed before: the files changed with ' +
+      'what you changed. Publish this one, with these files.',
     neverPublish: 'Give solvers these files, with NOTICES.txt, as the licences ask, and ' +
       'SHA256SUMS, so they can check them. Never publish the answer, nor where it can be ' +
       'found: it is the only thing the files do not hold.',
@@ -83,6 +85,7 @@ var TolvaneMakerLabels = {
     bytes: '字节',
     try: '试用做好的 Tolvane.html',
     fingerprint: '谜题的指纹：请与文件一同公布，解题者检查文件时便能分辨出你的谜题：',
+    fingerprintChanged: '这个指纹与上次“生成”显示的不同：你改了内容，文件也随之改变。请公布这个指纹，连同这些文件。',
     neverPublish: '把这些文件交给解题者，按许可要求附上 NOTICES.txt，并附上 SHA256SUMS 以便核对。' +
       '切勿公开答案，也不要公开能找到答案的地方：这是文件里唯一没有的东西。',
     notes: '你的答案的一段碰巧出现在文件里',

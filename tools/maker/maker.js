@@ -16,6 +16,7 @@ var TolvaneMaker = (function () {
   let rate = 0;  // MD5 per second on one core, once measured
   let room = {captionUnits: 0, messageUnits: 0};  // the words' defaults and room, from the program
   let urls = [];
+  let shownFingerprint = '';  // the last one Make showed
   const $ = (id) => document.getElementById(id);
 
   // Calls the program and gives back what it said.
@@ -219,6 +220,10 @@ var TolvaneMaker = (function () {
                 ' (' + file.blob.size.toLocaleString('en') + ' ' + l.bytes + ')');
       return li;
     }));
+    // The fingerprint an author published goes with the files made then: a
+    // new one is said to be new.
+    $('fingerprint-changed').hidden = !shownFingerprint || shownFingerprint === result.fingerprint;
+    if (result.fingerprint) shownFingerprint = result.fingerprint;
     $('fingerprint').textContent = result.fingerprint;
     const made = files.find((f) => f.name === 'Tolvane.html');
     if (made) {
@@ -296,12 +301,14 @@ var TolvaneMaker = (function () {
 
   function start() {
     $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);
-    $('answer').addEventListener('input', () => { forgetMade(); report(); });
+    // Another answer, other words or the other kind make another puzzle: a
+    // sealed one gets a new salt then, and keeps it while they stay.
+    $('answer').addEventListener('input', () => { forgetMade(); _maker_new_puzzle(); report(); });
     for (const id of ['caption', 'message']) {
-      $(id).addEventListener('input', () => { forgetMade(); showWords(); });
+      $(id).addEventListener('input', () => { forgetMade(); _maker_new_puzzle(); showWords(); });
     }
     for (const id of ['kind-pieces', 'kind-sealed']) {
-      $(id).addEventListener('change', () => { forgetMade(); report(); });
+      $(id).addEventListener('change', () => { forgetMade(); _maker_new_puzzle(); report(); });
     }
     templatesGiven = giveTemplates();
     room = ask(_maker_default_words);

@@ -117,8 +117,20 @@ const char* speaker = kProgram;
 
 void Say(const std::string& text) { std::cerr << speaker << ": " << text << '\n'; }
 
-// The answer and its report. On a terminal an answer that cannot be one is
-// asked for again, three times in all; from a pipe it is refused at once.
+// Typed unseen, an answer with a slip of the same length would make a
+// puzzle nobody can solve: on a terminal it is typed twice, as passwd asks
+// for a new password.
+bool TypedAgain(TextView answer) {
+  std::optional<Text> again =
+      DecodeSecret(speaker, ReadSecret(speaker, "The answer again, to be sure (not echoed): ", false));
+  const bool same = again && *again == answer;
+  if (again) Wipe(*again);
+  return same;
+}
+
+// The answer and its report. On a terminal an answer that cannot be one, or
+// typed differently the second time, is asked for again, three times in
+// all; from a pipe it is refused at once.
 std::optional<Text> TakeAnswer(AnswerReport& report, bool sealed) {
   const bool terminal = isatty(STDIN_FILENO) != 0;
   double rate = 0;
@@ -128,8 +140,9 @@ std::optional<Text> TakeAnswer(AnswerReport& report, bool sealed) {
     if (answer) {
       if (rate == 0 && !sealed) rate = MeasureCoreRate();
       report = ReportAnswer(*answer, rate, Language::kEnglish, sealed);
-      if (report.ok) return answer;
       refusal = report.refusal;
+      if (report.ok && (!terminal || TypedAgain(*answer))) return answer;
+      if (report.ok) refusal = "the two answers typed differ";
       Wipe(*answer);
     }
     if (!terminal || attempt == 3) {
