@@ -241,6 +241,17 @@ for top in sys.argv[1:3]:
             if any(n in data for n in needles):
                 sys.exit(name)
 ' "$work/sealed" "$work/sealed-deb" "$SEALED_ANSWER" "${SEALED_ANSWER:0:7}" "$SEALED_MESSAGE_WORDS"
+# The puzzle check against the answer, as for the usual kind: the seal each
+# file holds opens with this answer, and with no other.
+checker=$src/build/puzzle/tool/tools/tolvane-check
+sealed_files=("$work/sealed/Tolvane.exe" "$work/sealed/Tolvane.html" "$work/sealed/NOTICES.txt" "$work/sealed"/tolvane_*.deb)
+out=$(printf '%s' "$SEALED_ANSWER" | "$checker" --sealed "${seal[1]}" "${seal[2]}" \
+  --template "$src/build/puzzle/templates" "${sealed_files[@]}" 2>&1)
+expect "sealed: tolvane-check --sealed passes every file with the answer (exit $?)" \
+  test "$(grep -c '^ok .*this puzzle.s seal, which opens with the answer' <<<"$out")" -eq 4 || echo "$out" | sed 's/^/  | /'
+out=$(printf '%s' "$SEALED_WRONG" | "$checker" --sealed "${seal[1]}" "${seal[2]}" "$work/sealed/Tolvane.exe" 2>&1)
+expect "sealed: tolvane-check --sealed fails another answer (exit $?)" \
+  grep -q "its seal does not open with this answer" <<<"$out"
 expect "sealed: --check finds the files genuine" \
   test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | tail -n 2 | head -n 1)" = "Genuine Tolvane"
 
@@ -428,25 +439,29 @@ for prompt in (b"at most 40 characters (Enter: \"Quendral\"): ", b"at most 120 c
             while seen.count(prompt) < 2 and time.time() < end:
                 seen += os.read(fd, 4096)
         os.write(fd, b"Lantern 3\n" if how == "ctrl-c" and b"40" in prompt else b"\n")
-again = b"The answer again, to be sure (not echoed): "
-if until(b"not echoed): "):
+def until_count(text, count, timeout=60):
+    """Whether TEXT has come COUNT times: a prompt asked again."""
+    global seen
+    end = time.time() + timeout
+    while seen.count(text) < count and time.time() < end:
+        try:
+            seen += os.read(fd, 4096)
+        except OSError:
+            break
+    return seen.count(text) >= count
+first, again = b"characters, not echoed): ", b"The answer again, to be sure (not echoed): "
+if until(first):
     if how == "no":
         # An answer one character short is asked for again; so is one typed
         # differently the second time (the last letter changed).
         os.write(fd, answer[:-1].encode() + b"\n")
-        until(b"type it again")
-        end = time.time() + 60
-        while seen.count(b"characters, not echoed): ") < 2 and time.time() < end:
-            seen += os.read(fd, 4096)
+        until_count(first, 2)
         os.write(fd, answer.encode() + b"\n")
-        until(again)
+        until_count(again, 1)
         os.write(fd, answer[:-1].encode() + b"3\n")
-        until(b"differ; type it again")
-        end = time.time() + 60
-        while seen.count(b"characters, not echoed): ") < 3 and time.time() < end:
-            seen += os.read(fd, 4096)
+        until_count(first, 3)
     os.write(fd, answer.encode() + b"\n")
-    if until(again):
+    if until_count(again, 2 if how == "no" else 1):
         os.write(fd, answer.encode() + b"\n")
     if until(b"[y/N] "):
         # As a person would, a moment after the question shows: bash reads

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "tests/support/DigestBlockFixture.h"
+#include "tools/check/Identify.h"
 #include "tools/check/PuzzleCheck.h"
+#include "tools/core/Base64.h"
 #include "tools/core/Hex.h"
 #include "tools/recipe/PuzzleRecipe.h"
 #include "tools/stamp/Stamp.h"
@@ -137,6 +139,27 @@ TEST(SealedFiles, TheCheckFindsAPiecesMd5AnywhereInTheFile) {
     for (const std::string& fault : check.faults) faults += fault + "\n";
     EXPECT_NE(faults.find(c.says), std::string::npos) << faults;
   }
+}
+
+// Whether a received file is Tolvane's: a sealed page is genuine, but one
+// whose seal asks more than every program allows (here 1 GiB of memory,
+// where they stop at 256 MiB) opens for no answer, and is called changed.
+TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
+  const auto page = [](const std::string& program) {
+    return "<script>var w=\"data:application/octet-stream;base64," + EncodeBase64(program) + "\";</script>";
+  };
+  const std::string demo = page(PiecesProgram());
+  SealedBlocks greedy = SealFor(kAnswer, kWords, kChoice);
+  ASSERT_EQ(greedy.fields.substr(0, 8), "00000040") << "the memory field leads the seal's fields";
+  greedy.fields.replace(0, 8, "00100000");
+  std::string file = PiecesProgram();
+  ASSERT_EQ(StampWords(file, {kWords.caption, u"-"}), StampFault::kNone);
+  ASSERT_EQ(StampSeal(file, greedy), StampFault::kNone);
+  const Identity refused = IdentifyFile(page(file), "", demo, Language::kEnglish);
+  EXPECT_EQ(refused.verdict, FileVerdict::kChanged) << refused.what;
+  EXPECT_NE(refused.what.find("every Tolvane program refuses"), std::string::npos) << refused.what;
+  const Identity sound = IdentifyFile(page(SealedProgram()), "", demo, Language::kEnglish);
+  EXPECT_EQ(sound.verdict, FileVerdict::kGenuine) << sound.what << " " << sound.details;
 }
 
 }  // namespace

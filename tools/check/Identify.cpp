@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "answer/DigestBlock.h"
+#include "answer/SealBlock.h"
+#include "answer/Sealed.h"
 #include "basics/Utf8.h"
 #include "tools/check/Template.h"
 #include "tools/core/Binary.h"
@@ -57,6 +59,18 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its caption was damaged, or holds what no maker writes", "其标题被损坏，或含有制作工具不会写入的内容");
     id.details = unfit ? *unfit : std::string(Describe(captionFault));
+    return id;
+  }
+  // A seal every program refuses (its fields unreadable, or asking more
+  // memory, passes or lanes than any program allows) opens for no answer:
+  // not a puzzle anyone can solve, whatever else the file is.
+  const std::optional<Seal> seal =
+      ReadSeal(kSealedKind, Text(sealed.fields.begin(), sealed.fields.end()), sealed.message);
+  const std::optional<std::string_view> refused = seal ? RefusedParameters(seal->parameters) : std::nullopt;
+  if (!seal || refused) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Say(l, "its puzzle's seal is one every Tolvane program refuses", "其谜题的封存是所有 Tolvane 程序都拒绝的");
+    id.details = refused ? std::string(*refused) : std::string(Describe(StampFault::kBrokenSeal));
     return id;
   }
   id.verdict = FileVerdict::kGenuine;

@@ -31,12 +31,16 @@ constexpr const char* kProgram = "tolvane-check";
 constexpr const char* kUsage =
     "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
     "                     [--template DIR] [--] FILE...\n"
+    "       tolvane-check --sealed SEAL MESSAGE [--source PATH]... [--template DIR] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
     "       tolvane-check --list PACKAGE\n"
-    "With --digests the answer comes on standard input (UTF-8, one trailing line break\n"
+    "With --digests or --sealed the answer comes on standard input (UTF-8, one trailing line break\n"
     "dropped; on a terminal it is asked for, not echoed), never on the command line.\n"
     "Prints a line per file; exits 1 if any fails, 2 on bad usage.\n"
     "  --digests   this puzzle's three digests, as tolvane-digests gives them\n"
+    "  --sealed    a sealed puzzle's seal and sealed message, as tolvane-stamp --read\n"
+    "              prints them: each file must hold them, and they must open with\n"
+    "              the answer\n"
     "  --not       another puzzle's digest, which no file may hold (either case)\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
     "              is known to be made without the answer\n"
@@ -175,7 +179,7 @@ int main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {
       {"--digests", 3},  {"--not", 1, "a digest: 32 hex digits"},
       {"--source", 1, "a file or folder that exists"}, {"--template", 1, "a folder"},
-      {"--identify"},    {"--help"},  {"--list", 1, "a package"}};
+      {"--identify"},    {"--help"},  {"--list", 1, "a package"}, {"--sealed", 2}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -206,12 +210,22 @@ int main(int argc, char** argv) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
     AddSourceHashes(source, sources);
   }
-  const std::vector<std::string> digests = line.Values("--digests");
-  for (const std::string& digest : digests) puzzle.digits += digest;
-  if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
-    return Usage(
-        "--digests takes this puzzle's three digests (the first in upper case, the others "
-        "in lower case)");
+  const std::vector<std::string> digests = line.Values("--digests"), seal = line.Values("--sealed");
+  if (line.Has("--sealed")) {
+    std::optional<MessageUnits> message = seal.size() == 2 ? ReadSealedMessageHex(seal[1]) : std::nullopt;
+    if (line.Has("--digests") || !message) {
+      return Usage("--sealed takes a seal and its sealed message, as tolvane-stamp --read prints them, "
+                   "and no --digests");
+    }
+    puzzle.sealed = SealedBlocks{seal[0], *message};
+    puzzle.digits.assign(96, '0');
+  } else {
+    for (const std::string& digest : digests) puzzle.digits += digest;
+    if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
+      return Usage(
+          "--digests takes this puzzle's three digests (the first in upper case, the others "
+          "in lower case)");
+    }
   }
   if (files.empty()) return Usage("no file to check");
   std::optional<Text> answer = ReadWholeAnswer(kProgram);
@@ -221,7 +235,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    PrintCheck(path.filename().string(), path.string(), check, /*sealed=*/false, std::cout);
+    PrintCheck(path.filename().string(), path.string(), check, puzzle.sealed.has_value(), std::cout);
     failed += !check.faults.empty();
   }
   Wipe(puzzle.answer);

@@ -68,7 +68,9 @@ constexpr const char* kUsage =
     "              print a sealed puzzle's TOLVANE_SEAL and TOLVANE_SEALED_MESSAGE,\n"
     "              for a build of its own (cmake -D); nothing is made\n"
     "  --salt      the seal's 16 bytes of salt, in 32 hex digits, to make the same\n"
-    "              files again; a fresh random one where left out\n";
+    "              files again; a fresh random one where left out. Never give one\n"
+    "              salt to other words: the same answer and salt seal two messages\n"
+    "              under one keystream, and each then gives the other away\n";
 
 namespace fs = std::filesystem;
 
@@ -344,6 +346,10 @@ int main(int argc, char** argv) {
       const std::optional<std::string> bytes = salt->size() == 32 ? DecodeHex(*salt) : std::nullopt;
       if (!bytes) return Usage("--salt takes 32 hex digits");
       std::copy(bytes->begin(), bytes->end(), choice.salt.begin());
+      if (line.Has("--sealed")) {
+        Say("--salt makes the same files again: never give it with other words, which the same "
+            "answer and salt would seal under the same keystream");
+      }
     } else if (!RandomBytes(choice.salt.data(), choice.salt.size())) {
       std::cerr << kProgram << ": no random bytes for the salt\n";
       return 1;
