@@ -13,13 +13,12 @@ TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed
 }
 
 void TForm1::edtPwdChange(TObject& /*Sender*/) {
-  ++change_;
-  waiting_.reset();
   // Only a text of the answer's length is read: a field of millions of
   // characters costs nothing per key.
   if (edtPwd.Length() != AnswerLength) return;
   if (sealed_) {
-    CheckSealed(edtPwd.Text());
+    waiting_.push_back(edtPwd.Text());
+    if (!checking_) CheckNext();
   } else if (AnswerMatches(edtPwd.Text())) {
     ShowMessage(SuccessMessage());
   }
@@ -49,24 +48,20 @@ class SealCheck : public TAsideWork {
 
 }  // namespace
 
-void TForm1::CheckSealed(Text text) {
-  if (checking_) {
-    waiting_ = std::move(text);
-    return;
-  }
+void TForm1::CheckNext() {
+  if (waiting_.empty()) return;
   checking_ = true;
-  RunAside(std::make_unique<SealCheck>(std::move(text)),
-           [this, change = change_](std::optional<Text> message) {
-             SealedChecked(change, message && !message->empty() ? message : std::nullopt);
-           });
+  Text next = std::move(waiting_.front());
+  waiting_.pop_front();
+  RunAside(std::make_unique<SealCheck>(std::move(next)), [this](std::optional<Text> message) {
+    SealedChecked(message && !message->empty() ? message : std::nullopt);
+  });
 }
 
-void TForm1::SealedChecked(unsigned change, const std::optional<Text>& message) {
+// The box first, modal as the usual kind's: the texts typed meanwhile are
+// checked once it is dismissed.
+void TForm1::SealedChecked(const std::optional<Text>& message) {
   checking_ = false;
-  if (waiting_) {
-    Text next = std::move(*waiting_);
-    waiting_.reset();
-    CheckSealed(std::move(next));
-  }
-  if (change == change_ && message) ShowMessage(*message);
+  if (message) ShowMessage(*message);
+  CheckNext();
 }

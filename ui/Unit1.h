@@ -2,10 +2,13 @@
 // Unit1: the program's only window, a fixed-size form with one entry field.
 // Every change of the field's text runs the answer check; the answer gets the
 // success message, anything else gets nothing at all. A sealed puzzle's check
-// takes a fraction of a second, so it runs aside: one at a time, only the
-// latest text waiting, and a result for a text since changed is dropped.
+// takes a fraction of a second, so it runs aside: one at a time, every text
+// of the answer's length the field held, in order, none skipped for a newer
+// one; the answer opens the box whatever was typed since, as the usual kind
+// opens it at once.
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "forms/Forms.h"
@@ -18,13 +21,12 @@ class TForm1 : public TForm {
   void edtPwdChange(TObject& Sender);
 
  private:
-  void CheckSealed(Text text);
-  void SealedChecked(unsigned change, const std::optional<Text>& message);
+  void CheckNext();
+  void SealedChecked(const std::optional<Text>& message);
 
   const bool sealed_;
-  unsigned change_ = 0;  // counts the field's changes
   bool checking_ = false;
-  std::optional<Text> waiting_;
+  std::deque<Text> waiting_;  // the texts still to check, oldest first
 };
 
 extern TForm1* Form1;

@@ -212,6 +212,15 @@ sealed_session() {
     check "the box shows the sealed message" grep -q "${SEALED_MESSAGE_WORDS// /}" <<<"${txt// /}"
     dismiss_box
   fi
+  # The answer, and at once another key while its check runs: the answer
+  # was in the field, and the box opens all the same. (A letter, not a
+  # space: should the box come first, a space would press its OK.)
+  paste_text '%s' "$SEALED_ANSWER"
+  xdotool key x
+  DLG=$(wait_win "$DLG_TITLE" 15)
+  check "the answer followed at once by another key opens the box" test -n "$DLG"
+  stop_clipboard
+  [ -z "$DLG" ] || dismiss_box
   # A wrong answer's check starts; twenty keys follow at full speed.
   paste_text '%s' "$SEALED_WRONG"
   stop_clipboard

@@ -450,6 +450,15 @@ def custom_puzzle(args):
         time.sleep(0.5)
         check(f"and rejects {text!r}", page.boxes() == seen)
     if args.keys_during_check:
+        # The answer, and at once another key while its check runs: the
+        # answer was in the field, and the box opens all the same.
+        page.clear()
+        page.paste(args.accepts)
+        page.keys("x")
+        check("the answer followed at once by another key opens the box",
+              page.wait(lambda: page.open_box() is not None, 10))
+        if page.open_box():
+            close_box(page)
         # A wrong answer's check starts; twenty keys follow at full speed.
         page.clear()
         page.paste(args.rejects[0])
