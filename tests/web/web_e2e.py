@@ -473,15 +473,21 @@ def custom_puzzle(args):
 def busy_pointer(args):
     """A check that runs long (a page whose seal asks ten passes): the busy
     pointer shows over the field once it has run a while, and goes when the
-    check is done; a wrong answer still gets no box."""
-    page = Page("file://" + os.path.abspath(args.page))
-    pointer = "return getComputedStyle(document.querySelector('input')).cursor"
-    check("no busy pointer before a check", page.js(pointer) != "progress", page.js(pointer))
-    page.paste(args.busy_pointer)
-    check("the busy pointer shows while a long check runs", page.wait(lambda: page.js(pointer) == "progress", 5))
-    check("and goes once it is done", page.wait(lambda: page.js(pointer) != "progress", 20))
-    check("a wrong answer still gets no box", page.boxes() == 0)
-    page.close()
+    check is done; a wrong answer still gets no box. On a phone, which shows
+    no pointer, a ring around the field says the same."""
+    for phone in (False, True):
+        page = Page("file://" + os.path.abspath(args.page), phone=phone, touch=phone)
+        label = "on a phone, " if phone else ""
+        sign = ("return getComputedStyle(document.querySelector('input')).outlineStyle" if phone else
+                "return getComputedStyle(document.querySelector('input')).cursor")
+        busy = "dashed" if phone else "progress"
+        what = "a ring around the field" if phone else "the busy pointer"
+        check(f"{label}{what}: not there before a check", page.js(sign) != busy, page.js(sign))
+        page.paste(args.busy_pointer)
+        check(f"{label}{what} shows while a long check runs", page.wait(lambda: page.js(sign) == busy, 5))
+        check(f"{label}and goes once it is done", page.wait(lambda: page.js(sign) != busy, 20))
+        check(f"{label}a wrong answer still gets no box", page.boxes() == 0)
+        page.close()
 
 
 def main():
