@@ -52,7 +52,7 @@ void TForm1::CheckNext() {
   if (waiting_.empty()) return;
   checking_ = true;
   Text next = std::move(waiting_.front());
-  waiting_.pop_front();
+  waiting_.erase(waiting_.begin());
   RunAside(std::make_unique<SealCheck>(std::move(next)), [this](std::optional<Text> message) {
     SealedChecked(message && !message->empty() ? message : std::nullopt);
   });

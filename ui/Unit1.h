@@ -8,8 +8,8 @@
 // opens it at once.
 #pragma once
 
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "forms/Forms.h"
 
@@ -26,7 +26,7 @@ class TForm1 : public TForm {
 
   const bool sealed_;
   bool checking_ = false;
-  std::deque<Text> waiting_;  // the texts still to check, oldest first
+  std::vector<Text> waiting_;  // the texts still to check, oldest first (a few, as typed)
 };
 
 extern TForm1* Form1;
