@@ -337,9 +337,14 @@ ROWS
 expect "symbolic links: nothing made where they point"   test ! -e "$work/nowhere" -a -z "$(ls -A "$work/real/sub")"
 
 # A folder others can write to, unless sticky as /tmp is: another user could
-# rename the staging folder there and put one of theirs in its place.
-mkdir -p "$work/shared" "$work/group" "$work/sticky"
-chmod 0777 "$work/shared" && chmod 0775 "$work/group" && chmod 1777 "$work/sticky"
+# rename the staging folder there and put one of theirs in its place; or
+# rename a private folder of the author's inside it, however far up.
+mkdir -p "$work/shared" "$work/group" "$work/sticky" "$work/above/mine"
+chmod 0777 "$work/shared" "$work/above" && chmod 0775 "$work/group" && chmod 1777 "$work/sticky"
+chmod 0700 "$work/above/mine"
+printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/above/mine/p" >/dev/null 2>"$work/err.log"
+expect "an output folder in a private folder inside a shared one: refused (exit $?), nothing made" \
+  eval 'grep -qF "is made in $work/above, which others can write to" "$work/err.log" && test -z "$(ls -A "$work/above/mine")"'
 for folder in shared group; do
   printf '%s' "$ANSWER" | "$src/make-puzzle.sh" --out "$work/$folder/p" >/dev/null 2>"$work/err.log"
   expect "an output folder in a $folder folder that is not sticky: refused (exit $?), nothing made" \

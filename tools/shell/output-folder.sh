@@ -25,26 +25,32 @@ output_folder() {
   (cd "$here" && realpath -m -- "$given")
 }
 
-# private_parent DIR: true if the folder DIR is made in (its nearest parent
-# that exists) can be written only by its owner, who is this user or root,
-# or is sticky as /tmp is: anyone else who can write there could rename the
-# staging folder and put one of theirs in its place (the rule ssh holds its
-# files to).
+# private_parent DIR: true if every folder DIR lies in, from the nearest
+# that exists up to /, belongs to this user or root and can be written only
+# by its owner, or is sticky as /tmp is: anyone else who can write to one of
+# them could rename the folder below it, and the staging folder with it, and
+# put one of theirs in its place (the rule ssh holds a key's path to, with
+# sticky folders allowed).
 private_parent() {
   local parent mode owner
   parent=$(dirname -- "$1")
   while [ ! -e "$parent" ] && [ ! -L "$parent" ]; do parent=$(dirname -- "$parent"); done
-  mode=$(stat -L -c %a -- "$parent") owner=$(stat -L -c %u -- "$parent") || return 1
-  if [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
-    printf "%s: %s is made in %s, which belongs to another user: name a folder of your own with --out\n" \
-      "$stops_script" "$1" "$parent" >&2
-    return 1
-  fi
-  if (( (8#$mode & 8#022) != 0 && (8#$mode & 8#1000) == 0 )); then
-    printf "%s: %s is made in %s, which others can write to (and it is not sticky, as /tmp is): name a folder only you can write to with --out\n" \
-      "$stops_script" "$1" "$parent" >&2
-    return 1
-  fi
+  parent=$(realpath -- "$parent") || return 1
+  while :; do
+    mode=$(stat -c %a -- "$parent") owner=$(stat -c %u -- "$parent") || return 1
+    if [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
+      printf "%s: %s is made in %s, which belongs to another user: name a folder of your own with --out\n" \
+        "$stops_script" "$1" "$parent" >&2
+      return 1
+    fi
+    if (( (8#$mode & 8#022) != 0 && (8#$mode & 8#1000) == 0 )); then
+      printf "%s: %s is made in %s, which others can write to (and it is not sticky, as /tmp is): name a folder only you can write to with --out\n" \
+        "$stops_script" "$1" "$parent" >&2
+      return 1
+    fi
+    [ "$parent" != / ] || return 0
+    parent=$(dirname -- "$parent")
+  done
 }
 
 # listing DIR: each regular file's SHA-256 and name, and nothing else may be
