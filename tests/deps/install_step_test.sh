@@ -91,7 +91,7 @@ export STUB_LOG=$t/log STUB_DB=$t/db
 step() { script .ci/deps "$@"; }
 script() {
   : >"$STUB_LOG" && chmod 666 "$STUB_LOG"
-  out=$(cd "$top" && env PATH="$bin:$PATH" HOME="$t" timeout 60 "${as[@]}" bash "$@" </dev/null 2>&1)
+  out=$(cd "$top" && env PATH="$bin:${search_path:-$PATH}" HOME="$t" timeout 60 "${as[@]}" bash "$@" </dev/null 2>&1)
   rc=$?
   # Where Wine cannot start (a kernel that cannot run 32-bit programs), qemu is
   # set up for it, whatever dpkg says: a fact of this machine, not of the
@@ -141,6 +141,25 @@ for mode in run test puzzle; do
     ! grep -qE '^(apt-get update|dpkg --add-architecture)' "$STUB_LOG" &&
     pass "$mode, complete machine: one query, nothing installed or updated" ||
     fail "$mode, complete machine: exit $rc, $queries queries, asked: $(grep -v '^dpkg-query' "$STUB_LOG" | tr '\n' ';')"
+done
+
+# Node.js without npm (Debian's nodejs alone): every mode installs npm, which
+# fetches Argon2's code at configure time. The machine's own tools are seen
+# through a folder that holds them all but npm.
+nonpm=$t/no-npm
+mkdir -p "$nonpm" && chmod 755 "$nonpm"
+IFS=: read -r -a dirs <<<"$PATH"
+for dir in "${dirs[@]}"; do
+  for tool in "$dir"/*; do
+    name=${tool##*/}
+    [ "$name" = npm ] || [ -e "$nonpm/$name" ] || ln -s "$tool" "$nonpm/$name" 2>/dev/null
+  done
+done
+for mode in run test puzzle; do
+  : >"$STUB_DB"
+  search_path=$nonpm step "$mode"
+  grep -qx npm <<<"$asked" && pass "$mode, a machine without npm: installs it" ||
+    fail "$mode, a machine without npm: exit $rc, installed [$(echo $asked)]"
 done
 
 # The recommends rule, on a fresh machine for the tests: Qt's, emscripten's and
