@@ -42,11 +42,38 @@ if(NOT sum STREQUAL argon2_sha512)
   message(FATAL_ERROR "${argon2_tarball} is not argon2@${TOLVANE_ARGON2_VERSION} as published: its SHA-512 is "
                       "${sum}, not ${argon2_sha512}. Remove it to fetch it again.")
 endif()
+# What is compiled is what the checked tarball holds: extracted afresh at
+# each configure, and the copy the build reads made exactly that, file for
+# file (a file changed there is put back, one added is removed; those left as
+# they were keep their times, and are not built again). Each file's SHA-256
+# is written down, and held to again before the library is compiled.
 set(argon2_dir "${PROJECT_BINARY_DIR}/_deps/argon2-${TOLVANE_ARGON2_VERSION}")
-if(NOT EXISTS "${argon2_dir}/package/argon2/LICENSE")
-  file(ARCHIVE_EXTRACT INPUT "${argon2_tarball}" DESTINATION "${argon2_dir}"
-       PATTERNS package/argon2/src package/argon2/include package/argon2/LICENSE)
-endif()
+set(argon2_fresh "${PROJECT_BINARY_DIR}/_deps/argon2-${TOLVANE_ARGON2_VERSION}.fresh")
+file(REMOVE_RECURSE "${argon2_fresh}")
+file(ARCHIVE_EXTRACT INPUT "${argon2_tarball}" DESTINATION "${argon2_fresh}"
+     PATTERNS package/argon2/src package/argon2/include package/argon2/LICENSE)
+file(GLOB_RECURSE argon2_files LIST_DIRECTORIES false RELATIVE "${argon2_fresh}" "${argon2_fresh}/*")
+file(GLOB_RECURSE argon2_there LIST_DIRECTORIES false RELATIVE "${argon2_dir}" "${argon2_dir}/package/*")
+foreach(extra IN LISTS argon2_there)
+  if(NOT extra IN_LIST argon2_files)
+    file(REMOVE "${argon2_dir}/${extra}")
+  endif()
+endforeach()
+set(argon2_sums "")
+foreach(file IN LISTS argon2_files)
+  get_filename_component(folder "${argon2_dir}/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY_FILE "${argon2_fresh}/${file}" "${argon2_dir}/${file}" ONLY_IF_DIFFERENT)
+  file(SHA256 "${argon2_fresh}/${file}" sum)
+  string(APPEND argon2_sums "${sum}  ${file}\n")
+endforeach()
+file(REMOVE_RECURSE "${argon2_fresh}")
+set(argon2_manifest "${PROJECT_BINARY_DIR}/_deps/argon2-${TOLVANE_ARGON2_VERSION}.sha256")
+file(WRITE "${argon2_manifest}" "${argon2_sums}")
+add_custom_target(argon2_sources_checked
+  COMMAND "${CMAKE_COMMAND}" "-DFOLDER=${argon2_dir}" "-DMANIFEST=${argon2_manifest}"
+          -P "${CMAKE_CURRENT_LIST_DIR}/argon2/check-sources.cmake"
+  COMMENT "Holding Argon2's sources to the SHA-256 of the checked package's")
 set(argon2_src "${argon2_dir}/package/argon2/src")
 
 enable_language(C)
@@ -59,6 +86,7 @@ target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_dir}/package/argon2
 # that runs a slice of a pass at a time.
 target_include_directories(argon2ref SYSTEM PUBLIC "${argon2_src}")
 target_compile_definitions(argon2ref PRIVATE ARGON2_NO_THREADS)
+add_dependencies(argon2ref argon2_sources_checked)
 target_compile_options(argon2ref PRIVATE -w)
 # Its speed is the puzzle's: the passes over memory (ref.c) are optimised for
 # speed in every build type, small builds included. The rest runs for a few
@@ -89,3 +117,6 @@ file(WRITE "${TOLVANE_ARGON2_NOTICE_FILE}" "${TOLVANE_ARGON2_NOTICE}\n")
 unset(notice)
 unset(end)
 unset(sum)
+unset(argon2_sums)
+unset(argon2_files)
+unset(argon2_there)
