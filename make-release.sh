@@ -114,10 +114,9 @@ cp "$trees/maker/Tolvane-Maker.html" "$trees/maker/app/Tolvane.html" "$trees/mak
   "$stage/"
 if [ -z "$archive" ]; then
   say "the source archive, from commit $(git rev-parse --short HEAD)"
-  # Without the user's and the system's git configuration (tar.umask among
-  # them): the archive is the commit's alone.
-  GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
-    git -c tar.umask=0002 archive --format=tar --prefix="tolvane-$version/" HEAD | gzip -9n >"$stage/tolvane-$version.tar.gz"
+  # The commit's alone, whatever the checkout's, the user's or the system's
+  # git configuration says (tools/shell/source-archive.sh).
+  tools/shell/source-archive.sh "$root" "$(git rev-parse HEAD)" "tolvane-$version/" "$stage/tolvane-$version.tar.gz"
 else
   cp "$archive" "$stage/tolvane-$version.tar.gz"
 fi
