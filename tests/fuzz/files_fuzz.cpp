@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   const Platform native = ReadingPlatform(Unxz);
-  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package}, native, Language::kChinese);
+  IdentifyFiles({{"Tolvane.exe", file, {}}}, {exe, page, notices, package}, native,
+                Language::kChinese);
   CheckPackage(Demo(), "fuzzed.deb", file, std::nullopt, {}, native);
   CheckPuzzleFile(Demo(), "fuzzed", file, exe, {}, native, Language::kEnglish);
   return 0;

@@ -146,7 +146,8 @@ TEST(SealedFiles, TheCheckFindsAPiecesMd5AnywhereInTheFile) {
 // where they stop at 256 MiB) opens for no answer, and is called changed.
 TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
   const auto page = [](const std::string& program) {
-    return "<script>var w=\"data:application/octet-stream;base64," + EncodeBase64(program) + "\";</script>";
+    return "<script>var w=\"data:application/octet-stream;base64," + EncodeBase64(program) +
+           "\";</script>";
   };
   const std::string demo = page(PiecesProgram());
   SealedBlocks greedy = SealFor(kAnswer, kWords, kChoice);

@@ -4,23 +4,24 @@
 // file as it went in; zips made by Python, Info-ZIP and zip -r of a folder
 // must read as they made them; raw deflate must unpack as zlib unpacks it;
 // and every zip two tools could read differently is refused.
+#include "tools/core/Zip.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tools/core/Gzip.h"
 #include "tools/core/Inflate.h"
-#include "tools/core/Zip.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ std::optional<std::string> ZlibGzip(const std::string& data, bool allFields) {
   static unsigned char extra[] = {'T', 'v', 2, 0, 1, 2};
   gz_header header{};
   if (allFields) {
-    header.name = reinterpret_cast<Bytef*>(name), header.comment = reinterpret_cast<Bytef*>(comment);
+    header.name = reinterpret_cast<Bytef*>(name);
+    header.comment = reinterpret_cast<Bytef*>(comment);
     header.extra = extra, header.extra_len = sizeof extra, header.hcrc = 1;
     deflateSetHeader(&z, &header);
   }

@@ -66,10 +66,12 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   // not a puzzle anyone can solve, whatever else the file is.
   const std::optional<Seal> seal =
       ReadSeal(kSealedKind, Text(sealed.fields.begin(), sealed.fields.end()), sealed.message);
-  const std::optional<std::string_view> refused = seal ? RefusedParameters(seal->parameters) : std::nullopt;
+  const std::optional<std::string_view> refused =
+      seal ? RefusedParameters(seal->parameters) : std::nullopt;
   if (!seal || refused) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Say(l, "its puzzle's seal is one every Tolvane program refuses", "其谜题的封存是所有 Tolvane 程序都拒绝的");
+    id.what = Say(l, "its puzzle's seal is one every Tolvane program refuses",
+                  "其谜题的封存是所有 Tolvane 程序都拒绝的");
     id.details = refused ? std::string(*refused) : std::string(Describe(StampFault::kBrokenSeal));
     return id;
   }

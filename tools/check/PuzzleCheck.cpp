@@ -90,8 +90,10 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
     push(what, Text(text));
     // A sealed puzzle folds nothing: its folded answer is only what it
     // shows of the answer, and one of '?' alone shows nothing but a length.
-    const bool showsNothing = std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u == u'?'; });
-    if (folded != text && !(puzzle.sealed && showsNothing)) push(what + Say(l, ", folded", "（折算后）"), folded);
+    const bool showsNothing =
+        std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u == u'?'; });
+    if (folded != text && !(puzzle.sealed && showsNothing))
+      push(what + Say(l, ", folded", "（折算后）"), folded);
   };
   add(Say(l, "the answer", "答案"), puzzle.answer, true);
   for (int i = 0; i < 3; ++i) {

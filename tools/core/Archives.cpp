@@ -103,11 +103,12 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     // names and links) or what a file holds (sparse maps): GNU tar and dpkg
     // honour them, a reader that skips them sees another archive. Tolvane's
     // packages hold none.
-    if (const char* kind = type == 'x' || type == 'g' ? "a pax header"
+    if (const char* kind = type == 'x' || type == 'g'   ? "a pax header"
                            : type == 'L' || type == 'K' ? "a GNU long name or link"
                            : type == 'S'                ? "a sparse file"
                                                         : nullptr) {
-      fault = std::string("the tar archive holds ") + kind + ", which Tolvane's packages never hold";
+      fault =
+          std::string("the tar archive holds ") + kind + ", which Tolvane's packages never hold";
       return std::nullopt;
     }
     std::string name = Field(header, 0, 100);
@@ -198,7 +199,8 @@ std::optional<Package> ReadPackage(std::string_view file, std::string& fault) {
 
 namespace {
 
-void PutMember(std::string& out, std::string_view model, std::string_view name, std::string_view data) {
+void PutMember(std::string& out, std::string_view model, std::string_view name,
+               std::string_view data) {
   std::string header(model);
   header.replace(0, 16, std::string(name) + std::string(16 - name.size(), ' '));
   const std::string size = std::to_string(data.size());

@@ -23,7 +23,9 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 Unpacked Gunzip(std::string_view data) {
-  const auto damaged = [] { return Unpacked{std::nullopt, "gzip data that is damaged or cut short"}; };
+  const auto damaged = [] {
+    return Unpacked{std::nullopt, "gzip data that is damaged or cut short"};
+  };
   if (data.size() < 18 || data.substr(0, 3) != "\x1F\x8B\x08") return damaged();
   const auto flags = static_cast<unsigned char>(data[3]);
   if ((flags & ~(kText | kHeaderCrc | kExtra | kName | kComment)) != 0) return damaged();
@@ -40,10 +42,12 @@ Unpacked Gunzip(std::string_view data) {
   const std::string_view trailer = data.substr(data.size() - 8);
   std::optional<std::string> out = Inflate(data.substr(at, data.size() - 8 - at), kMostUnpacked);
   if (!out) {
-    return {std::nullopt,
-            "gzip data that is damaged, cut short, followed by more, or unpacks to more than 64 MiB"};
+    return {
+        std::nullopt,
+        "gzip data that is damaged, cut short, followed by more, or unpacks to more than 64 MiB"};
   }
-  if (LittleEndian(trailer, 0, 4) != Crc32(*out) || LittleEndian(trailer, 4, 4) != (out->size() & 0xFFFFFFFF)) {
+  if (LittleEndian(trailer, 0, 4) != Crc32(*out) ||
+      LittleEndian(trailer, 4, 4) != (out->size() & 0xFFFFFFFF)) {
     return {std::nullopt, "gzip data whose check sum does not fit it"};
   }
   return {std::move(out), {}};

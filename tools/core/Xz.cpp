@@ -17,7 +17,8 @@ constexpr std::uint64_t kMostXzMemory = std::uint64_t{80} << 20;
 
 Unpacked Unxz(std::string_view data) {
   lzma_stream z = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&z, kMostXzMemory, 0) != LZMA_OK) return {std::nullopt, "liblzma cannot start"};
+  if (lzma_stream_decoder(&z, kMostXzMemory, 0) != LZMA_OK)
+    return {std::nullopt, "liblzma cannot start"};
   z.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
   z.avail_in = data.size();
   std::string out;
@@ -31,7 +32,8 @@ Unpacked Unxz(std::string_view data) {
   }
   const bool whole = rc == LZMA_STREAM_END && z.avail_in == 0;
   lzma_end(&z);
-  if (rc == LZMA_MEMLIMIT_ERROR) return {std::nullopt, "xz data that needs more than 80 MiB of memory to unpack"};
+  if (rc == LZMA_MEMLIMIT_ERROR)
+    return {std::nullopt, "xz data that needs more than 80 MiB of memory to unpack"};
   if (out.size() > kMostUnpacked) return {std::nullopt, "it unpacks to more than 64 MiB"};
   if (!whole) return {std::nullopt, "xz data that is damaged, cut short or followed by more"};
   return {std::move(out), {}};

@@ -69,7 +69,8 @@ std::vector<std::string> Warnings(TextView answer, Language l, bool sealed) {
   for (std::size_t i = 0; i < answer.size();) {
     Notice notice = NoticeOf(answer[i]);
     // A sealed puzzle takes the answer exactly as typed: nothing is folded.
-    if (sealed && (notice == Notice::kQuestionMark || notice == Notice::kFolded)) notice = Notice::kNone;
+    if (sealed && (notice == Notice::kQuestionMark || notice == Notice::kFolded))
+      notice = Notice::kNone;
     std::size_t end = i + 1;
     while (end < answer.size() && NoticeOf(answer[end]) == NoticeOf(answer[i])) ++end;
     if (notice != Notice::kNone) warnings.push_back(Warning(notice, i + 1, end, l));

@@ -15,6 +15,7 @@
 #include <emscripten/emmalloc.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/stack.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,6 @@
 #include "tools/check/PackageCheck.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
-#include <unistd.h>
-
 #include "tools/digests/AnswerReport.h"
 #include "tools/digests/SealedStrength.h"
 #include "tools/digests/Strength.h"
@@ -123,7 +122,8 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   PutText("refusal", report.refusal);
   PutList("warnings", report.warnings);
   PutList("digests", sealed ? std::vector<std::string>{}
-                            : std::vector<std::string>{report.digests[0], report.digests[1], report.digests[2]});
+                            : std::vector<std::string>{report.digests[0], report.digests[1],
+                                                       report.digests[2]});
   tolvane_maker_flag("anyText", report.anyText);
   PutText("anyTextSentence", report.anyTextSentence);
   if (report.ok) {
@@ -140,12 +140,17 @@ struct Templates {
   bool exeDamaged = true, pageDamaged = true, packageDamaged = true;
 } templates;
 
-void TakeTemplates(std::string_view exe, std::string_view page, std::string_view notices, std::string_view package,
-                   const char* exeSha256, const char* pageSha256, const char* packageSha256,
-                   const char* packageName) {
-  templates = {std::string(exe),         std::string(page),           std::string(notices),
-               std::string(package),     packageName,                 Sha256Hex(exe) != exeSha256,
-               Sha256Hex(page) != pageSha256, Sha256Hex(package) != packageSha256};
+void TakeTemplates(std::string_view exe, std::string_view page, std::string_view notices,
+                   std::string_view package, const char* exeSha256, const char* pageSha256,
+                   const char* packageSha256, const char* packageName) {
+  templates = {std::string(exe),
+               std::string(page),
+               std::string(notices),
+               std::string(package),
+               packageName,
+               Sha256Hex(exe) != exeSha256,
+               Sha256Hex(page) != pageSha256,
+               Sha256Hex(package) != packageSha256};
 }
 
 void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText,
@@ -161,7 +166,8 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
       keptSalt = SealSalt{};
       if (getentropy(keptSalt->data(), keptSalt->size()) != 0) {
         keptSalt.reset();
-        faults.push_back(Say(l, "this browser gives no random numbers for the seal's salt", "此浏览器无法为封存提供随机数"));
+        faults.push_back(Say(l, "this browser gives no random numbers for the seal's salt",
+                             "此浏览器无法为封存提供随机数"));
       }
     }
     seal = SealChoice{};
@@ -169,9 +175,9 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
   }
   std::string fingerprint;
   files.clear();
-  for (const auto& [name, damaged] :
-       {std::pair{"Tolvane.exe", templates.exeDamaged}, {"Tolvane.html", templates.pageDamaged},
-        {"Linux package", templates.packageDamaged}}) {
+  for (const auto& [name, damaged] : {std::pair{"Tolvane.exe", templates.exeDamaged},
+                                      {"Tolvane.html", templates.pageDamaged},
+                                      {"Linux package", templates.packageDamaged}}) {
     if (damaged) {
       faults.push_back(Format(Say(l, "this page's %s template is damaged: its SHA-256 is not the "
                                      "one the page was built with; take the page again",
@@ -180,10 +186,10 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
     }
   }
   if (faults.empty()) {
-    MadePuzzle made = MakePuzzle(
-        TextView(answer, length), words,
-        {templates.exe, templates.page, templates.notices, templates.package, templates.packageName},
-        {kPagePlatform, {}}, allowAnyText != 0, l, seal);
+    MadePuzzle made = MakePuzzle(TextView(answer, length), words,
+                                 {templates.exe, templates.page, templates.notices,
+                                  templates.package, templates.packageName},
+                                 {kPagePlatform, {}}, allowAnyText != 0, l, seal);
     faults = made.refusals;
     for (const auto& [name, check] : made.checks) {
       faults.insert(faults.end(), check.faults.begin(), check.faults.end());
@@ -278,12 +284,13 @@ EMSCRIPTEN_KEEPALIVE void maker_check(int language) { CheckHanded(language); }
 // The templates, once, as the page unpacked them, with the SHA-256 it was
 // built with.
 EMSCRIPTEN_KEEPALIVE void maker_templates(const char* exe, std::size_t exeSize, const char* page,
-                                          std::size_t pageSize, const char* notices, std::size_t noticesSize,
-                                          const char* package, std::size_t packageSize, const char* exeSha256,
+                                          std::size_t pageSize, const char* notices,
+                                          std::size_t noticesSize, const char* package,
+                                          std::size_t packageSize, const char* exeSha256,
                                           const char* pageSha256, const char* packageSha256,
                                           const char* packageName) {
-  TakeTemplates({exe, exeSize}, {page, pageSize}, {notices, noticesSize}, {package, packageSize}, exeSha256,
-                pageSha256, packageSha256, packageName);
+  TakeTemplates({exe, exeSize}, {page, pageSize}, {notices, noticesSize}, {package, packageSize},
+                exeSha256, pageSha256, packageSha256, packageName);
 }
 
 EMSCRIPTEN_KEEPALIVE double maker_measure_rate() { return MeasureCoreRate(); }

@@ -63,7 +63,8 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> k
 std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& caption,
                            std::optional<std::string>& message) {
   caption = line.Value("--caption"), message = line.Value("--message");
-  for (auto [option, words] : {std::pair{"--caption-file", &caption}, {"--message-file", &message}}) {
+  for (auto [option, words] :
+       {std::pair{"--caption-file", &caption}, {"--message-file", &message}}) {
     const std::optional<std::string> path = line.Value(option);
     if (!path) continue;
     if (*words) return "give each of the words once, as text or in a file";

@@ -34,8 +34,9 @@ constexpr const char* kUsage =
     "       tolvane-check --sealed SEAL MESSAGE [--source PATH]... [--template DIR] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
     "       tolvane-check --list PACKAGE\n"
-    "With --digests or --sealed the answer comes on standard input (UTF-8, one trailing line break\n"
-    "dropped; on a terminal it is asked for, not echoed), never on the command line.\n"
+    "With --digests or --sealed the answer comes on standard input (UTF-8, one\n"
+    "trailing line break dropped; on a terminal it is asked for, not echoed), never on\n"
+    "the command line.\n"
     "Prints a line per file; exits 1 if any fails, 2 on bad usage.\n"
     "  --digests   this puzzle's three digests, as tolvane-digests gives them\n"
     "  --sealed    a sealed puzzle's seal and sealed message, as tolvane-stamp --read\n"
@@ -76,14 +77,14 @@ PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
   }
   std::optional<std::string_view> templateFile;
   if (model) templateFile = *model;
-  PuzzleCheck check = path.extension() != ".deb"
-                          ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, ThisPlatform(),
-                                            Language::kEnglish)
-                      : ThisPlatform().checkPackage
-                          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources, ThisPlatform())
-                          : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
-                                                "where zlib and liblzma are"},
-                                        {}};
+  PuzzleCheck check =
+      path.extension() != ".deb" ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources,
+                                                   ThisPlatform(), Language::kEnglish)
+      : ThisPlatform().checkPackage
+          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources, ThisPlatform())
+          : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
+                                "where zlib and liblzma are"},
+                        {}};
   for (std::vector<std::string>* lines : {&check.faults, &check.notes}) {
     std::vector<std::string> once;
     for (std::string& line : *lines) {
@@ -139,7 +140,10 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
 // tar's permissions column: the kind, then rwx thrice, with the set-user,
 // set-group and sticky bits where tar shows them.
 std::string Permissions(const TarEntry& entry) {
-  std::string shown = entry.type == '5' ? "d" : entry.type == '2' ? "l" : entry.type == '1' ? "h" : "-";
+  std::string shown = entry.type == '5'   ? "d"
+                      : entry.type == '2' ? "l"
+                      : entry.type == '1' ? "h"
+                                          : "-";
   for (int who = 2; who >= 0; --who) {
     const std::size_t bits = entry.mode >> (3 * who);
     const bool special = (entry.mode >> (9 + who) & 1) != 0;
@@ -162,8 +166,9 @@ int List(const std::string& path) {
   }
   for (const auto& [key, entry] : package->entries) {
     if (key.starts_with("control: ")) continue;
-    std::string row = Permissions(entry) + ' ' + (entry.user.empty() ? std::to_string(entry.uid) : entry.user) +
-                      '/' + (entry.group.empty() ? std::to_string(entry.gid) : entry.group) + ' ' +
+    std::string row = Permissions(entry) + ' ' +
+                      (entry.user.empty() ? std::to_string(entry.uid) : entry.user) + '/' +
+                      (entry.group.empty() ? std::to_string(entry.gid) : entry.group) + ' ' +
                       std::to_string(entry.data.size()) + ' ' + entry.name;
     if (entry.type == '2') row += " -> " + entry.link;
     if (entry.type == '1') row += " link to " + entry.link;
@@ -176,10 +181,14 @@ int List(const std::string& path) {
 
 int main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
-  static constexpr OptionSpec kOptions[] = {
-      {"--digests", 3},  {"--not", 1, "a digest: 32 hex digits"},
-      {"--source", 1, "a file or folder that exists"}, {"--template", 1, "a folder"},
-      {"--identify"},    {"--help"},  {"--list", 1, "a package"}, {"--sealed", 2}};
+  static constexpr OptionSpec kOptions[] = {{"--digests", 3},
+                                            {"--not", 1, "a digest: 32 hex digits"},
+                                            {"--source", 1, "a file or folder that exists"},
+                                            {"--template", 1, "a folder"},
+                                            {"--identify"},
+                                            {"--help"},
+                                            {"--list", 1, "a package"},
+                                            {"--sealed", 2}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -192,7 +201,8 @@ int main(int argc, char** argv) {
   std::optional<fs::path> templates;
   if (folder) templates = *folder;
   if (const std::optional<std::string> package = line.Value("--list")) {
-    if (line.options.size() != 1 || !files.empty()) return Usage("--list takes one package, and nothing else");
+    if (line.options.size() != 1 || !files.empty())
+      return Usage("--list takes one package, and nothing else");
     return List(*package);
   }
   if (line.Has("--identify")) {
@@ -212,10 +222,12 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> digests = line.Values("--digests"), seal = line.Values("--sealed");
   if (line.Has("--sealed")) {
-    std::optional<MessageUnits> message = seal.size() == 2 ? ReadSealedMessageHex(seal[1]) : std::nullopt;
+    std::optional<MessageUnits> message =
+        seal.size() == 2 ? ReadSealedMessageHex(seal[1]) : std::nullopt;
     if (line.Has("--digests") || !message) {
-      return Usage("--sealed takes a seal and its sealed message, as tolvane-stamp --read prints them, "
-                   "and no --digests");
+      return Usage(
+          "--sealed takes a seal and its sealed message, as tolvane-stamp --read prints them, "
+          "and no --digests");
     }
     puzzle.sealed = SealedBlocks{seal[0], *message};
     puzzle.digits.assign(96, '0');
@@ -235,7 +247,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    PrintCheck(path.filename().string(), path.string(), check, puzzle.sealed.has_value(), std::cout);
+    PrintCheck(path.filename().string(), path.string(), check, puzzle.sealed.has_value(),
+               std::cout);
     failed += !check.faults.empty();
   }
   Wipe(puzzle.answer);

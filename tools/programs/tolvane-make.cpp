@@ -123,8 +123,8 @@ void Say(const std::string& text) { std::cerr << speaker << ": " << text << '\n'
 // puzzle nobody can solve: on a terminal it is typed twice, as passwd asks
 // for a new password.
 bool TypedAgain(TextView answer) {
-  std::optional<Text> again =
-      DecodeSecret(speaker, ReadSecret(speaker, "The answer again, to be sure (not echoed): ", false));
+  std::optional<Text> again = DecodeSecret(
+      speaker, ReadSecret(speaker, "The answer again, to be sure (not echoed): ", false));
   const bool same = again && *again == answer;
   if (again) Wipe(*again);
   return same;
@@ -221,7 +221,8 @@ int Make(MakeOptions o) {
   } else {
     PrintAnswerReport(report);
     std::cout << '\n';
-    if (const std::string advice = SealAdvice(report.figures, Language::kEnglish); !advice.empty()) {
+    if (const std::string advice = SealAdvice(report.figures, Language::kEnglish);
+        !advice.empty()) {
       std::cout << advice << " (--sealed)\n\n";
     }
   }
@@ -244,8 +245,9 @@ int Make(MakeOptions o) {
     if (!AnyTextConfirmed()) return give_up(2);
     o.allowAnyText = true;
   }
-  Say(o.seal ? "sealing the message under the answer (Argon2id), stamping every file, and checking each..."
-             : "stamping every file with this answer's digests, and checking each...");
+  Say(o.seal
+          ? "sealing the message under the answer (Argon2id); stamping and checking every file..."
+          : "stamping every file with this answer's digests, and checking each...");
 
   const std::optional<std::string> exe = ReadFile(o.templates / "Tolvane.exe");
   const std::optional<std::string> page = ReadFile(o.templates / "Tolvane.html");
@@ -253,7 +255,9 @@ int Make(MakeOptions o) {
   const std::optional<fs::path> packagePath = TemplatePackage(o.templates);
   const std::optional<std::string> package = packagePath ? ReadFile(*packagePath) : std::nullopt;
   if (!exe || !page || !notices || !package) {
-    Usage("--template's folder must hold Tolvane.exe, Tolvane.html, NOTICES.txt and one tolvane_*.deb");
+    Usage(
+        "--template's folder must hold Tolvane.exe, Tolvane.html, NOTICES.txt and one "
+        "tolvane_*.deb");
     return give_up(2);
   }
   Words words;
@@ -261,9 +265,9 @@ int Make(MakeOptions o) {
     Usage("--template's Tolvane.exe holds no words block");
     return give_up(2);
   }
-  const MadePuzzle made =
-      MakePuzzle(*answer, words, {*exe, *page, *notices, *package, packagePath->filename().string()},
-                 {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
+  const MadePuzzle made = MakePuzzle(
+      *answer, words, {*exe, *page, *notices, *package, packagePath->filename().string()},
+      {ThisPlatform(), o.sources}, o.allowAnyText, Language::kEnglish, o.seal);
   give_up(0);
   for (const std::string& refusal : made.refusals) std::cerr << "FAIL " << refusal << "\n";
   for (const auto& [name, check] : made.checks)
@@ -305,13 +309,20 @@ int PrintSeal(const MakeOptions& o) {
 
 int main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
-  static constexpr OptionSpec kOptions[] = {
-      {"--out", 1, "a folder"},       {"--template", 1, "a folder"},
-      {"--caption-file", 1, "a file"}, {"--message-file", 1, "a file"},
-      {"--source", 1, "a file or folder that exists"}, {"--caption", 1, "a text"},
-      {"--message", 1, "a text"},     {"--allow-any-text"},          {"--words"},
-      {"--name", 1, "a name"},        {"--help"},                    {"--sealed"},
-      {"--salt", 1, "32 hex digits"}, {"--print-seal"}};
+  static constexpr OptionSpec kOptions[] = {{"--out", 1, "a folder"},
+                                            {"--template", 1, "a folder"},
+                                            {"--caption-file", 1, "a file"},
+                                            {"--message-file", 1, "a file"},
+                                            {"--source", 1, "a file or folder that exists"},
+                                            {"--caption", 1, "a text"},
+                                            {"--message", 1, "a text"},
+                                            {"--allow-any-text"},
+                                            {"--words"},
+                                            {"--name", 1, "a name"},
+                                            {"--help"},
+                                            {"--sealed"},
+                                            {"--salt", 1, "32 hex digits"},
+                                            {"--print-seal"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -321,11 +332,13 @@ int main(int argc, char** argv) {
   static std::string name;
   if (const std::optional<std::string> given = line.Value("--name")) speaker = (name = *given).c_str();
   std::optional<std::string> caption, message;
-  if (const std::string fault = TakeGivenWords(line, caption, message); !fault.empty()) return Usage(fault);
+  if (const std::string fault = TakeGivenWords(line, caption, message); !fault.empty())
+    return Usage(fault);
   if (line.Has("--words")) {
     return CheckWords(caption, message);
   }
-  if (!line.operands.empty()) return Usage("unexpected argument; the answer is read from standard input");
+  if (!line.operands.empty())
+    return Usage("unexpected argument; the answer is read from standard input");
   if (line.Has("--print-seal") && line.Has("--out")) return Usage("--print-seal makes nothing");
   MakeOptions o;
   for (const std::string& source : line.Values("--source")) {

@@ -18,6 +18,8 @@
 //                                         package (packaging's last step)
 // Digests and seals, not the answer: they are in the released files for all
 // to read.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -26,8 +28,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "tools/core/Binary.h"
 #include "tools/core/Files.h"
@@ -43,7 +43,8 @@ constexpr std::string_view kUsage =
     "                                             author's words, in UTF-8) to OUT\n"
     "       tolvane-stamp --sealed [--caption TEXT] SEAL MESSAGE TEMPLATE OUT\n"
     "                                             write TEMPLATE as a sealed puzzle's file, with\n"
-    "                                             the seal and sealed message tolvane-make printed\n"
+    "                                             the seal and sealed message tolvane-make "
+    "printed\n"
     "       tolvane-stamp --read FILE             print the digests FILE holds, or\n"
     "                                             \"sealed SEAL MESSAGE\" for a sealed puzzle\n"
     "       tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle\n"
@@ -51,7 +52,8 @@ constexpr std::string_view kUsage =
     "                     (or --caption-file FILE, --message-file FILE)\n"
     "                                             exit 0 if they can be a puzzle's, 2 if not\n"
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n"
-    "       tolvane-stamp --package DEB OUT       write the package DEB (cpack's) to OUT as Tolvane\n"
+    "       tolvane-stamp --package DEB OUT       write the package DEB (cpack's) to OUT as "
+    "Tolvane\n"
     "                                             writes every package\n";
 
 bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
@@ -92,10 +94,13 @@ bool TakeWords(const std::optional<std::string>& caption, const std::optional<st
 }  // namespace
 
 int main(int argc, char** argv) {
-  static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},      {"--set-checksum", 1, "a file"},
+  static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},
+                                            {"--set-checksum", 1, "a file"},
                                             {"--fingerprint", 1, "a file"},
-                                            {"--check-words"},            {"--caption", 1, "a text"},
-                                            {"--sealed"},                 {"--package"},
+                                            {"--check-words"},
+                                            {"--caption", 1, "a text"},
+                                            {"--sealed"},
+                                            {"--package"},
                                             {"--message", 1, "a text"},
                                             {"--caption-file", 1, "a file"},
                                             {"--message-file", 1, "a file"}};
@@ -161,7 +166,8 @@ int main(int argc, char** argv) {
     return WriteFile(*path, pe, true) ? 0 : 1;
   }
   if (line.Has("--package")) {
-    std::optional<std::string> file = rest.size() == 2 && line.options.size() == 1 ? ReadFile(rest[0]) : std::nullopt;
+    std::optional<std::string> file =
+        rest.size() == 2 && line.options.size() == 1 ? ReadFile(rest[0]) : std::nullopt;
     if (rest.size() != 2 || line.options.size() != 1) {
       std::cerr << kUsage;
       return 2;
@@ -170,7 +176,8 @@ int main(int argc, char** argv) {
       std::cerr << "tolvane-stamp: cannot read " << rest[0] << '\n';
       return 1;
     }
-    if (StampFault fault = RewritePackage(*file); fault != StampFault::kNone) return Fail(rest[0], fault);
+    if (StampFault fault = RewritePackage(*file); fault != StampFault::kNone)
+      return Fail(rest[0], fault);
     return WriteFile(rest[1], *file, false) ? 0 : 1;
   }
   if (line.Has("--check-words")) {

@@ -83,9 +83,10 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     faulty = faulty || !check.faults.empty();
     made.checks.emplace_back(name, std::move(check));
   };
-  for (const auto& [name, source] : {std::pair<std::string, std::string_view>{"Tolvane.exe", templates.exe},
-                                      {"Tolvane.html", templates.page},
-                                      {templates.packageName, templates.package}}) {
+  for (const auto& [name, source] :
+       {std::pair<std::string, std::string_view>{"Tolvane.exe", templates.exe},
+        {"Tolvane.html", templates.page},
+        {templates.packageName, templates.package}}) {
     std::string stamped(source);
     StampFault fault = StampDigests(stamped, puzzle.digits);
     if (fault == StampFault::kNone) fault = StampWords(stamped, words);
@@ -94,9 +95,10 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
       checked(name, {{name + ": " + std::string(Describe(fault))}, {}});
       continue;
     }
-    checked(name, name.ends_with(".deb") ? CheckPackage(puzzle, name, stamped, source, tools.sources, tools.platform)
-                                         : CheckPuzzleFile(puzzle, name, stamped, source, tools.sources,
-                                                           tools.platform, l));
+    checked(name,
+            name.ends_with(".deb")
+                ? CheckPackage(puzzle, name, stamped, source, tools.sources, tools.platform)
+                : CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.platform, l));
     files.push_back({name, std::move(stamped)});
   }
   checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,

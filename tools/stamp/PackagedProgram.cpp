@@ -37,7 +37,8 @@ Found FindProgram(std::string_view file) {
 }
 
 std::string Md5Hex(std::string_view bytes) {
-  return LowerHex(Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  return LowerHex(
+      Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ StampFault ReadPackagedProgram(std::string_view package, std::string& program) {
 
 StampFault RewritePackage(std::string& package) {
   std::string program;
-  if (StampFault fault = ReadPackagedProgram(package, program); fault != StampFault::kNone) return fault;
+  if (StampFault fault = ReadPackagedProgram(package, program); fault != StampFault::kNone)
+    return fault;
   return ReplacePackagedProgram(package, program);
 }
 
@@ -63,12 +65,15 @@ StampFault ReplacePackagedProgram(std::string& file, std::string_view program) {
   const TarEntry& old = *found.program;
   if (program.size() != old.data.size()) return StampFault::kBadPackage;
   std::string control = package.unpacked[0], data = package.unpacked[1];
-  data.replace(static_cast<std::size_t>(old.data.data() - package.unpacked[1].data()), program.size(), program);
+  data.replace(static_cast<std::size_t>(old.data.data() - package.unpacked[1].data()),
+               program.size(), program);
   // md5sums names the file without its "./": "<32 digits>  usr/games/Tolvane".
   const TarEntry* sums = package.Find("control: ./md5sums");
-  const std::string line = Md5Hex(old.data) + "  " + old.name.substr(old.name.starts_with("./") ? 2 : 0) + "\n";
+  const std::string line =
+      Md5Hex(old.data) + "  " + old.name.substr(old.name.starts_with("./") ? 2 : 0) + "\n";
   const std::size_t at = sums == nullptr ? std::string_view::npos : sums->data.find(line);
-  if (at == std::string_view::npos || (at != 0 && sums->data[at - 1] != '\n')) return StampFault::kBadPackage;
+  if (at == std::string_view::npos || (at != 0 && sums->data[at - 1] != '\n'))
+    return StampFault::kBadPackage;
   control.replace(static_cast<std::size_t>(sums->data.data() - package.unpacked[0].data()) + at, 32,
                   Md5Hex(program));
   file = WritePackage(package, control, data);

@@ -9,8 +9,8 @@
 #include "answer/PuzzleWords.h"
 #include "basics/Utf8.h"
 #include "tools/core/Base64.h"
-#include "tools/core/Hex.h"
 #include "tools/core/Binary.h"
+#include "tools/core/Hex.h"
 #include "tools/core/Sha256.h"
 #include "tools/stamp/PackagedProgram.h"
 
@@ -67,7 +67,8 @@ StampFault WithProgram(std::string_view file, Read read) {
   if (kind == Kind::kPe && PeChecksumOffset(file) == 0) return StampFault::kNotPe;
   if (kind == Kind::kPackage) {
     std::string program;
-    if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone) return fault;
+    if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone)
+      return fault;
     return read(std::string_view(program));
   }
   if (kind != Kind::kPage) return read(file);
@@ -95,7 +96,8 @@ StampFault EditProgram(std::string& file, Edit edit) {
       return StampFault::kNone;
     case Kind::kPackage: {
       std::string program;
-      if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone) return fault;
+      if (StampFault fault = ReadPackagedProgram(file, program); fault != StampFault::kNone)
+        return fault;
       if (StampFault fault = edit(program); fault != StampFault::kNone) return fault;
       return ReplacePackagedProgram(file, program);
     }
@@ -192,7 +194,8 @@ std::string_view Describe(StampFault fault) {
     case StampFault::kBrokenSeal: return "its seal block is broken";
     case StampFault::kSealed: return "it is a sealed puzzle's file; stamp the demo build";
     case StampFault::kBadPackage:
-      return "it is not a package as Tolvane writes one (gzip archives, md5sums naming its program)";
+      return "it is not a package as Tolvane writes one (gzip archives, md5sums naming its "
+             "program)";
     case StampFault::kBadSeal: return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
   }
   return "unknown fault";
