@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # package-linux.sh TREE STAMPER OUT: the Linux program built in TREE (a tree
 # of the app preset, configured with -DCMAKE_INSTALL_BINDIR=games) as its
-# Debian package, written to OUT (replaced if there) as Tolvane writes every package (tolvane-stamp
-# --package): the demo package every puzzle's is stamped from, or a build's
-# of its own. It carries the commit's time, and its folders mode 755, so that
+# Debian package, written to OUT (replaced if there) as Tolvane writes every
+# package (tolvane-stamp --package): the demo package every puzzle's is
+# stamped from, or a build's of its own. It carries the commit's time, and its folders mode 755, so that
 # the same commit gives the same bytes, made today or next year.
 set -euo pipefail
 tree=$1 stamper=$2 out=$3
