@@ -109,6 +109,18 @@ TEST(Zip, ReadsZipsOthersMake) {
   std::filesystem::remove_all(folder);
 }
 
+// One zlib stream run over `data` into `out`, sized for all of it, to its
+// end: what zlib's step said, and `out` cut to what it wrote.
+int RunZlib(z_stream& z, int (*step)(z_streamp, int), const std::string& data, std::string& out) {
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = step(&z, Z_FINISH);
+  out.resize(z.total_out);
+  return rc;
+}
+
 // gzip as zlib writes it (with a name, a comment, an extra field and a
 // header check, as gzip may), read back; what ours writes, read back by zlib.
 std::optional<std::string> ZlibGzip(const std::string& data, bool allFields) {
@@ -124,12 +136,7 @@ std::optional<std::string> ZlibGzip(const std::string& data, bool allFields) {
     deflateSetHeader(&z, &header);
   }
   std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 128, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
+  const int rc = RunZlib(z, deflate, data, out);
   deflateEnd(&z);
   return rc == Z_STREAM_END ? std::optional(out) : std::nullopt;
 }
@@ -137,13 +144,8 @@ std::optional<std::string> ZlibGunzip(const std::string& data) {
   z_stream z{};
   if (inflateInit2(&z, 16 + 15) != Z_OK) return std::nullopt;
   std::string out(data.size() + 1024, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&z, Z_FINISH);
+  const int rc = RunZlib(z, inflate, data, out);
   const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
-  out.resize(z.total_out);
   inflateEnd(&z);
   return whole ? std::optional(out) : std::nullopt;
 }
@@ -187,12 +189,7 @@ std::optional<std::string> ZlibDeflate(const std::string& data, int level, int s
   z_stream z{};
   if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) return std::nullopt;
   std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 16, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
+  const int rc = RunZlib(z, deflate, data, out);
   deflateEnd(&z);
   return rc == Z_STREAM_END ? std::optional(out) : std::nullopt;
 }
@@ -200,13 +197,8 @@ std::optional<std::string> ZlibInflate(const std::string& data, std::size_t most
   z_stream z{};
   if (inflateInit2(&z, -15) != Z_OK) return std::nullopt;
   std::string out(most + 1, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&z, Z_FINISH);
+  const int rc = RunZlib(z, inflate, data, out);
   const bool whole = rc == Z_STREAM_END && z.avail_in == 0 && z.total_out <= most;
-  out.resize(z.total_out);
   inflateEnd(&z);
   return whole ? std::optional(out) : std::nullopt;
 }
