@@ -515,6 +515,10 @@ def check_files_fixtures(args, folder):
     open(os.path.join(folder, "with-deb", "SHA256SUMS"), "w").write(sums_deb)
     os.makedirs(os.path.join(folder, "changed"), exist_ok=True)
     open(os.path.join(folder, "changed", "Tolvane.exe"), "wb").write(changed)
+    # Another program under Tolvane's name, as a solver checks the one file
+    # they took.
+    os.makedirs(os.path.join(folder, "foreign"), exist_ok=True)
+    open(os.path.join(folder, "foreign", "Tolvane.exe"), "wb").write(b"MZ" + bytes(300))
     with zipfile.ZipFile(os.path.join(folder, "Tolvane-puzzle.zip"), "w", zipfile.ZIP_STORED) as z:
         for name, data in (("NOTICES.txt", notices), ("Tolvane.exe", exe), ("Tolvane.html", page)):
             z.writestr(name, data)
@@ -551,6 +555,7 @@ def check_files_fixtures(args, folder):
         one("NOTICES.txt", "genuine", "genuine", ["Tolvane's NOTICES.txt"]),
         one(deb, "genuine", "genuine", ["Tolvane's Linux package"]),
         one("broken.deb", "not", "not", ["a package that cannot be read"]),
+        one("foreign/Tolvane.exe", "changed", "changed", ["named as a program to run, but not Tolvane's"]),
         # make-puzzle.sh's folder as it made it: green, every file.
         ([f"made/{name}" for name in sorted(made)], "genuine", [("genuine", [name]) for name in sorted(made)]),
         one("crafted.zip", "not", "not", ["a zip that unzip tools could read in different ways"]),
@@ -578,7 +583,7 @@ def check_files_fixtures(args, folder):
           ("genuine", [deb, "Tolvane's Linux package"])]),
         (["changed/Tolvane.exe", "Tolvane.html", "SHA256SUMS"], "changed",
          [("changed", ["the program's code was changed"]), ("genuine", ["Tolvane.html"]),
-          ("genuine", ["SHA256SUMS", "differ: Tolvane.exe"])]),
+          ("unchecked", ["SHA256SUMS", "differ: Tolvane.exe"])]),
     ]
 
 

@@ -256,8 +256,10 @@ identify() {
   # shellcheck disable=SC2086 # the row's files, split at spaces
   out=$("$check" --identify --template "$work/demo" $files 2>&1); rc=$?
   headline=$(tail -n 2 <<<"$out" | head -n 1)
-  expect "identify $files: exit $([ "$word" = "Genuine Tolvane" ] && echo 0 || echo 1)" \
-    test $rc -eq "$([ "$word" = "Genuine Tolvane" ] && echo 0 || echo 1)"
+  # Genuine files exit 0, Tolvane's licences alone among them.
+  local genuine=1
+  [ "$word" != "Genuine Tolvane" ] && [ "$word" != "Tolvane's licences" ] || genuine=0
+  expect "identify $files: exit $genuine" test $rc -eq "$genuine"
   expect "identify $files: '$word', '$message'" \
     eval '[[ $headline == "$word"* ]] && grep -qF -- "$message" <<<"$out"' || echo "$out" | sed 's/^/  | /'
 }

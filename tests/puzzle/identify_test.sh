@@ -18,7 +18,8 @@ done <<ROWS
 $work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
 $work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; its puzzle's fingerprint: $FINGERPRINT; its caption: "Quendral", its message: "请把答案回复到论坛公众号！"; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
 $work/stamped.html|Genuine Tolvane|Tolvane 1.0.0.0, web page: the demo build byte for byte
-$work/notices.txt|Genuine Tolvane|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
+$work/notices.txt|Tolvane's licences|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
+$work/notices.txt|Tolvane's licences|It holds no program; check the program you were given too.
 $work/whole-same.deb|Genuine Tolvane|genuine   whole-same.deb: Tolvane's Linux package
 $work/flipped.exe|Changed: do not run it|changed   flipped.exe: the program's code was changed (compared with Tolvane 1.0.0.0's Windows program: byte 1,024 (0x400), in the section .text)
 $work/stale-checksum.exe|Changed: do not run it|its checksum does not fit it (compared with Tolvane 1.0.0.0's Windows program: its PE header checksum is not the file's own)
@@ -29,7 +30,7 @@ $work/gnu-prefix.deb|Changed: do not run it|Tolvane's Linux package, changed (pr
 $work/whole-duplicate.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: data.tar: it holds ./usr/games/program twice)
 $work/pax-size.deb|Not a Tolvane file|a package that cannot be read (it cannot be looked into: control.tar: the tar archive holds a pax header
 $work/other-version.exe|Another version of Tolvane|Tolvane 1.1.0.0's Windows program, another version than this check's (1.0.0.0)
-$work/foreign.exe|Not a Tolvane file|not       foreign.exe: it is a Windows program, but not Tolvane's
+$work/foreign.exe|Changed: do not run it|changed   foreign.exe: named as a program to run, but not Tolvane's (it is a Windows program, but not Tolvane's: compared with
 $work/notices-changed.txt|Not a Tolvane file|neither a Windows program nor a web page
 $work/picture.png|Not a Tolvane file|it is a PNG image, neither a Windows program nor a web page
 $work/empty.exe|Not a Tolvane file|the file is empty
@@ -73,6 +74,15 @@ write("deflated-setup.zip", dict(files, **{"setup.exe": b"MZ" + bytes(300)}), zi
 write("folder.zip", {"puzzle/" + name: data for name, data in files.items()}, zipfile.ZIP_DEFLATED)
 write("zip-in-zip.zip", {"inner.zip": open(os.path.join(out, "changed.zip"), "rb").read()})
 write("trailing-dot.zip", dict(files, **{"setup.bat.": b"@echo off\r\n"}))
+# Zips no maker writes: a comment that a page could show, a name with markup.
+with zipfile.ZipFile(os.path.join(out, "commented.zip"), "w") as z:
+    z.comment = b"<script>alert(1)</script>"
+    for member, data in files.items():
+        z.writestr(member, data)
+write("markup-name.zip", dict(files, **{"<b>read me</b>.txt": b"Have fun\n"}))
+# The genuine files' zip, named as the page: a browser opens it as a page.
+with open(os.path.join(out, "Tolvane.html"), "wb") as f:
+    f.write(open(os.path.join(out, "puzzle.zip"), "rb").read())
 # A second end record in the first one's comment: Python takes the last
 # one in the file, unzip the one whose comment reaches the end.
 whole = open(os.path.join(out, "puzzle.zip"), "rb").read()
@@ -95,6 +105,12 @@ printf '[Desktop Entry]\nExec=sh\n' >"$sets/start.desktop"
 printf '<!doctype html><title>Tolvane puzzle maker</title><script>x</script>\n' >"$sets/Tolvane-Maker.html"
 printf 'Have fun\n' >"$sets/listed/readme.txt"
 (cd "$sets/listed" && sha256sum readme.txt >SHA256SUMS)
+# The genuine page under the program's name; a list of sums made again over
+# a changed program, which vouches for it.
+mkdir -p "$sets/renamed" "$sets/resummed"
+cp "$made/Tolvane.html" "$sets/renamed/Tolvane.exe"
+cp "$made"/* "$sets/resummed/" && cp "$work/flipped.exe" "$sets/resummed/Tolvane.exe"
+(cd "$sets/resummed" && sha256sum NOTICES.txt Tolvane.exe Tolvane.html >SHA256SUMS)
 # Another puzzle's genuine program given with this one's list: the list
 # disagrees with a genuine file, so the list is what was changed.
 mkdir -p "$sets/relisted" && cp "$made"/* "$sets/relisted/" && cp "$work/stamped.exe" "$sets/relisted/Tolvane.exe"
@@ -117,17 +133,23 @@ $work/stamped.exe $M/Tolvane.exe|Genuine Tolvane|They belong to 2 different puzz
 $work/words-unfit.exe|Changed: do not run it|its caption or message holds what no maker writes (the caption holds a control character or a line break)
 $Z/puzzle.zip|Genuine Tolvane|genuine   puzzle.zip › Tolvane.exe: Tolvane 1.0.0.0, Windows program
 $Z/with-readme.zip|Genuine, with files that are not Tolvane's|extra     with-readme.zip › readme.txt: not a file Tolvane makes
-$Z/with-setup.zip|Changed: do not run it|changed   with-setup.zip › setup.exe: a program that is not part of a Tolvane puzzle
+$Z/with-setup.zip|Changed: do not run it|changed   with-setup.zip › setup.exe: named as a program to run, but not Tolvane's
 $Z/changed.zip|Changed: do not run it|1 of these 4 files was changed: changed.zip › Tolvane.exe.
 $Z/deflated.zip|Genuine Tolvane|genuine   deflated.zip › Tolvane.exe: Tolvane 1.0.0.0, Windows program
 $Z/folder.zip|Genuine Tolvane|genuine   folder.zip › puzzle/Tolvane.html: Tolvane 1.0.0.0, web page
-$Z/deflated-setup.zip|Changed: do not run it|changed   deflated-setup.zip › setup.exe: a program that is not part of a Tolvane puzzle
+$Z/deflated-setup.zip|Changed: do not run it|changed   deflated-setup.zip › setup.exe: named as a program to run, but not Tolvane's
 $Z/zip-in-zip.zip|Not a Tolvane file|(it holds another zip, which this check does not open)
 $Z/trailing-dot.zip $M/Tolvane.exe|Not a Tolvane file|1 of these 2 files cannot be vouched for: trailing-dot.zip.
 $Z/second-end.zip|Not a Tolvane file|(its comment holds zip records, which unzip tools read in different ways)
 $Z/puzzle.zip $M/Tolvane.exe $M/NOTICES.txt|Genuine Tolvane|Each file here is as Tolvane makes it
 $Z/crafted.zip $M/Tolvane.exe|Not a Tolvane file|not       crafted.zip: a zip that unzip tools could read in different ways, or that is damaged
 $Z/crafted.zip|Not a Tolvane file|(it is no zip archive: it has no central directory)
+$Z/commented.zip|Not a Tolvane file|not       commented.zip: a zip no Tolvane maker writes: what it holds cannot be vouched for (it has a comment)
+$Z/markup-name.zip|Not a Tolvane file|a zip no Tolvane maker writes: what it holds cannot be vouched for (it holds a name with markup or quotes)
+$Z/Tolvane.html|Changed: do not run it|changed   Tolvane.html: the page's text or layout was changed
+$sets/renamed/Tolvane.exe|Changed: do not run it|changed   Tolvane.exe: Tolvane's web page under a Windows program's name
+$sets/resummed/Tolvane.exe $sets/resummed/NOTICES.txt $sets/resummed/Tolvane.html $sets/resummed/SHA256SUMS|Changed: do not run it|changed   SHA256SUMS: it vouches for Tolvane.exe, which is not genuine: this list was made over a changed file
+$M/Tolvane.exe $M/SHA256SUMS|Genuine Tolvane|unchecked SHA256SUMS: a list of SHA-256 sums that agrees with the genuine Tolvane files given with it, and lists files that were not given
 $work/picture.png $work/sound.bin|Not a Tolvane file|None of these files is one Tolvane makes.
 ROWS
 

@@ -25,6 +25,32 @@ struct Entry {
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// What a file's name says it is, whatever it holds: a person opens it as that.
+bool NamedZip(const std::string& name) { return Lower(name).ends_with(".zip"); }
+bool NamedPage(const std::string& name) {
+  const std::string lower = Lower(name);
+  return lower.ends_with(".html") || lower.ends_with(".htm");
+}
+// A name a person runs by opening it: a Windows program, or Tolvane's page
+// or package by name.
+bool NamedProgram(const std::string& name) {
+  const std::string lower = Lower(name);
+  for (const char* end : {".exe", ".com", ".scr", ".msi", ".bat", ".cmd"}) {
+    if (lower.ends_with(end)) return true;
+  }
+  return lower == "tolvane.html" || lower == "tolvane.htm" ||
+         (lower.starts_with("tolvane_") && lower.ends_with(".deb"));
+}
+
+// A name no maker writes in a zip, which a page or a terminal could show
+// as something else: markup and quotes.
+bool UnmadeName(std::string_view name) { return name.find_first_of("<>\"'&`") != std::string_view::npos; }
+
 struct SumLine {
   std::string sum, name;
 };
@@ -56,11 +82,14 @@ std::string Joined(const std::vector<std::string>& names) {
 
 // SHA256SUMS, line by line, against the files given with it and already
 // compared with the demo build. It vouches for nothing itself: it is
-// Tolvane's when it agrees with a genuine file, changed when it disagrees
-// with one, and unchecked otherwise.
+// genuine when every file it lists was given, compared and found genuine,
+// and agrees with them all; changed when it disagrees with a genuine file,
+// or agrees with a changed one (made over it); and unchecked otherwise.
+// `partial`: it agrees with every genuine file given, but lists files that
+// were not given, which it proves nothing of.
 Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& entries,
-                   const std::vector<Identity>& ids, Language l) {
-  std::vector<std::string> match, differ, others, missing;
+                   const std::vector<Identity>& ids, Language l, bool& partial) {
+  std::vector<std::string> match, differ, others, missing, changed;
   bool disagrees = false;
   for (const SumLine& line : lines) {
     std::size_t i = 0;
@@ -73,6 +102,7 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
     const bool same = Sha256Hex(entries[i].bytes) == line.sum;
     (same ? match : differ).push_back(line.name);
     if (!genuine) others.push_back(line.name);
+    if (same && ids[i].verdict == FileVerdict::kChanged) changed.push_back(line.name);
     disagrees |= genuine && !same;
   }
   const bool vouched = std::any_of(match.begin(), match.end(), [&](const std::string& name) {
@@ -84,15 +114,28 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
   if (!differ.empty()) details.push_back(Say(l, "differ: ", "不符：") + Joined(differ));
   if (!missing.empty()) details.push_back(Say(l, "not given: ", "未提供：") + Joined(missing));
   for (const std::string& line : details) id.details += (id.details.empty() ? "" : "; ") + line;
+  partial = false;
   if (disagrees) {
     id.verdict = FileVerdict::kChanged;
     id.what = Format(Say(l, "%s is genuine but not as listed: this list was changed after it was made",
                          "%s 是真品，但与清单不符：本清单在生成后被改动过"),
                      Joined(differ).c_str());
-  } else if (vouched) {
+  } else if (!changed.empty()) {
+    id.verdict = FileVerdict::kChanged;
+    id.what = Format(Say(l, "it vouches for %s, which is not genuine: this list was made over a changed file",
+                         "它为并非真品的 %s 作担保：本清单是对着被改动过的文件生成的"),
+                     Joined(changed).c_str());
+  } else if (vouched && others.empty() && differ.empty() && missing.empty()) {
     id.verdict = FileVerdict::kGenuine;
     id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
                   "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
+  } else if (vouched && others.empty() && differ.empty()) {
+    id.verdict = FileVerdict::kNotChecked;
+    id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it, and "
+                     "lists files that were not given, which it proves nothing of",
+                  "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符；它还列出了未提供的文件，"
+                  "对这些文件它不能证明什么");
+    partial = true;
   } else {
     id.verdict = FileVerdict::kNotChecked;
     id.what = Say(l, "a list of SHA-256 sums, which proves nothing of the files it lists: they must "
@@ -154,7 +197,11 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
           "：太大了，不可能是 Tolvane 的文件（它们都小于 200 KB）；没有再读下去"))});
       continue;
     }
-    if (!file.bytes.starts_with("PK\x03\x04") && !file.bytes.starts_with("PK\x05\x06")) {
+    // A zip is opened only where its name says it is one: under another
+    // name (Tolvane.html, say) a person opens it as that, and it is judged
+    // as that.
+    if ((!file.bytes.starts_with("PK\x03\x04") && !file.bytes.starts_with("PK\x05\x06")) ||
+        !NamedZip(file.name)) {
       entries.push_back({file.name, file.name, file.bytes, std::nullopt});
       continue;
     }
@@ -169,6 +216,18 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
     }
     if (zip.files->empty()) {
       entries.push_back({file.name, file.name, {}, Unreadable(Say(l, "an empty zip", "一个空的 zip"))});
+      continue;
+    }
+    // No maker writes a comment, nor such a name: a zip with either was made
+    // or changed by someone else, and what it holds is not vouched for.
+    const auto unmade = std::find_if(zip.files->begin(), zip.files->end(),
+                                     [](const auto& member) { return UnmadeName(member.first); });
+    if (!zip.comment.empty() || unmade != zip.files->end()) {
+      entries.push_back({file.name, file.name, {}, Unreadable(
+          Say(l, "a zip no Tolvane maker writes: what it holds cannot be vouched for",
+              "不是 Tolvane 制作工具写出的 zip：无法担保其中的内容"),
+          !zip.comment.empty() ? Say(l, "it has a comment", "它带有注释")
+                               : Say(l, "it holds a name with markup or quotes", "其中有含标记或引号的文件名"))});
       continue;
     }
     opened.push_back(std::move(*zip.files));
@@ -226,6 +285,17 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& 
   if (std::optional<Identity> page = ReleasePage(entry.bytes, l)) return *page;
   Identity id = IdentifyFile(entry.bytes, demo.exe, demo.page, l);
   const std::string& name = entry.name;
+  // A genuine program under a page's name, or a page under a program's,
+  // opens as what its name says, not as Tolvane.
+  const bool isExe = entry.bytes.starts_with("MZ");
+  if (id.verdict == FileVerdict::kGenuine && ((isExe && NamedPage(name)) || (!isExe && Lower(name).ends_with(".exe")))) {
+    Identity renamed;
+    renamed.verdict = FileVerdict::kChanged;
+    renamed.what = isExe ? Say(l, "Tolvane's Windows program under a web page's name", "以网页为名的 Tolvane Windows 程序")
+                         : Say(l, "Tolvane's web page under a Windows program's name", "以 Windows 程序为名的 Tolvane 网页");
+    renamed.details = Say(l, "a file is opened as its name says, not as what it holds", "文件按其名字打开，而不是按其内容");
+    return renamed;
+  }
   if (id.verdict == FileVerdict::kGenuine && name != "Tolvane.exe" && name != "Tolvane.html") {
     id.note = Say(l,
                   "Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that "
@@ -257,13 +327,29 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   std::vector<std::pair<std::size_t, std::vector<SumLine>>> sums;
   for (const Entry& entry : entries) {
     ids.push_back(entry.id ? *entry.id : IdentifyOne(entry, demo, platform, l));
-    if (entry.id || ids.back().verdict != FileVerdict::kNotTolvane) continue;
+    // A file a person would run, named as a program or as Tolvane's page or
+    // package, that is not Tolvane's: alone or among others, not to be run.
+    Identity& id = ids.back();
+    if (!entry.id && !entry.bytes.empty() && id.verdict == FileVerdict::kNotTolvane && NamedProgram(entry.name)) {
+      id.details = id.what + (id.details.empty() ? "" : ": " + id.details);
+      id.verdict = FileVerdict::kChanged;
+      id.what = Say(l, "named as a program to run, but not Tolvane's", "名为可运行的程序，却不是 Tolvane 的");
+      continue;
+    }
+    if (entry.id || id.verdict != FileVerdict::kNotTolvane) continue;
     if (std::optional<std::vector<SumLine>> lines = ReadSums(entry.bytes)) {
       sums.emplace_back(ids.size() - 1, std::move(*lines));
     }
   }
-  // Lists of sums last: they speak of files already compared.
-  for (const auto& [i, lines] : sums) ids[i] = CheckSums(lines, entries, ids, l);
+  // Lists of sums last: they speak of files already compared. One that
+  // agrees with every genuine file given, but lists others too, is not
+  // green, and keeps the set from nothing.
+  std::vector<bool> partialSums(entries.size(), false);
+  for (const auto& [i, lines] : sums) {
+    bool partial = false;
+    ids[i] = CheckSums(lines, entries, ids, l, partial);
+    partialSums[i] = partial;
+  }
 
   const bool anyGenuine = std::any_of(ids.begin(), ids.end(),
                                       [](const Identity& id) { return id.verdict == FileVerdict::kGenuine; });
@@ -295,7 +381,10 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   const std::vector<std::string> changed = named([](FileVerdict v) { return v == FileVerdict::kChanged; });
   const std::vector<std::string> notTolvane = named([](FileVerdict v) { return v == FileVerdict::kNotTolvane; });
   const std::vector<std::string> genuine = named([](FileVerdict v) { return v == FileVerdict::kGenuine; });
-  const std::vector<std::string> unvouched = named([](FileVerdict v) { return v != FileVerdict::kGenuine; });
+  std::vector<std::string> unvouched;
+  for (std::size_t i = 0; i < set.files.size(); ++i) {
+    if (set.files[i].id.verdict != FileVerdict::kGenuine && !partialSums[i]) unvouched.push_back(set.files[i].name);
+  }
   std::vector<std::string> puzzles;
   for (const CheckedFile& file : set.files) {
     if (!file.id.fingerprint.empty() &&
@@ -357,6 +446,19 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
                                  puzzles.size(), Joined(puzzles).c_str());
   }
   set.fingerprints = puzzles;
+  // A headline word only for what was compared: Tolvane's licences alone
+  // (with a list of sums, perhaps) are no program found genuine.
+  const bool licencesAlone = std::all_of(entries.begin(), entries.end(), [&](const Entry& entry) {
+    return (demo.notices && !entry.bytes.empty() && entry.bytes == *demo.notices) || ReadSums(entry.bytes);
+  });
+  if (set.verdict == FileVerdict::kGenuine && licencesAlone) {
+    set.headline = Say(l, "Tolvane's licences", "Tolvane 的许可声明");
+    set.sentence = Say(l, "NOTICES.txt is Tolvane's, as the demo build has it: the licences that go with a "
+                          "puzzle's files. It holds no program; check the program you were given too.",
+                       "NOTICES.txt 是 Tolvane 的，与演示版本相同：随谜题文件附带的许可声明。"
+                       "它不含程序；请也检查你拿到的程序。");
+    return set;
+  }
   switch (set.verdict) {
     case FileVerdict::kGenuine: set.headline = Say(l, "Genuine Tolvane", "Tolvane 真品"); break;
     case FileVerdict::kChanged: set.headline = Say(l, "Changed: do not run it", "已被改动：请勿运行"); break;

@@ -169,7 +169,7 @@ ZipRead ReadZip(std::string_view zip) {
   const auto get = [&](std::uint64_t at, std::size_t width) {
     return static_cast<std::uint32_t>(LittleEndian(zip, at, width));
   };
-  const auto fault = [](const char* why) { return ZipRead{std::nullopt, why}; };
+  const auto fault = [](const char* why) { return ZipRead{std::nullopt, why, {}}; };
   // The end of the central directory: the last record, with its comment
   // reaching the end of the file, as unzip finds it.
   std::size_t end = std::string_view::npos;
@@ -200,6 +200,7 @@ ZipRead ReadZip(std::string_view zip) {
 
   ZipRead read;
   read.files.emplace();
+  read.comment = zip.substr(end + 22);
   std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // each entry's local record
   std::vector<std::u32string> keys;
   std::uint64_t unpackedInAll = 0;

@@ -27,6 +27,7 @@ constexpr std::size_t kMostZipBytes = std::size_t{16} << 20;
 struct ZipRead {
   std::optional<std::vector<std::pair<std::string, std::string>>> files;
   std::string fault;
+  std::string comment;  // the archive's comment, where it has one
 };
 
 // The files of a zip (stored or deflated), read as unzip tools read a zip,
