@@ -49,7 +49,9 @@ bool NamedProgram(const std::string& name) {
 
 // A name no maker writes in a zip, which a page or a terminal could show
 // as something else: markup and quotes.
-bool UnmadeName(std::string_view name) { return name.find_first_of("<>\"'&`") != std::string_view::npos; }
+bool UnmadeName(std::string_view name) {
+  return name.find_first_of("<>\"'&`") != std::string_view::npos;
+}
 
 struct SumLine {
   std::string sum, name;
@@ -122,19 +124,22 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
                      Joined(differ).c_str());
   } else if (!changed.empty()) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Format(Say(l, "it vouches for %s, which is not genuine: this list was made over a changed file",
-                         "它为并非真品的 %s 作担保：本清单是对着被改动过的文件生成的"),
-                     Joined(changed).c_str());
+    id.what = Format(
+        Say(l, "it vouches for %s, which is not genuine: this list was made over a changed file",
+            "它为并非真品的 %s 作担保：本清单是对着被改动过的文件生成的"),
+        Joined(changed).c_str());
   } else if (vouched && others.empty() && differ.empty() && missing.empty()) {
     id.verdict = FileVerdict::kGenuine;
     id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
                   "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
   } else if (vouched && others.empty() && differ.empty()) {
     id.verdict = FileVerdict::kNotChecked;
-    id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it, and "
-                     "lists files that were not given, which it proves nothing of",
-                  "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符；它还列出了未提供的文件，"
-                  "对这些文件它不能证明什么");
+    id.what =
+        Say(l,
+            "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it, and "
+            "lists files that were not given, which it proves nothing of",
+            "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符；它还列出了未提供的文件，"
+            "对这些文件它不能证明什么");
     partial = true;
   } else {
     id.verdict = FileVerdict::kNotChecked;
@@ -223,11 +228,15 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
     const auto unmade = std::find_if(zip.files->begin(), zip.files->end(),
                                      [](const auto& member) { return UnmadeName(member.first); });
     if (!zip.comment.empty() || unmade != zip.files->end()) {
-      entries.push_back({file.name, file.name, {}, Unreadable(
-          Say(l, "a zip no Tolvane maker writes: what it holds cannot be vouched for",
-              "不是 Tolvane 制作工具写出的 zip：无法担保其中的内容"),
-          !zip.comment.empty() ? Say(l, "it has a comment", "它带有注释")
-                               : Say(l, "it holds a name with markup or quotes", "其中有含标记或引号的文件名"))});
+      entries.push_back(
+          {file.name,
+           file.name,
+           {},
+           Unreadable(Say(l, "a zip no Tolvane maker writes: what it holds cannot be vouched for",
+                          "不是 Tolvane 制作工具写出的 zip：无法担保其中的内容"),
+                      !zip.comment.empty() ? Say(l, "it has a comment", "它带有注释")
+                                           : Say(l, "it holds a name with markup or quotes",
+                                                 "其中有含标记或引号的文件名"))});
       continue;
     }
     opened.push_back(std::move(*zip.files));
@@ -288,12 +297,16 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& 
   // A genuine program under a page's name, or a page under a program's,
   // opens as what its name says, not as Tolvane.
   const bool isExe = entry.bytes.starts_with("MZ");
-  if (id.verdict == FileVerdict::kGenuine && ((isExe && NamedPage(name)) || (!isExe && Lower(name).ends_with(".exe")))) {
+  if (id.verdict == FileVerdict::kGenuine &&
+      ((isExe && NamedPage(name)) || (!isExe && Lower(name).ends_with(".exe")))) {
     Identity renamed;
     renamed.verdict = FileVerdict::kChanged;
-    renamed.what = isExe ? Say(l, "Tolvane's Windows program under a web page's name", "以网页为名的 Tolvane Windows 程序")
-                         : Say(l, "Tolvane's web page under a Windows program's name", "以 Windows 程序为名的 Tolvane 网页");
-    renamed.details = Say(l, "a file is opened as its name says, not as what it holds", "文件按其名字打开，而不是按其内容");
+    renamed.what = isExe ? Say(l, "Tolvane's Windows program under a web page's name",
+                               "以网页为名的 Tolvane Windows 程序")
+                         : Say(l, "Tolvane's web page under a Windows program's name",
+                               "以 Windows 程序为名的 Tolvane 网页");
+    renamed.details = Say(l, "a file is opened as its name says, not as what it holds",
+                          "文件按其名字打开，而不是按其内容");
     return renamed;
   }
   if (id.verdict == FileVerdict::kGenuine && name != "Tolvane.exe" && name != "Tolvane.html") {
@@ -330,10 +343,12 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     // A file a person would run, named as a program or as Tolvane's page or
     // package, that is not Tolvane's: alone or among others, not to be run.
     Identity& id = ids.back();
-    if (!entry.id && !entry.bytes.empty() && id.verdict == FileVerdict::kNotTolvane && NamedProgram(entry.name)) {
+    if (!entry.id && !entry.bytes.empty() && id.verdict == FileVerdict::kNotTolvane &&
+        NamedProgram(entry.name)) {
       id.details = id.what + (id.details.empty() ? "" : ": " + id.details);
       id.verdict = FileVerdict::kChanged;
-      id.what = Say(l, "named as a program to run, but not Tolvane's", "名为可运行的程序，却不是 Tolvane 的");
+      id.what = Say(l, "named as a program to run, but not Tolvane's",
+                    "名为可运行的程序，却不是 Tolvane 的");
       continue;
     }
     if (entry.id || id.verdict != FileVerdict::kNotTolvane) continue;
@@ -383,7 +398,8 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   const std::vector<std::string> genuine = named([](FileVerdict v) { return v == FileVerdict::kGenuine; });
   std::vector<std::string> unvouched;
   for (std::size_t i = 0; i < set.files.size(); ++i) {
-    if (set.files[i].id.verdict != FileVerdict::kGenuine && !partialSums[i]) unvouched.push_back(set.files[i].name);
+    if (set.files[i].id.verdict != FileVerdict::kGenuine && !partialSums[i])
+      unvouched.push_back(set.files[i].name);
   }
   std::vector<std::string> puzzles;
   for (const CheckedFile& file : set.files) {
@@ -449,14 +465,17 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   // A headline word only for what was compared: Tolvane's licences alone
   // (with a list of sums, perhaps) are no program found genuine.
   const bool licencesAlone = std::all_of(entries.begin(), entries.end(), [&](const Entry& entry) {
-    return (demo.notices && !entry.bytes.empty() && entry.bytes == *demo.notices) || ReadSums(entry.bytes);
+    return (demo.notices && !entry.bytes.empty() && entry.bytes == *demo.notices) ||
+           ReadSums(entry.bytes);
   });
   if (set.verdict == FileVerdict::kGenuine && licencesAlone) {
     set.headline = Say(l, "Tolvane's licences", "Tolvane 的许可声明");
-    set.sentence = Say(l, "NOTICES.txt is Tolvane's, as the demo build has it: the licences that go with a "
-                          "puzzle's files. It holds no program; check the program you were given too.",
-                       "NOTICES.txt 是 Tolvane 的，与演示版本相同：随谜题文件附带的许可声明。"
-                       "它不含程序；请也检查你拿到的程序。");
+    set.sentence =
+        Say(l,
+            "NOTICES.txt is Tolvane's, as the demo build has it: the licences that go with a "
+            "puzzle's files. It holds no program; check the program you were given too.",
+            "NOTICES.txt 是 Tolvane 的，与演示版本相同：随谜题文件附带的许可声明。"
+            "它不含程序；请也检查你拿到的程序。");
     return set;
   }
   switch (set.verdict) {

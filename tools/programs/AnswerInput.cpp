@@ -24,14 +24,6 @@ namespace {
 // CR LF. Anything longer is not an answer and is not read to its end.
 constexpr std::size_t kMaxInput = 64;
 
-bool StdinIsTerminal() {
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
-  return isatty(STDIN_FILENO);
-#endif
-}
-
 #ifndef __EMSCRIPTEN__
 // The terminal as it was, for the signal handlers to put back, and as it is
 // while the answer is typed; the prompt, for the one that asks again.
@@ -144,6 +136,14 @@ std::string ReadBounded(bool line) {
 }
 
 }  // namespace
+
+bool StdinIsTerminal() {
+#ifdef __EMSCRIPTEN__
+  return false;  // Node says it is one, and reads no terminal as one
+#else
+  return isatty(STDIN_FILENO);
+#endif
+}
 
 std::optional<std::string> ReadSecret(const char* program, const char* prompt, bool warnAboutPipe) {
   std::string bytes;

@@ -20,6 +20,10 @@ inline constexpr const char* kAnswerPrompt = "Answer (15 characters, not echoed)
 // that text piped in while a terminal is attached may have been seen typed.
 std::optional<std::string> ReadSecret(const char* program, const char* prompt, bool warnAboutPipe);
 
+// Whether standard input is a terminal, where a person types (never, when
+// compiled for Node as the page's code).
+bool StdinIsTerminal();
+
 // The bytes as text; nothing if they are no text an answer can be.
 std::optional<Text> DecodeSecret(const char* program, const std::optional<std::string>& bytes);
 

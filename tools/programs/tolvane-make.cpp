@@ -134,7 +134,7 @@ bool TypedAgain(TextView answer) {
 // typed differently the second time, is asked for again, three times in
 // all; from a pipe it is refused at once.
 std::optional<Text> TakeAnswer(AnswerReport& report, bool sealed) {
-  const bool terminal = isatty(STDIN_FILENO) != 0;
+  const bool terminal = StdinIsTerminal();
   double rate = 0;
   for (int attempt = 1;; ++attempt) {
     std::optional<Text> answer = DecodeSecret(speaker, ReadSecret(speaker, kAnswerPrompt, false));
@@ -160,7 +160,7 @@ std::optional<Text> TakeAnswer(AnswerReport& report, bool sealed) {
 // terminal the author says yes; otherwise only --allow-any-text makes it.
 bool AnyTextConfirmed() {
   std::cout << std::flush;
-  if (isatty(STDIN_FILENO) == 0) {
+  if (!StdinIsTerminal()) {
     Say("refused: any 15 non-ASCII characters solve this puzzle (see above); to make it all the");
     Say("same, give --allow-any-text");
     return false;
