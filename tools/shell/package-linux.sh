@@ -19,5 +19,7 @@ umask 022
 rm -rf -- "$tree/package"
 cpack --config "$tree/CPackConfig.cmake" -B "$tree/package"
 made=("$tree/package"/tolvane_*.deb)
-rm -f -- "$out"
-"$stamper" --package "${made[0]}" "$out"
+"$stamper" --package "${made[0]}" "$tree/package/tolvane.deb"
+# The same bytes keep their file, and its time: what is made from it is not
+# made again.
+cmp -s -- "$tree/package/tolvane.deb" "$out" || mv -f -- "$tree/package/tolvane.deb" "$out"
