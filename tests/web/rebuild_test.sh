@@ -1,14 +1,15 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The page built with another puzzle's digests is the demo page stamped with
-# them, byte for byte: anyone can check a released page by rebuilding it.
-# usage: rebuild_test.sh SOURCE_DIR WORK_DIR STAMPED_PAGE D1 D2 D3
+# The page built as a puzzle (another puzzle's digests, or a sealed puzzle's
+# seal and caption) is the demo page stamped as that puzzle, byte for byte:
+# anyone can check a released page by rebuilding it.
+# usage: rebuild_test.sh SOURCE_DIR WORK_DIR STAMPED_PAGE CMAKE-ARG...
 set -u
 src=$1 work=$2 stamped=$3
+shift 3
 rm -rf "$work"
 cmake -S "$src" -B "$work" --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
-  -DTOLVANE_DIGEST1="$4" -DTOLVANE_DIGEST2="$5" -DTOLVANE_DIGEST3="$6" >/dev/null &&
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF "$@" >/dev/null &&
   cmake --build "$work" --target Tolvane -j2 >/dev/null || { echo "FAIL the build"; exit 1; }
 if cmp "$work/app/Tolvane.html" "$stamped"; then
   echo "PASS the rebuilt page is the stamped page ($(stat -c %s "$stamped") bytes)"

@@ -1,9 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Tolvane.exe from clean trees, in different folders: the demo's, and one
-# built with another puzzle's digests. Each, stamped with the other's digests,
-# is the other byte for byte; so two builds with the same digests give the
-# same file, and a stamped release is what a rebuild gives. The stamped file
+# Tolvane.exe from clean trees, in different folders: the demo's, one built
+# with another puzzle's digests, and one built as a sealed puzzle (its seal
+# and caption). Each, stamped with the other's digests, is the other byte for
+# byte, and the demo stamped with the seal is the sealed build; so two builds
+# of one puzzle give the same file, and a stamped release is what a rebuild
+# gives. The stamped file
 # parses as PE, its checksum is the one pefile computes, and it differs from
 # its template only in the digest block and the checksum.
 # usage: reproducible_build_test.sh SOURCE_DIR WORK_DIR TOLVANE-STAMP
@@ -20,13 +22,18 @@ build() {
     -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF "$@" >/dev/null &&
     cmake --build "$work/$tree" --target Tolvane -j2 >/dev/null
 }
+. "$(dirname "$0")/../support/sealed-puzzle.sh"
 build demo || exit 1
 build other-tree -DTOLVANE_DIGEST1="${OTHER[0]}" -DTOLVANE_DIGEST2="${OTHER[1]}" -DTOLVANE_DIGEST3="${OTHER[2]}" || exit 1
+build sealed-tree -DTOLVANE_SEAL="$SEALED_SEAL" -DTOLVANE_SEALED_MESSAGE="$SEALED_UNITS" \
+  -DTOLVANE_CAPTION="$SEALED_CAPTION" || exit 1
 demo=$work/demo/app/Tolvane.exe other=$work/other-tree/app/Tolvane.exe
 echo "INFO Tolvane.exe is $(stat -c %s "$demo") bytes"
 
 expect "the demo stamped with the other digests is the other build" \
   sh -c "'$stamp' ${OTHER[*]} '$demo' '$work/demo-stamped.exe' && cmp '$work/demo-stamped.exe' '$other'"
+expect "the demo stamped with the seal and caption is the sealed build" \
+  sh -c "'$stamp' --sealed --caption '$SEALED_CAPTION' '$SEALED_SEAL' '$SEALED_UNITS' '$demo' '$work/demo-sealed.exe' && cmp '$work/demo-sealed.exe' '$work/sealed-tree/app/Tolvane.exe'"
 expect "the other build stamped with the demo's digests is the demo build" \
   sh -c "'$stamp' ${DEMO[*]} '$other' '$work/other-stamped.exe' && cmp '$work/other-stamped.exe' '$demo'"
 
