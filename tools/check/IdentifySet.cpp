@@ -261,10 +261,9 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
   if (platform.packageDifference == nullptr || !demo.package) {
     id.verdict = FileVerdict::kNotChecked;
     id.what = Say(l,
-                  "a Linux package, which this page cannot look into: check it with make-puzzle.sh "
-                  "--check (a list of sums that came with it proves nothing)",
-                  "Linux 软件包，本页面无法查看其内部：请用 make-puzzle.sh --check 检查"
-                  "（随附的校验和清单不能证明什么）");
+                  "a Linux package, and no demo package here to compare it with (a list of sums "
+                  "that came with it proves nothing)",
+                  "Linux 软件包，这里没有可与之比较的演示软件包（随附的校验和清单不能证明什么）");
     return id;
   }
   bool unreadable = false;

@@ -78,13 +78,10 @@ PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
   std::optional<std::string_view> templateFile;
   if (model) templateFile = *model;
   PuzzleCheck check =
-      path.extension() != ".deb" ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources,
-                                                   ThisPlatform(), Language::kEnglish)
-      : ThisPlatform().checkPackage
-          ? ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources, ThisPlatform())
-          : PuzzleCheck{{name + ": cannot be looked into: packages are read only "
-                                "where zlib and liblzma are"},
-                        {}};
+      path.extension() != ".deb"
+          ? CheckPuzzleFile(puzzle, name, *file, templateFile, sources, ThisPlatform(),
+                            Language::kEnglish)
+          : ThisPlatform().checkPackage(puzzle, name, *file, templateFile, sources, ThisPlatform());
   for (std::vector<std::string>* lines : {&check.faults, &check.notes}) {
     std::vector<std::string> once;
     for (std::string& line : *lines) {
