@@ -17,15 +17,17 @@
 namespace {
 
 const std::string kDemo =
-    "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb14";
+    "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22feeb"
+    "14";
 const Text kAnswer = u"灯塔的钥匙就藏在北边的石阶下面";
 const Words kWords{u"Lighthouse", u"Next clue: the lighthouse key is 4417"};
 // Small parameters: the seal is what is tested, not its cost.
 const SealChoice kChoice{{64, 1, 1}, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
 
 std::string PiecesProgram() {
-  return ProgramWithBlock(kDemo, "head", "data" + WordsBlockBytes(u"Quendral", u"请把答案回复到论坛公众号！") +
-                                             "more" + PiecesSealBlockBytes() + "tail");
+  return ProgramWithBlock(kDemo, "head",
+                          "data" + WordsBlockBytes(u"Quendral", u"请把答案回复到论坛公众号！") +
+                              "more" + PiecesSealBlockBytes() + "tail");
 }
 
 std::string SealedProgram() {
@@ -84,7 +86,8 @@ TEST(SealedFiles, StampingRefusesWhatWouldLoseTheSeal) {
 TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   const std::string file = SealedProgram();
   Puzzle puzzle{std::string(96, '0'), kAnswer, {}, kWords, SealFor(kAnswer, kWords, kChoice)};
-  const PuzzleCheck sound = CheckPuzzleFile(puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
+  const PuzzleCheck sound =
+      CheckPuzzleFile(puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
   EXPECT_TRUE(sound.faults.empty()) << (sound.faults.empty() ? "" : sound.faults[0]);
 
   struct Case {
@@ -104,7 +107,8 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PuzzleCheck check = CheckPuzzleFile(c.puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
+    const PuzzleCheck check =
+        CheckPuzzleFile(c.puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
     ASSERT_FALSE(check.faults.empty());
     EXPECT_NE(check.faults[0].find(c.says), std::string::npos) << check.faults[0];
   }

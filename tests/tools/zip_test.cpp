@@ -75,32 +75,43 @@ TEST(Zip, ReadsZipsOthersMake) {
   std::ofstream(folder / "Tolvane.exe", std::ios::binary) << binary;
   std::ofstream(folder / "NOTICES.txt", std::ios::binary) << "notices\n";
   const std::string in = "cd '" + folder.string() + "' && ";
-  ASSERT_EQ(std::system((in + "python3 -c \"import zipfile; z = zipfile.ZipFile('python.zip', 'w'); "
-                              "z.write('Tolvane.exe'); z.write('NOTICES.txt'); z.close()\"").c_str()), 0);
+  ASSERT_EQ(
+      std::system((in + "python3 -c \"import zipfile; z = zipfile.ZipFile('python.zip', 'w'); "
+                        "z.write('Tolvane.exe'); z.write('NOTICES.txt'); z.close()\"")
+                      .c_str()),
+      0);
   ASSERT_EQ(std::system((in + "zip -q0 zip.zip Tolvane.exe NOTICES.txt").c_str()), 0);
   ASSERT_EQ(std::system((in + "zip -q0X zip-x.zip Tolvane.exe NOTICES.txt").c_str()), 0);
   // Compressed, as desktops and forums re-zip: deflated by both, and by
   // Python into a stream it cannot seek back in (each file's sizes then
   // follow its data, in a data descriptor).
   ASSERT_EQ(std::system((in + "zip -q9 deflated.zip Tolvane.exe NOTICES.txt").c_str()), 0);
-  ASSERT_EQ(std::system((in + "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.stdout.buffer, 'w', "
-                              "zipfile.ZIP_DEFLATED); z.write('Tolvane.exe'); z.write('NOTICES.txt'); "
-                              "z.close()\" | cat >streamed.zip").c_str()), 0);
+  ASSERT_EQ(
+      std::system((in +
+                   "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.stdout.buffer, 'w', "
+                   "zipfile.ZIP_DEFLATED); z.write('Tolvane.exe'); z.write('NOTICES.txt'); "
+                   "z.close()\" | cat >streamed.zip")
+                      .c_str()),
+      0);
   for (const char* made : {"python.zip", "zip.zip", "zip-x.zip", "deflated.zip", "streamed.zip"}) {
     std::ifstream file(folder / made, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     const ZipRead read = ReadZip(bytes);
     ASSERT_TRUE(read.files) << made << ": " << read.fault;
-    const std::vector<std::pair<std::string, std::string>> expected = {{"Tolvane.exe", binary},
-                                                                       {"NOTICES.txt", "notices\n"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Tolvane.exe", binary}, {"NOTICES.txt", "notices\n"}};
     EXPECT_EQ(*read.files, expected) << made;
   }
   // A puzzle zipped with its folder, as zip -r makes it: the folder itself
   // is no file, and each file keeps its path.
   ASSERT_EQ(std::system((in + "mkdir -p puzzle && cp Tolvane.exe NOTICES.txt puzzle/ && "
-                              "zip -qr folder.zip puzzle").c_str()), 0);
+                              "zip -qr folder.zip puzzle")
+                            .c_str()),
+            0);
   std::ifstream file(folder / "folder.zip", std::ios::binary);
-  const ZipRead read = ReadZip(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  const ZipRead read = ReadZip(
+      std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
   ASSERT_TRUE(read.files) << read.fault;
   std::vector<std::string> names;
   for (const auto& [name, contents] : *read.files) names.push_back(name);
@@ -205,8 +216,10 @@ std::optional<std::string> ZlibInflate(const std::string& data, std::size_t most
 
 TEST(Inflate, AgreesWithZlib) {
   std::string text;
-  for (int i = 0; text.size() < 60000; ++i) text += "Tolvane " + std::to_string(i * i % 977) + (i % 7 ? " " : "\n");
-  const std::string inputs[] = {"", "a", Binary(3000, 131), text, std::string(70000, 'x') + Binary(500, 3)};
+  for (int i = 0; text.size() < 60000; ++i)
+    text += "Tolvane " + std::to_string(i * i % 977) + (i % 7 ? " " : "\n");
+  const std::string inputs[] = {"", "a", Binary(3000, 131), text,
+                                std::string(70000, 'x') + Binary(500, 3)};
   std::uint32_t seed = 12345;
   const auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   int mutants = 0, taken = 0;
@@ -215,16 +228,19 @@ TEST(Inflate, AgreesWithZlib) {
       for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE}) {
         const std::optional<std::string> packed = ZlibDeflate(input, level, strategy);
         ASSERT_TRUE(packed);
-        EXPECT_EQ(Inflate(*packed, input.size()), input) << input.size() << " " << level << " " << strategy;
+        EXPECT_EQ(Inflate(*packed, input.size()), input)
+            << input.size() << " " << level << " " << strategy;
         EXPECT_FALSE(Inflate(*packed, input.size() - (input.empty() ? 0 : 1)) && !input.empty())
             << "more than the bound";
         EXPECT_FALSE(Inflate(*packed + "x", input.size())) << "followed by more";
-        if (!packed->empty()) EXPECT_FALSE(Inflate(packed->substr(0, packed->size() - 1), input.size())) << "cut";
+        if (!packed->empty())
+          EXPECT_FALSE(Inflate(packed->substr(0, packed->size() - 1), input.size())) << "cut";
         for (int i = 0; i < 40 && !packed->empty(); ++i, ++mutants) {
           std::string changed = *packed;
           changed[next() % changed.size()] ^= static_cast<char>(1 << (next() % 8));
           const std::optional<std::string> theirs = ZlibInflate(changed, 1 << 20);
-          EXPECT_EQ(Inflate(changed, 1 << 20), theirs) << "mutant " << i << " of " << level << "/" << strategy;
+          EXPECT_EQ(Inflate(changed, 1 << 20), theirs)
+              << "mutant " << i << " of " << level << "/" << strategy;
           taken += theirs.has_value();
         }
       }
@@ -243,8 +259,10 @@ std::string Le(std::uint64_t value, int width) {
 }
 std::string Common(const std::string& name, const std::string& data, std::uint32_t flags,
                    const std::string& extra) {
-  return Le(flags, 2) + Le(0, 2) + Le(0, 4) + Le(Crc32(data), 4) + Le(static_cast<std::uint32_t>(data.size()), 4) +
-         Le(static_cast<std::uint32_t>(data.size()), 4) + Le(static_cast<std::uint32_t>(name.size()), 2) +
+  return Le(flags, 2) + Le(0, 2) + Le(0, 4) + Le(Crc32(data), 4) +
+         Le(static_cast<std::uint32_t>(data.size()), 4) +
+         Le(static_cast<std::uint32_t>(data.size()), 4) +
+         Le(static_cast<std::uint32_t>(name.size()), 2) +
          Le(static_cast<std::uint32_t>(extra.size()), 2);
 }
 std::string Local(const std::string& name, const std::string& data, std::uint32_t flags = 0,
@@ -253,13 +271,15 @@ std::string Local(const std::string& name, const std::string& data, std::uint32_
 }
 std::string Central(const std::string& name, const std::string& data, std::size_t offset,
                     std::uint32_t flags = 0, const std::string& extra = "") {
-  return Le(0x02014B50, 4) + Le(10, 2) + Le(10, 2) + Common(name, data, flags, extra) + Le(0, 2) + Le(0, 2) +
-         Le(0, 2) + Le(0, 4) + Le(static_cast<std::uint32_t>(offset), 4) + name + extra;
+  return Le(0x02014B50, 4) + Le(10, 2) + Le(10, 2) + Common(name, data, flags, extra) + Le(0, 2) +
+         Le(0, 2) + Le(0, 2) + Le(0, 4) + Le(static_cast<std::uint32_t>(offset), 4) + name + extra;
 }
 // RECORDS, then a directory of ENTRIES, then the end record with COMMENT.
-std::string Zip(const std::string& records, const std::string& entries, int count, const std::string& comment = "") {
+std::string Zip(const std::string& records, const std::string& entries, int count,
+                const std::string& comment = "") {
   return records + entries + Le(0x06054B50, 4) + Le(0, 2) + Le(0, 2) + Le(count, 2) + Le(count, 2) +
-         Le(static_cast<std::uint32_t>(entries.size()), 4) + Le(static_cast<std::uint32_t>(records.size()), 4) +
+         Le(static_cast<std::uint32_t>(entries.size()), 4) +
+         Le(static_cast<std::uint32_t>(records.size()), 4) +
          Le(static_cast<std::uint32_t>(comment.size()), 2) + comment;
 }
 // One file, with these flags and extra field in both its records.
@@ -270,10 +290,12 @@ std::string OneFile(const std::string& name, const std::string& data, std::uint3
 // A ZIP64 end record and its locator between the directory and the end
 // record, pointing at a directory of their own.
 std::string WithZip64(const std::string& records, const std::string& entries) {
-  const std::string zip64 = Le(0x06064B50, 4) + Le(44, 4) + Le(0, 4) + Le(45, 2) + Le(45, 2) + Le(0, 8) +
-                            Le(1, 8) + Le(1, 8) + Le(static_cast<std::uint32_t>(entries.size()), 8) + Le(0, 8);
+  const std::string zip64 = Le(0x06064B50, 4) + Le(44, 4) + Le(0, 4) + Le(45, 2) + Le(45, 2) +
+                            Le(0, 8) + Le(1, 8) + Le(1, 8) +
+                            Le(static_cast<std::uint32_t>(entries.size()), 8) + Le(0, 8);
   const std::string locator = Le(0x07064B50, 4) + Le(0, 4) +
-                              Le(static_cast<std::uint32_t>(records.size() + entries.size()), 8) + Le(1, 4);
+                              Le(static_cast<std::uint32_t>(records.size() + entries.size()), 8) +
+                              Le(1, 4);
   return Zip(records, entries + zip64 + locator, 1);
 }
 
@@ -304,16 +326,19 @@ INSTANTIATE_TEST_SUITE_P(
                        Central("Tolvane.exe", "changed", kGenuine.size() + 30 + 10), 1),
                    "there is data between its files"},
         CraftedZip{"DuplicateNameInAnotherCase",
-                   StoredZip({{"Tolvane.exe", "a"}, {"TOLVANE.EXE", "b"}}), "it holds two files of one name"},
+                   StoredZip({{"Tolvane.exe", "a"}, {"TOLVANE.EXE", "b"}}),
+                   "it holds two files of one name"},
         CraftedZip{"DataBetweenFiles",
                    Zip(kGenuine + "junk" + Local("NOTICES.txt", "n"),
                        Central("Tolvane.exe", "genuine", 0) +
                            Central("NOTICES.txt", "n", kGenuine.size() + 4),
                        2),
                    "there is data between its files"},
-        CraftedZip{"Overlapping",
-                   Zip(kGenuine, Central("Tolvane.exe", "genuine", 0) + Central("Tolvane.html", "genuine", 0), 2),
-                   "a file's own header does not agree with the directory"},
+        CraftedZip{
+            "Overlapping",
+            Zip(kGenuine,
+                Central("Tolvane.exe", "genuine", 0) + Central("Tolvane.html", "genuine", 0), 2),
+            "a file's own header does not agree with the directory"},
         CraftedZip{"PathLeavingItsFolder", StoredZip({{"../Tolvane.exe", "a"}}),
                    "a file in it has a path that leaves its folder"},
         CraftedZip{"DirectoryDisagrees", Zip(kGenuine, Central("Tolvane.exe", "changed", 0), 1),
@@ -327,8 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedZip{"Zip64Records", WithZip64(kGenuine, Central("Tolvane.exe", "genuine", 0)),
                    "it is a ZIP64 archive, which unzip tools read in different ways"},
         CraftedZip{"UnicodePathField",
-                   OneFile("readme.txt", "x", 0, Le(0x7075, 2) + Le(22, 2) + Le(1, 1) + Le(0, 4) + "Start-Tolvane.bat"),
-                   "a file in it carries an extra field (such as another name for it) that unzip tools read in "
+                   OneFile("readme.txt", "x", 0,
+                           Le(0x7075, 2) + Le(22, 2) + Le(1, 1) + Le(0, 4) + "Start-Tolvane.bat"),
+                   "a file in it carries an extra field (such as another name for it) that unzip "
+                   "tools read in "
                    "different ways"},
         CraftedZip{"NulInTheName", OneFile(std::string("setup.bat\0.txt", 14), "x"),
                    "a file's name in it holds a character that shows as another or as nothing"},
@@ -338,11 +365,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "a file's name in it ends in a dot or a space, which Windows drops"},
         CraftedZip{"TrailingSpace", OneFile("run.cmd ", "x"),
                    "a file's name in it ends in a dot or a space, which Windows drops"},
-        CraftedZip{"AbsolutePath", OneFile("/etc/profile", "x"), "a file in it has an absolute path"},
+        CraftedZip{"AbsolutePath", OneFile("/etc/profile", "x"),
+                   "a file in it has an absolute path"},
         CraftedZip{"DriveLetter", OneFile("C:Tolvane.exe", "x"),
                    "a file's name in it holds a character that shows as another or as nothing"},
         CraftedZip{"LegacyCodePage", OneFile("\xC4\xE3.txt", "x"),
-                   "a file's name in it is in a legacy code page, which unzip tools read in different ways"},
+                   "a file's name in it is in a legacy code page, which unzip tools read in "
+                   "different ways"},
         CraftedZip{"FullWidthTwin",
                    Zip(Local("\uFF34olvane.exe", "a", 1 << 11) + Local("tolvane.exe", "b", 1 << 11),
                        Central("\uFF34olvane.exe", "a", 0, 1 << 11) +

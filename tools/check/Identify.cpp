@@ -57,7 +57,8 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   if (captionFault == StampFault::kNone) unfit = UnfitWords({caption, Text(u"-")}, l);
   if (captionFault != StampFault::kNone || unfit) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Say(l, "its caption was damaged, or holds what no maker writes", "其标题被损坏，或含有制作工具不会写入的内容");
+    id.what = Say(l, "its caption was damaged, or holds what no maker writes",
+                  "其标题被损坏，或含有制作工具不会写入的内容");
     id.details = unfit ? *unfit : std::string(Describe(captionFault));
     return id;
   }
@@ -79,9 +80,10 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   id.fingerprint = SealedFingerprint(sealed, caption);
   id.caption = EncodeUtf8(caption);
   id.message = Say(l, "sealed: only the right answer reads it", "已封存：只有正确答案才能读到");
-  id.what = Format(Say(l, "%s, %s, a sealed puzzle: the demo build byte for byte but for its blocks",
-                       "%s，%s，封存的谜题：除其数据块外与演示版本逐字节相同"),
-                   name.c_str(), program.c_str());
+  id.what =
+      Format(Say(l, "%s, %s, a sealed puzzle: the demo build byte for byte but for its blocks",
+                 "%s，%s，封存的谜题：除其数据块外与演示版本逐字节相同"),
+             name.c_str(), program.c_str());
   return id;
 }
 
@@ -131,9 +133,10 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     // is the start of the demo build's file.
     const bool tolvane = theirs || hasBlock || difference->cutShort;
     id.verdict = tolvane ? FileVerdict::kChanged : FileVerdict::kNotTolvane;
-    id.what = tolvane ? difference->plain
-                      : Format(Say(l, "it is a %s, but not Tolvane's", "这是一个%s，但不是 Tolvane 的"),
-                               program.c_str());
+    id.what = tolvane
+                  ? difference->plain
+                  : Format(Say(l, "it is a %s, but not Tolvane's", "这是一个%s，但不是 Tolvane 的"),
+                           program.c_str());
     id.details = Format(Say(l, "compared with %s's %s: %s", "与 %s 的%s相比：%s"), name.c_str(),
                         program.c_str(), difference->where.c_str());
     return id;
@@ -150,7 +153,8 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
       (sealed && digits != std::string(kDigestBlockDigits, '0'))) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its puzzle's seal was damaged", "其谜题的封存被损坏了");
-    id.details = std::string(Describe(sealFault == StampFault::kNone ? StampFault::kBrokenSeal : sealFault));
+    id.details =
+        std::string(Describe(sealFault == StampFault::kNone ? StampFault::kBrokenSeal : sealFault));
     return id;
   }
   if (sealed) return IdentifySealed(file, *sealed, name, program, l);
@@ -164,9 +168,11 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
   }
   // Words no maker writes (a control, a lone surrogate, a turned-around
   // run) were put there by hand.
-  if (const std::optional<std::string> unfit = UnfitWords(words, l); unfit && wordsFault == StampFault::kNone) {
+  if (const std::optional<std::string> unfit = UnfitWords(words, l);
+      unfit && wordsFault == StampFault::kNone) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Say(l, "its caption or message holds what no maker writes", "其标题或消息含有制作工具不会写入的内容");
+    id.what = Say(l, "its caption or message holds what no maker writes",
+                  "其标题或消息含有制作工具不会写入的内容");
     id.details = *unfit;
     return id;
   }
@@ -183,19 +189,27 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
 }
 
 const char* VerdictKey(FileVerdict verdict) {
-  static constexpr const char* kKeys[] = {"genuine", "changed", "other", "not", "unchecked", "extra", "partly"};
+  static constexpr const char* kKeys[] = {"genuine",   "changed", "other", "not",
+                                          "unchecked", "extra",   "partly"};
   return kKeys[static_cast<int>(verdict)];
 }
 
 const char* VerdictWord(FileVerdict verdict, Language l) {
   switch (verdict) {
-    case FileVerdict::kGenuine: return Say(l, "Genuine", "真品");
-    case FileVerdict::kChanged: return Say(l, "Changed", "已被改动");
-    case FileVerdict::kOtherVersion: return Say(l, "Another version of Tolvane", "Tolvane 的另一个版本");
-    case FileVerdict::kNotTolvane: return Say(l, "Not a Tolvane file", "不是 Tolvane 的文件");
-    case FileVerdict::kNotChecked: return Say(l, "Not checked here", "无法在此检查");
-    case FileVerdict::kNotPart: return Say(l, "Not Tolvane's", "不是 Tolvane 的");
-    case FileVerdict::kPartly: return Say(l, "Genuine, with others", "真品，附带其他文件");
+    case FileVerdict::kGenuine:
+      return Say(l, "Genuine", "真品");
+    case FileVerdict::kChanged:
+      return Say(l, "Changed", "已被改动");
+    case FileVerdict::kOtherVersion:
+      return Say(l, "Another version of Tolvane", "Tolvane 的另一个版本");
+    case FileVerdict::kNotTolvane:
+      return Say(l, "Not a Tolvane file", "不是 Tolvane 的文件");
+    case FileVerdict::kNotChecked:
+      return Say(l, "Not checked here", "无法在此检查");
+    case FileVerdict::kNotPart:
+      return Say(l, "Not Tolvane's", "不是 Tolvane 的");
+    case FileVerdict::kPartly:
+      return Say(l, "Genuine, with others", "真品，附带其他文件");
   }
   return "";
 }

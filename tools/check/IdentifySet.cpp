@@ -17,8 +17,8 @@
 namespace {
 
 struct Entry {
-  std::string shown;     // as the row names it
-  std::string name;      // as SHA256SUMS names it: no folder
+  std::string shown;  // as the row names it
+  std::string name;   // as SHA256SUMS names it: no folder
   std::string_view bytes;
   std::optional<Identity> id;  // known before the set is looked at
 };
@@ -119,9 +119,10 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
   partial = false;
   if (disagrees) {
     id.verdict = FileVerdict::kChanged;
-    id.what = Format(Say(l, "%s is genuine but not as listed: this list was changed after it was made",
-                         "%s 是真品，但与清单不符：本清单在生成后被改动过"),
-                     Joined(differ).c_str());
+    id.what =
+        Format(Say(l, "%s is genuine but not as listed: this list was changed after it was made",
+                   "%s 是真品，但与清单不符：本清单在生成后被改动过"),
+               Joined(differ).c_str());
   } else if (!changed.empty()) {
     id.verdict = FileVerdict::kChanged;
     id.what = Format(
@@ -130,8 +131,9 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
         Joined(changed).c_str());
   } else if (vouched && others.empty() && differ.empty() && missing.empty()) {
     id.verdict = FileVerdict::kGenuine;
-    id.what = Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
-                  "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
+    id.what =
+        Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
+            "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
   } else if (vouched && others.empty() && differ.empty()) {
     id.verdict = FileVerdict::kNotChecked;
     id.what =
@@ -143,8 +145,9 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
     partial = true;
   } else {
     id.verdict = FileVerdict::kNotChecked;
-    id.what = Say(l, "a list of SHA-256 sums, which proves nothing of the files it lists: they must "
-                     "each be checked themselves",
+    id.what = Say(l,
+                  "a list of SHA-256 sums, which proves nothing of the files it lists: they must "
+                  "each be checked themselves",
                   "SHA-256 校验和清单，它不能证明所列文件的真伪：每个文件都须单独检查");
   }
   return id;
@@ -153,7 +156,10 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
 // A program by its first bytes: a Windows or Linux program, a script, a
 // package.
 bool IsProgram(std::string_view bytes) {
-  static constexpr std::string_view kStarts[] = {"MZ", "\x7F" "ELF", "#!", "!<arch>\n"};
+  static constexpr std::string_view kStarts[] = {"MZ",
+                                                 "\x7F"
+                                                 "ELF",
+                                                 "#!", "!<arch>\n"};
   return std::any_of(std::begin(kStarts), std::end(kStarts),
                      [&](std::string_view start) { return bytes.starts_with(start); });
 }
@@ -167,12 +173,17 @@ std::optional<Identity> ReleasePage(std::string_view bytes, Language l) {
   if (!maker && !index) return std::nullopt;
   Identity id;
   id.verdict = FileVerdict::kNotChecked;
-  id.what = maker ? Say(l, "Tolvane's puzzle maker page, or one that says it is: compare its SHA-256 with "
-                           "the SHA256SUMS of Tolvane's release",
-                        "Tolvane 的谜题制作页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 SHA256SUMS 比对")
-                  : Say(l, "the page of Tolvane's release, or one that says it is: compare its SHA-256 with "
-                           "the SHA256SUMS of Tolvane's release",
-                        "Tolvane 发布版的页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 SHA256SUMS 比对");
+  id.what =
+      maker ? Say(l,
+                  "Tolvane's puzzle maker page, or one that says it is: compare its SHA-256 with "
+                  "the SHA256SUMS of Tolvane's release",
+                  "Tolvane 的谜题制作页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 "
+                  "SHA256SUMS 比对")
+            : Say(l,
+                  "the page of Tolvane's release, or one that says it is: compare its SHA-256 with "
+                  "the SHA256SUMS of Tolvane's release",
+                  "Tolvane 发布版的页面（或自称是）：请把它的 SHA-256 与 Tolvane 发布版的 "
+                  "SHA256SUMS 比对");
   return id;
 }
 
@@ -190,16 +201,24 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
   std::vector<Entry> entries;
   for (const GivenFile& file : given) {
     if (file.unread == Unread::kCannot) {
-      entries.push_back({file.name, file.name, {}, Unreadable(Say(l, "it cannot be read", "无法读取"))});
+      entries.push_back(
+          {file.name, file.name, {}, Unreadable(Say(l, "it cannot be read", "无法读取"))});
       continue;
     }
     if (file.unread == Unread::kTooLarge) {
-      const std::string size =
-          file.size != 0 ? Format(Say(l, "it has %s bytes", "它有 %s 字节"), Count(file.size).c_str())
-                         : Say(l, "it is larger than 16 MiB", "它大于 16 MiB");
-      entries.push_back({file.name, file.name, {}, Unreadable(size + Say(l,
-          ": far too large to be a Tolvane file (they are under 200 KB); it was not read further",
-          "：太大了，不可能是 Tolvane 的文件（它们都小于 200 KB）；没有再读下去"))});
+      const std::string size = file.size != 0 ? Format(Say(l, "it has %s bytes", "它有 %s 字节"),
+                                                       Count(file.size).c_str())
+                                              : Say(l, "it is larger than 16 MiB", "它大于 16 MiB");
+      entries.push_back(
+          {file.name,
+           file.name,
+           {},
+           Unreadable(
+               size +
+               Say(l,
+                   ": far too large to be a Tolvane file (they are under 200 KB); it was not read "
+                   "further",
+                   "：太大了，不可能是 Tolvane 的文件（它们都小于 200 KB）；没有再读下去"))});
       continue;
     }
     // A zip is opened only where its name says it is one: under another
@@ -212,15 +231,21 @@ std::vector<Entry> Entries(const std::vector<GivenFile>& given,
     }
     ZipRead zip = ReadZip(file.bytes);
     if (!zip.files) {
-      entries.push_back({file.name, file.name, {}, Unreadable(
-          Say(l, "a zip that unzip tools could read in different ways, or that is damaged: what "
-                 "it holds cannot be vouched for",
-              "一个解压工具可能读出不同内容的、或已损坏的 zip：无法担保其中的内容"),
-          zip.fault)});
+      entries.push_back(
+          {file.name,
+           file.name,
+           {},
+           Unreadable(
+               Say(l,
+                   "a zip that unzip tools could read in different ways, or that is damaged: what "
+                   "it holds cannot be vouched for",
+                   "一个解压工具可能读出不同内容的、或已损坏的 zip：无法担保其中的内容"),
+               zip.fault)});
       continue;
     }
     if (zip.files->empty()) {
-      entries.push_back({file.name, file.name, {}, Unreadable(Say(l, "an empty zip", "一个空的 zip"))});
+      entries.push_back(
+          {file.name, file.name, {}, Unreadable(Say(l, "an empty zip", "一个空的 zip"))});
       continue;
     }
     // No maker writes a comment, nor such a name: a zip with either was made
@@ -267,11 +292,13 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
     return id;
   }
   bool unreadable = false;
-  if (const std::optional<std::string> difference = platform.packageDifference(bytes, *demo.package, unreadable)) {
+  if (const std::optional<std::string> difference =
+          platform.packageDifference(bytes, *demo.package, unreadable)) {
     const bool tolvane = !unreadable;
     id.verdict = tolvane ? FileVerdict::kChanged : FileVerdict::kNotTolvane;
-    id.what = tolvane ? Say(l, "Tolvane's Linux package, changed", "Tolvane 的 Linux 软件包，被改动过")
-                      : Say(l, "a package that cannot be read", "无法读取的软件包");
+    id.what = tolvane
+                  ? Say(l, "Tolvane's Linux package, changed", "Tolvane 的 Linux 软件包，被改动过")
+                  : Say(l, "a package that cannot be read", "无法读取的软件包");
     id.details = *difference;
     return id;
   }
@@ -281,7 +308,8 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
   return id;
 }
 
-Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& platform, Language l) {
+Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& platform,
+                     Language l) {
   if (entry.bytes.starts_with("!<arch>\n")) return IdentifyPackage(entry.bytes, demo, platform, l);
   if (demo.notices && !entry.bytes.empty() && entry.bytes == *demo.notices) {
     Identity id;
@@ -309,10 +337,11 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& 
     return renamed;
   }
   if (id.verdict == FileVerdict::kGenuine && name != "Tolvane.exe" && name != "Tolvane.html") {
-    id.note = Say(l,
-                  "Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that "
-                  "says the answer is right takes its title from the file's name.",
-                  "它的名字不是 Tolvane.exe 或 Tolvane.html。这无妨，但提示答案正确的对话框以文件名为标题。");
+    id.note = Say(
+        l,
+        "Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that "
+        "says the answer is right takes its title from the file's name.",
+        "它的名字不是 Tolvane.exe 或 Tolvane.html。这无妨，但提示答案正确的对话框以文件名为标题。");
   }
   return id;
 }
@@ -320,7 +349,8 @@ Identity IdentifyOne(const Entry& entry, const DemoFiles& demo, const Platform& 
 // "A, B and 2 more", for a sentence.
 std::string Named(const std::vector<std::string>& names, Language l) {
   constexpr std::size_t kShown = 3;
-  const std::vector<std::string> shown(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kShown)));
+  const std::vector<std::string> shown(
+      names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kShown)));
   std::string text = Joined(shown);
   if (names.size() > kShown) {
     text += Format(Say(l, " and %zu more", " 等另外 %zu 个"), names.size() - kShown);
@@ -365,8 +395,9 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     partialSums[i] = partial;
   }
 
-  const bool anyGenuine = std::any_of(ids.begin(), ids.end(),
-                                      [](const Identity& id) { return id.verdict == FileVerdict::kGenuine; });
+  const bool anyGenuine = std::any_of(ids.begin(), ids.end(), [](const Identity& id) {
+    return id.verdict == FileVerdict::kGenuine;
+  });
   // Beside genuine files, a file Tolvane does not make is not part of the
   // puzzle; a program among them is one to keep away from.
   for (std::size_t i = 0; anyGenuine && i < ids.size(); ++i) {
@@ -375,7 +406,8 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     id.details = id.what;
     if (IsProgram(entries[i].bytes)) {
       id.verdict = FileVerdict::kChanged;
-      id.what = Say(l, "a program that is not part of a Tolvane puzzle", "不属于 Tolvane 谜题的程序");
+      id.what =
+          Say(l, "a program that is not part of a Tolvane puzzle", "不属于 Tolvane 谜题的程序");
     } else {
       id.verdict = FileVerdict::kNotPart;
       id.what = Say(l, "not a file Tolvane makes", "不是 Tolvane 生成的文件");
@@ -383,7 +415,8 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   }
 
   SetVerdict set;
-  for (std::size_t i = 0; i < entries.size(); ++i) set.files.push_back({entries[i].shown, std::move(ids[i])});
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    set.files.push_back({entries[i].shown, std::move(ids[i])});
   const auto named = [&](auto&& which) {
     std::vector<std::string> names;
     for (const CheckedFile& f : set.files) {
@@ -392,9 +425,12 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     return names;
   };
   const std::size_t all = set.files.size();
-  const std::vector<std::string> changed = named([](FileVerdict v) { return v == FileVerdict::kChanged; });
-  const std::vector<std::string> notTolvane = named([](FileVerdict v) { return v == FileVerdict::kNotTolvane; });
-  const std::vector<std::string> genuine = named([](FileVerdict v) { return v == FileVerdict::kGenuine; });
+  const std::vector<std::string> changed =
+      named([](FileVerdict v) { return v == FileVerdict::kChanged; });
+  const std::vector<std::string> notTolvane =
+      named([](FileVerdict v) { return v == FileVerdict::kNotTolvane; });
+  const std::vector<std::string> genuine =
+      named([](FileVerdict v) { return v == FileVerdict::kGenuine; });
   std::vector<std::string> unvouched;
   for (std::size_t i = 0; i < set.files.size(); ++i) {
     if (set.files[i].id.verdict != FileVerdict::kGenuine && !partialSums[i])
@@ -409,42 +445,51 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
   }
   if (!changed.empty()) {
     set.verdict = FileVerdict::kChanged;
-    set.sentence = all == 1 ? set.files[0].id.what + Say(l, ". Do not run it.", "。请勿运行。")
-                   : l == Language::kChinese
-                       ? Format("这 %zu 个文件中有 %zu 个被改动过：%s。请勿运行。", all, changed.size(), Named(changed, l).c_str())
-                   : changed.size() == 1
-                       ? Format("1 of these %zu files was changed: %s. Do not run it.", all, changed[0].c_str())
-                       : Format("%zu of these %zu files were changed: %s. Do not run them.", changed.size(), all,
-                                Named(changed, l).c_str());
-    set.sentence += Say(l, " Ask for the puzzle's files again from where its author published them.",
-                        "请从谜题作者发布的地方重新获取谜题文件。");
+    set.sentence =
+        all == 1 ? set.files[0].id.what + Say(l, ". Do not run it.", "。请勿运行。")
+        : l == Language::kChinese ? Format("这 %zu 个文件中有 %zu 个被改动过：%s。请勿运行。", all,
+                                           changed.size(), Named(changed, l).c_str())
+        : changed.size() == 1 ? Format("1 of these %zu files was changed: %s. Do not run it.", all,
+                                       changed[0].c_str())
+                              : Format("%zu of these %zu files were changed: %s. Do not run them.",
+                                       changed.size(), all, Named(changed, l).c_str());
+    set.sentence +=
+        Say(l, " Ask for the puzzle's files again from where its author published them.",
+            "请从谜题作者发布的地方重新获取谜题文件。");
   } else if (!notTolvane.empty()) {
     // Nothing here is Tolvane's, or something could not be looked into
     // whole (a zip tools read otherwise, a file not read): the set is
     // vouched for only when every file is.
     set.verdict = FileVerdict::kNotTolvane;
-    set.sentence = all == 1 ? set.files[0].id.what
-                   : notTolvane.size() == all
-                       ? Say(l, "None of these files is one Tolvane makes.", "这些文件都不是 Tolvane 生成的。")
-                       : l == Language::kChinese
-                           ? Format("这 %zu 个文件中有 %zu 个无法担保：%s。", all, notTolvane.size(), Named(notTolvane, l).c_str())
-                           : Format("%zu of these %zu files cannot be vouched for: %s.", notTolvane.size(), all,
-                                    Named(notTolvane, l).c_str());
+    set.sentence =
+        all == 1 ? set.files[0].id.what
+        : notTolvane.size() == all
+            ? Say(l, "None of these files is one Tolvane makes.", "这些文件都不是 Tolvane 生成的。")
+        : l == Language::kChinese ? Format("这 %zu 个文件中有 %zu 个无法担保：%s。", all,
+                                           notTolvane.size(), Named(notTolvane, l).c_str())
+                                  : Format("%zu of these %zu files cannot be vouched for: %s.",
+                                           notTolvane.size(), all, Named(notTolvane, l).c_str());
   } else if (!genuine.empty() && unvouched.empty()) {
     set.verdict = FileVerdict::kGenuine;
-    set.sentence = all == 1 ? set.files[0].id.what
-                            : Say(l, "Each file here is as Tolvane makes it, but for its puzzle's digests.",
-                                  "这里的每个文件都与 Tolvane 生成的相同，只有谜题的摘要不同。");
+    set.sentence =
+        all == 1 ? set.files[0].id.what
+                 : Say(l, "Each file here is as Tolvane makes it, but for its puzzle's digests.",
+                       "这里的每个文件都与 Tolvane 生成的相同，只有谜题的摘要不同。");
   } else if (!genuine.empty()) {
     set.verdict = FileVerdict::kPartly;
-    set.sentence = Format(
-        l == Language::kChinese ? "这里的 Tolvane 文件是真品，但有 %zu 个文件不是 Tolvane 的或未经核对：%s。只有在信任其来源时才打开它们。"
-        : unvouched.size() == 1 ? "The Tolvane files here are genuine, but %zu file here is not Tolvane's or was not checked: %s. Open it only if you trust where it came from."
-                                : "The Tolvane files here are genuine, but %zu files here are not Tolvane's or were not checked: %s. Open them only if you trust where they came from.",
-        unvouched.size(), Named(unvouched, l).c_str());
+    set.sentence =
+        Format(l == Language::kChinese ? "这里的 Tolvane 文件是真品，但有 %zu 个文件不是 Tolvane "
+                                         "的或未经核对：%s。只有在信任其来源时才打开它们。"
+               : unvouched.size() == 1
+                   ? "The Tolvane files here are genuine, but %zu file here is not Tolvane's or "
+                     "was not checked: %s. Open it only if you trust where it came from."
+                   : "The Tolvane files here are genuine, but %zu files here are not Tolvane's or "
+                     "were not checked: %s. Open them only if you trust where they came from.",
+               unvouched.size(), Named(unvouched, l).c_str());
   } else if (!named([](FileVerdict v) { return v == FileVerdict::kOtherVersion; }).empty()) {
     set.verdict = FileVerdict::kOtherVersion;
-    set.sentence = Say(l, "Check it with the maker page of its own version.", "请用其对应版本的制作页面检查。");
+    set.sentence = Say(l, "Check it with the maker page of its own version.",
+                       "请用其对应版本的制作页面检查。");
   } else {
     set.verdict = FileVerdict::kNotChecked;
     set.sentence = std::find_if(set.files.begin(), set.files.end(), [](const CheckedFile& f) {
@@ -452,13 +497,18 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
                    })->id.what;
   }
   // What a solver compares with what the author published.
-  if ((set.verdict == FileVerdict::kGenuine || set.verdict == FileVerdict::kPartly) && !puzzles.empty()) {
-    set.sentence += puzzles.size() == 1
-                        ? Format(Say(l, " The puzzle's fingerprint is %s: it should be the one its author published.",
-                                     "谜题的指纹是 %s：它应与作者公布的一致。"),
-                                 puzzles[0].c_str())
-                        : Format(Say(l, " They belong to %zu different puzzles: %s.", "它们属于 %zu 个不同的谜题：%s。"),
-                                 puzzles.size(), Joined(puzzles).c_str());
+  if ((set.verdict == FileVerdict::kGenuine || set.verdict == FileVerdict::kPartly) &&
+      !puzzles.empty()) {
+    set.sentence +=
+        puzzles.size() == 1
+            ? Format(
+                  Say(l,
+                      " The puzzle's fingerprint is %s: it should be the one its author published.",
+                      "谜题的指纹是 %s：它应与作者公布的一致。"),
+                  puzzles[0].c_str())
+            : Format(Say(l, " They belong to %zu different puzzles: %s.",
+                         "它们属于 %zu 个不同的谜题：%s。"),
+                     puzzles.size(), Joined(puzzles).c_str());
   }
   set.fingerprints = puzzles;
   // A headline word only for what was compared: Tolvane's licences alone
@@ -478,12 +528,18 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     return set;
   }
   switch (set.verdict) {
-    case FileVerdict::kGenuine: set.headline = Say(l, "Genuine Tolvane", "Tolvane 真品"); break;
-    case FileVerdict::kChanged: set.headline = Say(l, "Changed: do not run it", "已被改动：请勿运行"); break;
-    case FileVerdict::kPartly:
-      set.headline = Say(l, "Genuine, with files that are not Tolvane's", "真品，但附带非 Tolvane 的文件");
+    case FileVerdict::kGenuine:
+      set.headline = Say(l, "Genuine Tolvane", "Tolvane 真品");
       break;
-    default: set.headline = VerdictWord(set.verdict, l);
+    case FileVerdict::kChanged:
+      set.headline = Say(l, "Changed: do not run it", "已被改动：请勿运行");
+      break;
+    case FileVerdict::kPartly:
+      set.headline =
+          Say(l, "Genuine, with files that are not Tolvane's", "真品，但附带非 Tolvane 的文件");
+      break;
+    default:
+      set.headline = VerdictWord(set.verdict, l);
   }
   return set;
 }

@@ -16,7 +16,8 @@
 namespace {
 
 std::string Md5Hex(std::string_view bytes) {
-  return LowerHex(Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  return LowerHex(
+      Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
 
 bool IsProgram(const TarEntry& entry) {
@@ -64,7 +65,8 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
       for (const auto& [path, sum] : mine) {
         const TarEntry* program = ours.Find(path);
         const bool isProgram = program != nullptr && IsProgram(*program);
-        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum)) return key + ": another line for " + path;
+        if (!demo.contains(path) || (!isProgram && demo.at(path) != sum))
+          return key + ": another line for " + path;
       }
       if (mine.size() != demo.size()) return key + ": another number of lines";
     } else if (entry.data != model.data) {
@@ -111,8 +113,9 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
         model ? ForeignPackageDifference(*package, *model) : "the demo package cannot be read";
     chance = !difference;
     if (difference) {
-      check.faults.push_back(who + ": differs from the demo build's package outside its digest blocks: " +
-                             *difference);
+      check.faults.push_back(
+          who +
+          ": differs from the demo build's package outside its digest blocks: " + *difference);
     }
   }
 
@@ -137,8 +140,8 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
   }
 
   for (const std::string& member : package->members) {
-    LookInto(puzzle, who + ": package member name " + member, member, {.chance = chance}, platform, l,
-             check);
+    LookInto(puzzle, who + ": package member name " + member, member, {.chance = chance}, platform,
+             l, check);
   }
   for (const auto& [key, entry] : package->entries) {
     const std::string label = who + ": " + key;
@@ -147,8 +150,8 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
       LookInto(puzzle, who + ": link " + key, entry.link, {.chance = chance}, platform, l, check);
     }
     const bool fromSource = chance || puzzle_check::FromSource(entry.data, sources);
-    LookInto(puzzle, label, entry.data, {.chance = fromSource, .sumList = key == "control: ./md5sums"},
-             platform, l, check);
+    LookInto(puzzle, label, entry.data,
+             {.chance = fromSource, .sumList = key == "control: ./md5sums"}, platform, l, check);
   }
   return check;
 }

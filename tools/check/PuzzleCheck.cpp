@@ -10,13 +10,13 @@
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
 #include "answer/PuzzleWords.h"
+#include "basics/Utf8.h"
 #include "tools/check/Template.h"
 #include "tools/check/WordsCheck.h"
-#include "basics/Utf8.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
-#include "tools/core/Sha256.h"
 #include "tools/core/Hex.h"
+#include "tools/core/Sha256.h"
 #include "tools/stamp/Stamp.h"
 
 namespace puzzle_check {
@@ -107,8 +107,10 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
       const HexDigest hex =
           PieceDigestHex(TextView(puzzle.answer).substr(kPieceStart[i], kPieceLength[i]));
       const std::string upper(hex.begin(), hex.end()), bytes = *DecodeHex(upper);
-      Secret secret{Format(Say(l, "the MD5 of piece %d of the answer", "答案第 %d 段的 MD5"), i + 1),
-                    true, {{"bytes", bytes}}};
+      Secret secret{
+          Format(Say(l, "the MD5 of piece %d of the answer", "答案第 %d 段的 MD5"), i + 1),
+          true,
+          {{"bytes", bytes}}};
       for (const std::string& digits : {upper, LowerHex(bytes)}) {
         for (Encoding& form : Encoded(Text(digits.begin(), digits.end()))) {
           secret.forms.push_back(std::move(form));
@@ -228,8 +230,8 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
                                     label.c_str(), unpacked.fault.c_str()));
       return;
     }
-    LookIntoAt(puzzle, secrets, label + suffix, *unpacked.bytes, known, depth, layers + 1, platform, l,
-               check);
+    LookIntoAt(puzzle, secrets, label + suffix, *unpacked.bytes, known, depth, layers + 1, platform,
+               l, check);
   };
   if (blob.substr(0, 2) == "\x1F\x8B") {
     unpack(platform.gzip, "gzip", Say(l, " (gunzipped)", "（gzip 解压后）"));
@@ -292,8 +294,8 @@ void LookIntoAt(const Puzzle& puzzle, const std::vector<Secret>& secrets, const 
   for (const auto& [at, bytes] : Base64Runs(blob)) {
     const std::string where =
         Format(Say(l, " (base64 at byte %zu)", "（第 %zu 字节处的 base64）"), at);
-    LookIntoAt(puzzle, secrets, label + where, bytes, {.chance = chance}, depth + 1, layers, platform,
-               l, check);
+    LookIntoAt(puzzle, secrets, label + where, bytes, {.chance = chance}, depth + 1, layers,
+               platform, l, check);
   }
 }
 
@@ -308,16 +310,20 @@ void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view b
 // with the answer to the author's message.
 std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view program,
                                      const std::optional<SealedBlocks>& found, Language l) {
-  if (!found) return std::string(Say(l, "it is not sealed, as this puzzle is", "它没有封存，而这个谜题是封存的"));
+  if (!found)
+    return std::string(
+        Say(l, "it is not sealed, as this puzzle is", "它没有封存，而这个谜题是封存的"));
   if (found->fields != puzzle.sealed->fields || found->message != puzzle.sealed->message) {
     return std::string(Say(l, "its seal is not this puzzle's", "其封存不是这个谜题的"));
   }
   Text caption;
-  if (StampFault fault = ReadCaption(program, caption); fault != StampFault::kNone) return std::string(Describe(fault));
+  if (StampFault fault = ReadCaption(program, caption); fault != StampFault::kNone)
+    return std::string(Describe(fault));
   if (puzzle.words && caption != puzzle.words->caption) {
     return std::string(Say(l, "its caption is not this puzzle's", "其标题不是这个谜题的"));
   }
-  const std::optional<Seal> seal = ReadSeal(kSealedKind, Text(found->fields.begin(), found->fields.end()), found->message);
+  const std::optional<Seal> seal =
+      ReadSeal(kSealedKind, Text(found->fields.begin(), found->fields.end()), found->message);
   if (!seal) return std::string(Describe(StampFault::kBrokenSeal));
   if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
   const std::optional<Text> message = OpenSealedAnswer(puzzle.answer, *seal);
@@ -334,18 +340,23 @@ std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view pro
     return std::string(Describe(fault));
   }
   std::optional<SealedBlocks> sealed;
-  if (StampFault fault = ReadSeal(program, sealed); fault != StampFault::kNone && fault != StampFault::kNoSeal) {
+  if (StampFault fault = ReadSeal(program, sealed);
+      fault != StampFault::kNone && fault != StampFault::kNoSeal) {
     return std::string(Describe(fault));
   }
   if (puzzle.sealed) return SealFault(puzzle, program, sealed, l);
-  if (sealed) return std::string(Say(l, "it is a sealed puzzle's file, not this puzzle's", "它是封存谜题的文件，不是这个谜题的"));
+  if (sealed)
+    return std::string(Say(l, "it is a sealed puzzle's file, not this puzzle's",
+                           "它是封存谜题的文件，不是这个谜题的"));
   // The words, where the program has a block of them: whole, and this
   // puzzle's where they are known.
   Words words;
   if (StampFault fault = ReadWords(program, words); fault != StampFault::kNoWords) {
     if (fault != StampFault::kNone) return std::string(Describe(fault));
-    if (puzzle.words && (words.caption != puzzle.words->caption || words.message != puzzle.words->message)) {
-      return std::string(Say(l, "its caption or message is not this puzzle's", "其标题或消息不是这个谜题的"));
+    if (puzzle.words &&
+        (words.caption != puzzle.words->caption || words.message != puzzle.words->message)) {
+      return std::string(
+          Say(l, "its caption or message is not this puzzle's", "其标题或消息不是这个谜题的"));
     }
   }
   if (found == puzzle.digits) return std::nullopt;
@@ -394,10 +405,11 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   const StampFault wordsFault = ReadWords(file, words);
   // A sealed message may hold anything: only its key reads it.
   if (wordsFault == StampFault::kSealed) words.message.clear();
-  if (wordsFault == StampFault::kNone ||
-      (wordsFault == StampFault::kSealed && ReadCaption(file, words.caption) == StampFault::kNone)) {
-    for (std::string& fault : PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
-                                                  who + ": " + Say(l, "its message", "其消息"), l)) {
+  if (wordsFault == StampFault::kNone || (wordsFault == StampFault::kSealed &&
+                                          ReadCaption(file, words.caption) == StampFault::kNone)) {
+    for (std::string& fault :
+         PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
+                             who + ": " + Say(l, "its message", "其消息"), l)) {
       check.faults.push_back(std::move(fault));
     }
   }

@@ -68,7 +68,6 @@ std::optional<std::size_t> FirstDifference(std::string_view file, std::string_vi
   return std::nullopt;
 }
 
-
 std::string ByteAt(std::size_t at, Language l) {
   return Format(Say(l, "byte %s (0x%zX)", "第 %s 字节（0x%zX）"), Count(at).c_str(), at);
 }
@@ -98,12 +97,11 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
     if (checksum != 0) {
       const std::optional<std::string> section = PeSectionAt(model, offset);
       const char* plain =
-          !section          ? Say(l, "the program's header was changed", "程序的文件头被改动了")
+          !section ? Say(l, "the program's header was changed", "程序的文件头被改动了")
           : *section == ".text" ? Say(l, "the program's code was changed", "程序的代码被改动了")
-          : *section == ".rsrc"
-              ? Say(l, "the program's icon, version or manifest was changed",
-                    "程序的图标、版本信息或清单被改动了")
-              : Say(l, "the program's data was changed", "程序的数据被改动了");
+          : *section == ".rsrc" ? Say(l, "the program's icon, version or manifest was changed",
+                                      "程序的图标、版本信息或清单被改动了")
+                                : Say(l, "the program's data was changed", "程序的数据被改动了");
       return {plain, ByteAt(offset, l) + PeWhere(model, offset, l)};
     }
     if (!isPage) return {Say(l, "its contents were changed", "其内容被改动了"), ByteAt(offset, l)};
@@ -115,16 +113,16 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
             ByteAt(offset, l) + Say(l, ", in the page's markup", "，位于页面的标记")};
   };
 
-  const std::optional<std::size_t> differs = FirstDifference(file, model, {digits, words, seal, second});
+  const std::optional<std::size_t> differs =
+      FirstDifference(file, model, {digits, words, seal, second});
   if (file.size() != model.size()) {
     if (file.size() < model.size() && differs == file.size()) {
-      return Difference{
-          Say(l, "it is cut short, as a download that did not finish is",
-              "它不完整，像是没有下载完"),
-          Format(Say(l, "it is cut short: it has the first %s of %s bytes",
-                     "它被截断了：只有 %s 字节，应有 %s 字节"),
-                 Count(file.size()).c_str(), Count(model.size()).c_str()),
-          true};
+      return Difference{Say(l, "it is cut short, as a download that did not finish is",
+                            "它不完整，像是没有下载完"),
+                        Format(Say(l, "it is cut short: it has the first %s of %s bytes",
+                                   "它被截断了：只有 %s 字节，应有 %s 字节"),
+                               Count(file.size()).c_str(), Count(model.size()).c_str()),
+                        true};
     }
     Difference d = at(differs.value_or(0));
     d.where = Format(Say(l, "it has %s bytes, the demo build's file %s; the first to differ is %s",
@@ -134,18 +132,21 @@ std::optional<Difference> ForeignDifference(std::string_view file, std::string_v
   }
   if (differs) return at(*differs);
   if (checksum != 0 && LittleEndian(file, checksum, 4) != PeChecksum(file)) {
-    return Difference{Say(l, "it was changed after it was made: its checksum does not fit it",
-                          "它在生成后被改动过：其校验和与内容不符"),
-                      Say(l, "its PE header checksum is not the file's own",
-                          "其 PE 文件头校验和与文件本身不符")};
+    return Difference{
+        Say(l, "it was changed after it was made: its checksum does not fit it",
+            "它在生成后被改动过：其校验和与内容不符"),
+        Say(l, "its PE header checksum is not the file's own", "其 PE 文件头校验和与文件本身不符")};
   }
   if (isPage) {
     const std::optional<std::string> ours = PageProgram(file);
     const char* plain = Say(l, "the page's program was changed", "网页中的程序被改动了");
-    if (!ours || !theirs) return Difference{plain, Say(l, "its program cannot be read", "其程序无法读取")};
-    if (const auto inProgram = FirstDifference(*ours, *theirs, {programDigits, programWords, programSeal})) {
-      return Difference{plain, Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
-                                      Count(*inProgram).c_str())};
+    if (!ours || !theirs)
+      return Difference{plain, Say(l, "its program cannot be read", "其程序无法读取")};
+    if (const auto inProgram =
+            FirstDifference(*ours, *theirs, {programDigits, programWords, programSeal})) {
+      return Difference{plain,
+                        Format(Say(l, "byte %s of the page's program", "页面中程序的第 %s 字节"),
+                               Count(*inProgram).c_str())};
     }
   }
   return std::nullopt;
