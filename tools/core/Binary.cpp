@@ -10,6 +10,10 @@ std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t
   return value;
 }
 
+void PutLittleEndian(std::string& out, std::uint64_t value, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
 bool Fits(std::string_view bytes, std::uint64_t at, std::uint64_t length) {
   return at <= bytes.size() && length <= bytes.size() - at;
 }
@@ -56,7 +60,8 @@ std::optional<std::string> PeSectionAt(std::string_view pe, std::size_t at) {
   for (std::uint64_t i = 0; i < LittleEndian(pe, header + 6, 2); ++i) {
     const std::uint64_t entry = sections + 40 * i;
     if (!Fits(pe, entry, 40)) break;
-    const std::uint64_t raw = LittleEndian(pe, entry + 20, 4), size = LittleEndian(pe, entry + 16, 4);
+    const std::uint64_t raw = LittleEndian(pe, entry + 20, 4),
+                        size = LittleEndian(pe, entry + 16, 4);
     if (at >= raw && at < raw + size) {
       const std::string_view name = pe.substr(static_cast<std::size_t>(entry), 8);
       return std::string(name.substr(0, name.find('\0')));

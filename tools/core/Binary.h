@@ -15,6 +15,9 @@
 // reach.
 std::uint64_t LittleEndian(std::string_view bytes, std::uint64_t at, std::size_t width);
 
+// Appends `value` as a little-endian number of `width` bytes.
+void PutLittleEndian(std::string& out, std::uint64_t value, std::size_t width);
+
 // Whether `length` bytes from `at` lie inside `bytes`.
 bool Fits(std::string_view bytes, std::uint64_t at, std::uint64_t length);
 

@@ -16,10 +16,6 @@ constexpr std::size_t kMostUnpacked = std::size_t{64} << 20;
 
 constexpr unsigned char kText = 1, kHeaderCrc = 2, kExtra = 4, kName = 8, kComment = 16;
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
 }  // namespace
 
 Unpacked Gunzip(std::string_view data) {

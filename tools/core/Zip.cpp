@@ -21,37 +21,29 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
-void Put16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8 & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-constexpr std::uint32_t kStored = 0, kVersion = 10;  // 1.0: stored files only
+constexpr std::uint32_t kStored = 0, kVersion = 10;                  // 1.0: stored files only
 constexpr std::uint32_t kTime = 0, kDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01 00:00:00
 
 // The fields the local header and the central directory share.
 void PutCommon(std::string& out, const std::string& name, const std::string& data) {
-  Put16(out, kVersion);  // needed to extract
-  Put16(out, 0);         // flags
-  Put16(out, kStored);
-  Put16(out, kTime);
-  Put16(out, kDate);
-  Put32(out, Crc32(data));
-  Put32(out, static_cast<std::uint32_t>(data.size()));  // compressed
-  Put32(out, static_cast<std::uint32_t>(data.size()));  // uncompressed
-  Put16(out, static_cast<std::uint32_t>(name.size()));
-  Put16(out, 0);  // extra field
+  PutLittleEndian(out, kVersion, 2);  // needed to extract
+  PutLittleEndian(out, 0, 2);         // flags
+  PutLittleEndian(out, kStored, 2);
+  PutLittleEndian(out, kTime, 2);
+  PutLittleEndian(out, kDate, 2);
+  PutLittleEndian(out, Crc32(data), 4);
+  PutLittleEndian(out, static_cast<std::uint32_t>(data.size()), 4);  // compressed
+  PutLittleEndian(out, static_cast<std::uint32_t>(data.size()), 4);  // uncompressed
+  PutLittleEndian(out, static_cast<std::uint32_t>(name.size()), 2);
+  PutLittleEndian(out, 0, 2);  // extra field
 }
 
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char byte : bytes) crc = kCrcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+  for (char byte : bytes)
+    crc = kCrcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -59,31 +51,31 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& fi
   std::string zip, directory;
   for (const auto& [name, data] : files) {
     const auto offset = static_cast<std::uint32_t>(zip.size());
-    Put32(zip, 0x04034b50);
+    PutLittleEndian(zip, 0x04034b50, 4);
     PutCommon(zip, name, data);
     zip += name;
     zip += data;
 
-    Put32(directory, 0x02014b50);
-    Put16(directory, kVersion);  // made by: MS-DOS, 1.0
+    PutLittleEndian(directory, 0x02014b50, 4);
+    PutLittleEndian(directory, kVersion, 2);  // made by: MS-DOS, 1.0
     PutCommon(directory, name, data);
-    Put16(directory, 0);  // comment
-    Put16(directory, 0);  // disk
-    Put16(directory, 0);  // internal attributes
-    Put32(directory, 0);  // external attributes
-    Put32(directory, offset);
+    PutLittleEndian(directory, 0, 2);  // comment
+    PutLittleEndian(directory, 0, 2);  // disk
+    PutLittleEndian(directory, 0, 2);  // internal attributes
+    PutLittleEndian(directory, 0, 4);  // external attributes
+    PutLittleEndian(directory, offset, 4);
     directory += name;
   }
   const auto directoryOffset = static_cast<std::uint32_t>(zip.size());
   zip += directory;
-  Put32(zip, 0x06054b50);
-  Put16(zip, 0);
-  Put16(zip, 0);
-  Put16(zip, static_cast<std::uint32_t>(files.size()));
-  Put16(zip, static_cast<std::uint32_t>(files.size()));
-  Put32(zip, static_cast<std::uint32_t>(directory.size()));
-  Put32(zip, directoryOffset);
-  Put16(zip, 0);  // comment
+  PutLittleEndian(zip, 0x06054b50, 4);
+  PutLittleEndian(zip, 0, 2);
+  PutLittleEndian(zip, 0, 2);
+  PutLittleEndian(zip, static_cast<std::uint32_t>(files.size()), 2);
+  PutLittleEndian(zip, static_cast<std::uint32_t>(files.size()), 2);
+  PutLittleEndian(zip, static_cast<std::uint32_t>(directory.size()), 4);
+  PutLittleEndian(zip, directoryOffset, 4);
+  PutLittleEndian(zip, 0, 2);  // comment
   return zip;
 }
 
@@ -117,8 +109,9 @@ const char* ExtraFault(std::string_view extra) {
 bool Invisible(char32_t c) {
   return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-         (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE2F);
+         (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0x0300 && c <= 0x036F) ||
+         (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE2F);
 }
 
 // Why a member's name could be written as another file than it shows, or
@@ -128,7 +121,8 @@ bool Invisible(char32_t c) {
 // (Windows drops them).
 const char* NameFault(std::string_view name, std::uint32_t flags, std::u32string& key) {
   if (name.empty()) return "a file in it has no name";
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii && (flags & kUtf8Names) == 0) {
     return "a file's name in it is in a legacy code page, which unzip tools read in different ways";
   }
@@ -153,7 +147,8 @@ const char* NameFault(std::string_view name, std::uint32_t flags, std::u32string
   for (;;) {
     const std::size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
-    if (part.empty() || part == "." || part == "..") return "a file in it has a path that leaves its folder";
+    if (part.empty() || part == "." || part == "..")
+      return "a file in it has a path that leaves its folder";
     if (part.ends_with('.') || part.ends_with(' ')) {
       return "a file's name in it ends in a dot or a space, which Windows drops";
     }
@@ -180,7 +175,8 @@ ZipRead ReadZip(std::string_view zip) {
     }
     if (at == 0 || zip.size() - at > 22 + 0xFFFF) break;
   }
-  if (end == std::string_view::npos) return fault("it is no zip archive: it has no central directory");
+  if (end == std::string_view::npos)
+    return fault("it is no zip archive: it has no central directory");
   // Tools differ on which end record they take when there are several, and
   // on ZIP64 records: a comment holding a signature, and any ZIP64 record,
   // are refused.
@@ -196,7 +192,8 @@ ZipRead ReadZip(std::string_view zip) {
     return fault("it is a zip archive in several parts");
   }
   if (count > kMostZipMembers) return fault("it holds more than 1,000 files");
-  if (std::uint64_t{offset} + size != end) return fault("there is data between its files and its directory");
+  if (std::uint64_t{offset} + size != end)
+    return fault("there is data between its files and its directory");
 
   ZipRead read;
   read.files.emplace();
@@ -209,11 +206,13 @@ ZipRead ReadZip(std::string_view zip) {
     if (at + 46 > end || get(at, 4) != 0x02014B50) return fault("its central directory is damaged");
     const std::uint32_t flags = get(at + 8, 2), method = get(at + 10, 2), crc = get(at + 16, 4),
                         packed = get(at + 20, 4), unpacked = get(at + 24, 4),
-                        nameLength = get(at + 28, 2), extraLength = get(at + 30, 2), local = get(at + 42, 4);
+                        nameLength = get(at + 28, 2), extraLength = get(at + 30, 2),
+                        local = get(at + 42, 4);
     const std::uint64_t next = at + 46 + nameLength + extraLength + get(at + 32, 2);
     if (next > end || get(at + 34, 2) != 0) return fault("its central directory is damaged");
     const std::string_view name = zip.substr(static_cast<std::size_t>(at) + 46, nameLength);
-    if (const char* why = ExtraFault(zip.substr(static_cast<std::size_t>(at) + 46 + nameLength, extraLength))) {
+    if (const char* why =
+            ExtraFault(zip.substr(static_cast<std::size_t>(at) + 46 + nameLength, extraLength))) {
       return fault(why);
     }
     at = next;
@@ -237,7 +236,8 @@ ZipRead ReadZip(std::string_view zip) {
     if (get(local, 4) != 0x04034B50 || get(local + 6, 2) != flags || get(local + 8, 2) != method ||
         (!described && (get(local + 14, 4) != crc || get(local + 18, 4) != packed ||
                         get(local + 22, 4) != unpacked)) ||
-        get(local + 26, 2) != nameLength || zip.substr(std::min<std::size_t>(local + 30, zip.size()), nameLength) != name ||
+        get(local + 26, 2) != nameLength ||
+        zip.substr(std::min<std::size_t>(local + 30, zip.size()), nameLength) != name ||
         data + packed > offset) {
       return fault("a file's own header does not agree with the directory");
     }
@@ -251,7 +251,8 @@ ZipRead ReadZip(std::string_view zip) {
     if (described) {
       const std::uint64_t signed_ = get(recordEnd, 4) == 0x08074B50 ? 4 : 0;
       if (recordEnd + signed_ + 12 > offset || get(recordEnd + signed_, 4) != crc ||
-          get(recordEnd + signed_ + 4, 4) != packed || get(recordEnd + signed_ + 8, 4) != unpacked) {
+          get(recordEnd + signed_ + 4, 4) != packed ||
+          get(recordEnd + signed_ + 8, 4) != unpacked) {
         return fault("a file's own header does not agree with the directory");
       }
       recordEnd += signed_ + 12;
@@ -262,7 +263,8 @@ ZipRead ReadZip(std::string_view zip) {
       continue;
     }
     unpackedInAll += unpacked;
-    if (unpackedInAll > kMostZipBytes) return fault("its files unpack to more than 16 MiB, far more than a puzzle's");
+    if (unpackedInAll > kMostZipBytes)
+      return fault("its files unpack to more than 16 MiB, far more than a puzzle's");
     const std::string_view stored = zip.substr(static_cast<std::size_t>(data), packed);
     std::optional<std::string> contents;
     if (method == kStored) {
@@ -270,9 +272,11 @@ ZipRead ReadZip(std::string_view zip) {
       contents.emplace(stored);
     } else {
       contents = Inflate(stored, unpacked);
-      if (!contents || contents->size() != unpacked) return fault("a compressed file in it is damaged");
+      if (!contents || contents->size() != unpacked)
+        return fault("a compressed file in it is damaged");
     }
-    if (Crc32(*contents) != crc) return fault("a file in it is damaged (its CRC-32 does not match)");
+    if (Crc32(*contents) != crc)
+      return fault("a file in it is damaged (its CRC-32 does not match)");
     if (contents->starts_with("PK\x03\x04") || contents->starts_with("PK\x05\x06")) {
       return fault("it holds another zip, which this check does not open");
     }
@@ -284,7 +288,8 @@ ZipRead ReadZip(std::string_view zip) {
   std::sort(spans.begin(), spans.end());
   std::uint64_t covered = 0;
   for (const auto& [from, to] : spans) {
-    if (from != covered) return fault(from < covered ? "two of its files overlap" : "there is data between its files");
+    if (from != covered)
+      return fault(from < covered ? "two of its files overlap" : "there is data between its files");
     covered = to;
   }
   if (covered != offset) return fault("there is data between its files and its directory");
