@@ -41,7 +41,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   MadePuzzle made;
   const AnswerReport report = ReportAnswer(answer, 1, l);
   if (!report.ok) made.refusals.push_back(report.refusal);
-  if (report.ok && report.anyText && !allowAnyText && !seal) made.refusals.push_back(report.anyTextSentence);
+  if (report.ok && report.anyText && !allowAnyText && !seal)
+    made.refusals.push_back(report.anyTextSentence);
   if (seal) {
     if (auto refused = RefusedParameters(seal->parameters)) made.refusals.emplace_back(*refused);
   }
@@ -50,19 +51,21 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     made.refusals.push_back(
         Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
   }
-  if (std::optional<std::string> unfit = UnfitWords(words, l)) made.refusals.push_back(std::move(*unfit));
+  if (std::optional<std::string> unfit = UnfitWords(words, l))
+    made.refusals.push_back(std::move(*unfit));
   // Every fault at once where the answer can be read: the author mends them
   // all in one go.
   if (!report.ok || demo.empty()) return made;
 
-  Puzzle puzzle{report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}};
+  Puzzle puzzle{
+      report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}};
   // Solvers read the words, the demo's as much as the author's own: the
   // answer must not be in them, nor any piece. A sealed message is read
   // only by those who typed the answer.
   Words read = words;
   if (seal) read.message.clear();
-  for (const std::string& fault :
-       PuzzleWordsGiveAway(answer, read, Say(l, "the caption", "标题"), Say(l, "the message", "消息"), l)) {
+  for (const std::string& fault : PuzzleWordsGiveAway(answer, read, Say(l, "the caption", "标题"),
+                                                      Say(l, "the message", "消息"), l)) {
     made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
                                         "：解题者会在那里读到它；请去掉它"));
   }
@@ -75,7 +78,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     puzzle.digits.assign(kDigestBlockDigits, '0');
   }
   // The demo's digests are another puzzle's, unless this is the demo.
-  if (demo != puzzle.digits) puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
+  if (demo != puzzle.digits)
+    puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
 
   std::vector<PuzzleFile> files;
   bool faulty = false;
@@ -88,10 +92,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
         {"Tolvane.html", templates.page},
         {templates.packageName, templates.package}}) {
     std::string stamped(source);
-    StampFault fault = StampDigests(stamped, puzzle.digits);
-    if (fault == StampFault::kNone) fault = StampWords(stamped, words);
-    if (fault == StampFault::kNone && puzzle.sealed) fault = StampSeal(stamped, *puzzle.sealed);
-    if (fault != StampFault::kNone) {
+    if (const StampFault fault = StampPuzzle(stamped, puzzle.digits, words, puzzle.sealed);
+        fault != StampFault::kNone) {
       checked(name, {{name + ": " + std::string(Describe(fault))}, {}});
       continue;
     }
@@ -101,8 +103,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
                 : CheckPuzzleFile(puzzle, name, stamped, source, tools.sources, tools.platform, l));
     files.push_back({name, std::move(stamped)});
   }
-  checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices, templates.notices,
-                                         tools.sources, tools.platform, l));
+  checked("NOTICES.txt", CheckPuzzleFile(puzzle, "NOTICES.txt", templates.notices,
+                                         templates.notices, tools.sources, tools.platform, l));
   files.push_back({"NOTICES.txt", std::string(templates.notices)});
   Wipe(puzzle.answer);
   if (faulty) return made;

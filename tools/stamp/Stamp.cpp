@@ -30,7 +30,9 @@ std::string Utf16Le(const char16_t (&units)[N]) {
 }
 
 // The block's first digest is in upper case, the others in lower case.
-HexLetters CaseAt(std::size_t i) { return i < kDigestLength ? HexLetters::kUpper : HexLetters::kLower; }
+HexLetters CaseAt(std::size_t i) {
+  return i < kDigestLength ? HexLetters::kUpper : HexLetters::kLower;
+}
 
 // Where a page's embedded program is, as base64 text: the one data URL of
 // that type with contents (the runtime also names the prefix on its own).
@@ -106,7 +108,8 @@ StampFault EditProgram(std::string& file, Edit edit) {
       if (StampFault fault = FindProgram(file, start, length); fault != StampFault::kNone) {
         return fault;
       }
-      std::optional<std::string> program = DecodeBase64(std::string_view(file).substr(start, length));
+      std::optional<std::string> program =
+          DecodeBase64(std::string_view(file).substr(start, length));
       if (!program) return StampFault::kBadBase64;
       if (StampFault fault = edit(*program); fault != StampFault::kNone) return fault;
       file.replace(start, length, EncodeBase64(*program));
@@ -114,6 +117,20 @@ StampFault EditProgram(std::string& file, Edit edit) {
     }
   }
   return StampFault::kNone;
+}
+
+Text UnitsAt(std::string_view program, std::size_t at, std::size_t units) {
+  Text text;
+  for (std::size_t i = 0; i < units; ++i)
+    text += static_cast<char16_t>(LittleEndian(program, at + 2 * i, 2));
+  return text;
+}
+
+void PutUnits(std::string& program, std::size_t at, TextView units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    program[at + 2 * i] = static_cast<char>(units[i] & 0xFF);
+    program[at + 2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
 }
 
 // A slot's text: its units up to the first filler, every unit after it one.
@@ -135,11 +152,9 @@ std::optional<Text> ReadSlot(std::string_view program, std::size_t at, std::size
 }
 
 void WriteSlot(std::string& program, std::size_t at, std::size_t units, TextView text) {
-  for (std::size_t i = 0; i < units; ++i) {
-    const char16_t unit = i < text.size() ? text[i] : kWordsFiller;
-    program[at + 2 * i] = static_cast<char>(unit & 0xFF);
-    program[at + 2 * i + 1] = static_cast<char>(unit >> 8);
-  }
+  Text filled(text);
+  filled.resize(units, kWordsFiller);
+  PutUnits(program, at, filled);
 }
 
 // A block of `units` UTF-16 units between its markers, the opening one found
@@ -169,34 +184,50 @@ bool IsSealed(std::string_view program) {
 
 std::string_view Describe(StampFault fault) {
   switch (fault) {
-    case StampFault::kNone: return "no fault";
-    case StampFault::kNoBlock: return "it holds no digest block: it is not a Tolvane program";
-    case StampFault::kTwoBlocks: return "it holds more than one digest block";
-    case StampFault::kBrokenClose: return "its digest block has no closing marker where it must end";
+    case StampFault::kNone:
+      return "no fault";
+    case StampFault::kNoBlock:
+      return "it holds no digest block: it is not a Tolvane program";
+    case StampFault::kTwoBlocks:
+      return "it holds more than one digest block";
+    case StampFault::kBrokenClose:
+      return "its digest block has no closing marker where it must end";
     case StampFault::kNotDigests:
       return "its digest block does not hold three digests (96 hex digits, the first 32 in "
              "upper case, the rest in lower case)";
     case StampFault::kBadDigests:
       return "the digests to write are not three digests (96 hex digits, the first 32 in "
              "upper case, the rest in lower case)";
-    case StampFault::kNoProgram: return "the page carries no program";
-    case StampFault::kTwoPrograms: return "the page carries more than one program";
-    case StampFault::kBadBase64: return "the page's program is not in the base64 form it is built in";
-    case StampFault::kNotPe: return "its PE headers are cut short";
-    case StampFault::kNoWords: return "it holds no block of the author's words";
-    case StampFault::kTwoWordsBlocks: return "it holds more than one block of the author's words";
+    case StampFault::kNoProgram:
+      return "the page carries no program";
+    case StampFault::kTwoPrograms:
+      return "the page carries more than one program";
+    case StampFault::kBadBase64:
+      return "the page's program is not in the base64 form it is built in";
+    case StampFault::kNotPe:
+      return "its PE headers are cut short";
+    case StampFault::kNoWords:
+      return "it holds no block of the author's words";
+    case StampFault::kTwoWordsBlocks:
+      return "it holds more than one block of the author's words";
     case StampFault::kBrokenWords:
       return "its block of the author's words is broken: no closing marker where it must end, "
              "an empty caption or message, or units after a text's end";
-    case StampFault::kBadWords: return "the words to write cannot be a puzzle's";
-    case StampFault::kNoSeal: return "it holds no seal block: it is not a Tolvane program of this version";
-    case StampFault::kTwoSeals: return "it holds more than one seal block";
-    case StampFault::kBrokenSeal: return "its seal block is broken";
-    case StampFault::kSealed: return "it is a sealed puzzle's file; stamp the demo build";
+    case StampFault::kBadWords:
+      return "the words to write cannot be a puzzle's";
+    case StampFault::kNoSeal:
+      return "it holds no seal block: it is not a Tolvane program of this version";
+    case StampFault::kTwoSeals:
+      return "it holds more than one seal block";
+    case StampFault::kBrokenSeal:
+      return "its seal block is broken";
+    case StampFault::kSealed:
+      return "it is a sealed puzzle's file; stamp the demo build";
     case StampFault::kBadPackage:
       return "it is not a package as Tolvane writes one (gzip archives, md5sums naming its "
              "program)";
-    case StampFault::kBadSeal: return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
+    case StampFault::kBadSeal:
+      return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
   }
   return "unknown fault";
 }
@@ -212,8 +243,9 @@ bool AreBlockDigests(std::string_view digits) {
 BlockPlace FindDigestBlock(std::string_view program) {
   static const std::string open = Utf16Le(kDigestBlockOpen);
   static const std::string close = Utf16Le(kDigestBlockClose);
-  const BlockPlace place = FindFramed(program, open, close, kDigestBlockDigits,
-                                      {StampFault::kNoBlock, StampFault::kTwoBlocks, StampFault::kBrokenClose});
+  const BlockPlace place =
+      FindFramed(program, open, close, kDigestBlockDigits,
+                 {StampFault::kNoBlock, StampFault::kTwoBlocks, StampFault::kBrokenClose});
   if (place.fault != StampFault::kNone) return place;
   const std::size_t digits = place.digits;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
@@ -233,14 +265,63 @@ StampFault ReadDigests(std::string_view file, std::string& digits) {
   });
 }
 
+namespace {
+
+// Each block written into a program itself, what it carries already read.
+StampFault StampDigestsIn(std::string& program, std::string_view digits) {
+  const BlockPlace place = FindDigestBlock(program);
+  if (place.fault != StampFault::kNone) return place.fault;
+  if (IsSealed(program)) return StampFault::kSealed;
+  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) program[place.digits + 2 * i] = digits[i];
+  return StampFault::kNone;
+}
+
+StampFault StampWordsIn(std::string& program, const Words& words) {
+  const BlockPlace place = FindWordsBlock(program);
+  if (place.fault != StampFault::kNone) return place.fault;
+  if (IsSealed(program)) return StampFault::kSealed;
+  WriteSlot(program, place.digits, kCaptionUnits, words.caption);
+  WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
+  return StampFault::kNone;
+}
+
+StampFault StampSealIn(std::string& program, const SealedBlocks& sealed) {
+  const BlockPlace seal = FindSealBlock(program);
+  if (seal.fault != StampFault::kNone) return seal.fault;
+  const BlockPlace words = FindWordsBlock(program);
+  if (words.fault != StampFault::kNone) return words.fault;
+  const BlockPlace digests = FindDigestBlock(program);
+  if (digests.fault != StampFault::kNone) return digests.fault;
+  PutUnits(program, seal.digits, kSealedKind);
+  PutUnits(program, seal.digits + 2 * kSealKindUnits,
+           Text(sealed.fields.begin(), sealed.fields.end()));
+  PutUnits(program, words.digits + 2 * kCaptionUnits,
+           TextView(sealed.message.data(), kMessageUnits));
+  PutUnits(program, digests.digits, Text(kDigestBlockDigits, u'0'));
+  return StampFault::kNone;
+}
+
+bool IsSealFit(const SealedBlocks& sealed) {
+  return sealed.fields.size() == kSealFieldUnits && IsHex(sealed.fields, HexLetters::kLower);
+}
+
+}  // namespace
+
 StampFault StampDigests(std::string& file, std::string_view digits) {
   if (!AreBlockDigests(digits)) return StampFault::kBadDigests;
+  return EditProgram(file, [&](std::string& program) { return StampDigestsIn(program, digits); });
+}
+
+StampFault StampPuzzle(std::string& file, std::string_view digits, const Words& words,
+                       const std::optional<SealedBlocks>& sealed) {
+  if (!AreBlockDigests(digits)) return StampFault::kBadDigests;
+  if (UnfitWords(words, Language::kEnglish)) return StampFault::kBadWords;
+  if (sealed && !IsSealFit(*sealed)) return StampFault::kBadSeal;
   return EditProgram(file, [&](std::string& program) {
-    const BlockPlace place = FindDigestBlock(program);
-    if (place.fault != StampFault::kNone) return place.fault;
-    if (IsSealed(program)) return StampFault::kSealed;
-    for (std::size_t i = 0; i < kDigestBlockDigits; ++i) program[place.digits + 2 * i] = digits[i];
-    return StampFault::kNone;
+    StampFault fault = StampDigestsIn(program, digits);
+    if (fault == StampFault::kNone) fault = StampWordsIn(program, words);
+    if (fault == StampFault::kNone && sealed) fault = StampSealIn(program, *sealed);
+    return fault;
   });
 }
 
@@ -257,34 +338,40 @@ std::string PuzzleFingerprint(std::string_view digits, const Words& words) {
 }
 
 std::optional<std::string> UnfitWords(const Words& words, Language l) {
-  const auto unfit = [&](TextView text, std::size_t most, bool lines, const char* what) -> std::optional<std::string> {
+  const auto unfit = [&](TextView text, std::size_t most, bool lines,
+                         const char* what) -> std::optional<std::string> {
     if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
     if (text.size() > most) {
-      return Format(Say(l, "the %s has %zu characters; it can hold %zu",
-                        "%s有 %zu 个字符；最多 %zu 个"),
-                    what, text.size(), most);
+      return Format(
+          Say(l, "the %s has %zu characters; it can hold %zu", "%s有 %zu 个字符；最多 %zu 个"),
+          what, text.size(), most);
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
       // Controls, line and paragraph separators, and the marks that turn a
       // run of text around (which can make words show as others).
-      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == kWordsFiller ||
-          c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
-        return Format(Say(l, lines ? "the %s holds a control character; only line breaks may stand in it"
-                                   : "the %s holds a control character or a line break",
-                          lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),
-                      what);
+      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE ||
+          c == kWordsFiller || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+          (c >= 0x2066 && c <= 0x2069)) {
+        return Format(
+            Say(l,
+                lines ? "the %s holds a control character; only line breaks may stand in it"
+                      : "the %s holds a control character or a line break",
+                lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),
+            what);
       }
       const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
       if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
-        return Format(Say(l, "the %s is not valid text (a lone surrogate)", "%s不是有效的文字（孤立的代理项）"),
+        return Format(Say(l, "the %s is not valid text (a lone surrogate)",
+                          "%s不是有效的文字（孤立的代理项）"),
                       what);
       }
       if (high) ++i;
     }
     return std::nullopt;
   };
-  if (auto fault = unfit(words.caption, kCaptionUnits, false, Say(l, "caption", "标题"))) return fault;
+  if (auto fault = unfit(words.caption, kCaptionUnits, false, Say(l, "caption", "标题")))
+    return fault;
   return unfit(words.message, kMessageUnits, true, Say(l, "message", "消息"));
 }
 
@@ -312,7 +399,8 @@ StampFault ReadWords(std::string_view file, Words& words) {
     if (place.fault != StampFault::kNone) return place.fault;
     if (IsSealed(program)) return StampFault::kSealed;
     std::optional<Text> caption = ReadSlot(program, place.digits, kCaptionUnits);
-    std::optional<Text> message = ReadSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits);
+    std::optional<Text> message =
+        ReadSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits);
     if (!caption || !message) return StampFault::kBrokenWords;
     words = {std::move(*caption), std::move(*message)};
     return StampFault::kNone;
@@ -321,14 +409,7 @@ StampFault ReadWords(std::string_view file, Words& words) {
 
 StampFault StampWords(std::string& file, const Words& words) {
   if (UnfitWords(words, Language::kEnglish)) return StampFault::kBadWords;
-  return EditProgram(file, [&](std::string& program) {
-    const BlockPlace place = FindWordsBlock(program);
-    if (place.fault != StampFault::kNone) return place.fault;
-    if (IsSealed(program)) return StampFault::kSealed;
-    WriteSlot(program, place.digits, kCaptionUnits, words.caption);
-    WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
-    return StampFault::kNone;
-  });
+  return EditProgram(file, [&](std::string& program) { return StampWordsIn(program, words); });
 }
 
 std::optional<std::string> PageProgram(std::string_view page) {
@@ -352,19 +433,6 @@ BlockPlace FindSealBlock(std::string_view program) {
 
 namespace {
 
-Text UnitsAt(std::string_view program, std::size_t at, std::size_t units) {
-  Text text;
-  for (std::size_t i = 0; i < units; ++i) text += static_cast<char16_t>(LittleEndian(program, at + 2 * i, 2));
-  return text;
-}
-
-void PutUnits(std::string& program, std::size_t at, TextView units) {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    program[at + 2 * i] = static_cast<char>(units[i] & 0xFF);
-    program[at + 2 * i + 1] = static_cast<char>(units[i] >> 8);
-  }
-}
-
 // The seal block's kind and fields as they read: nothing if the block is of
 // neither kind, or its fields are not lower-case hex.
 StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed) {
@@ -374,7 +442,8 @@ StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sea
   const Text fields = UnitsAt(program, place.digits + 2 * kSealKindUnits, kSealFieldUnits);
   std::string ascii;
   for (char16_t unit : fields) {
-    if (unit > 0x7F || !IsHexDigit(static_cast<char>(unit), HexLetters::kLower)) return StampFault::kBrokenSeal;
+    if (unit > 0x7F || !IsHexDigit(static_cast<char>(unit), HexLetters::kLower))
+      return StampFault::kBrokenSeal;
     ascii += static_cast<char>(unit);
   }
   if (kind == TextView(kPiecesKind)) {
@@ -422,22 +491,8 @@ std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption) {
 }
 
 StampFault StampSeal(std::string& file, const SealedBlocks& sealed) {
-  if (sealed.fields.size() != kSealFieldUnits || !IsHex(sealed.fields, HexLetters::kLower)) {
-    return StampFault::kBadSeal;
-  }
-  return EditProgram(file, [&](std::string& program) {
-    const BlockPlace seal = FindSealBlock(program);
-    if (seal.fault != StampFault::kNone) return seal.fault;
-    const BlockPlace words = FindWordsBlock(program);
-    if (words.fault != StampFault::kNone) return words.fault;
-    const BlockPlace digests = FindDigestBlock(program);
-    if (digests.fault != StampFault::kNone) return digests.fault;
-    PutUnits(program, seal.digits, kSealedKind);
-    PutUnits(program, seal.digits + 2 * kSealKindUnits, Text(sealed.fields.begin(), sealed.fields.end()));
-    PutUnits(program, words.digits + 2 * kCaptionUnits, TextView(sealed.message.data(), kMessageUnits));
-    PutUnits(program, digests.digits, Text(kDigestBlockDigits, u'0'));
-    return StampFault::kNone;
-  });
+  if (!IsSealFit(sealed)) return StampFault::kBadSeal;
+  return EditProgram(file, [&](std::string& program) { return StampSealIn(program, sealed); });
 }
 
 StampFault ReadCaption(std::string_view file, Text& caption) {

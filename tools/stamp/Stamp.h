@@ -23,25 +23,26 @@
 
 enum class StampFault {
   kNone,
-  kNoBlock,          // no opening marker
-  kTwoBlocks,        // the opening marker more than once
-  kBrokenClose,      // no closing marker where the block must end
-  kNotDigests,       // the block's contents are not 96 hex digits in the digests' cases
-  kBadDigests,       // the digests to write are not 96 hex digits in the digests' cases
-  kNoProgram,        // a page without an embedded program
-  kTwoPrograms,      // a page with more than one
-  kBadBase64,        // the embedded program is not in canonical base64
-  kNotPe,            // starts like a PE executable, but its headers are cut short
-  kNoWords,          // no words block
-  kTwoWordsBlocks,   // the words block's opening marker more than once
-  kBrokenWords,      // no closing marker where the words block must end, or a slot not as written
-  kBadWords,         // the words to write are not fit (UnfitWords says why)
-  kNoSeal,           // no seal block
-  kTwoSeals,         // the seal block's opening marker more than once
-  kBrokenSeal,       // no closing marker where the seal block must end, or a kind or field not as written
-  kSealed,           // a sealed puzzle's file, where one of the pieces kind is needed
-  kBadSeal,          // the seal to write is not 120 lower-case hex digits and 120 units
-  kBadPackage,       // a package that cannot be read, or whose md5sums does not name its program
+  kNoBlock,         // no opening marker
+  kTwoBlocks,       // the opening marker more than once
+  kBrokenClose,     // no closing marker where the block must end
+  kNotDigests,      // the block's contents are not 96 hex digits in the digests' cases
+  kBadDigests,      // the digests to write are not 96 hex digits in the digests' cases
+  kNoProgram,       // a page without an embedded program
+  kTwoPrograms,     // a page with more than one
+  kBadBase64,       // the embedded program is not in canonical base64
+  kNotPe,           // starts like a PE executable, but its headers are cut short
+  kNoWords,         // no words block
+  kTwoWordsBlocks,  // the words block's opening marker more than once
+  kBrokenWords,     // no closing marker where the words block must end, or a slot not as written
+  kBadWords,        // the words to write are not fit (UnfitWords says why)
+  kNoSeal,          // no seal block
+  kTwoSeals,        // the seal block's opening marker more than once
+  kBrokenSeal,      // no closing marker where the seal block must end, or a kind or field not as
+                    // written
+  kSealed,          // a sealed puzzle's file, where one of the pieces kind is needed
+  kBadSeal,         // the seal to write is not 120 lower-case hex digits and 120 units
+  kBadPackage,      // a package that cannot be read, or whose md5sums does not name its program
 };
 
 // What went wrong, in a sentence of its own.
@@ -120,6 +121,12 @@ StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed);
 // digests of all '0', which no text has.
 StampFault StampSeal(std::string& file, const SealedBlocks& sealed);
 
+// A puzzle's digests, words and, for a sealed puzzle, its seal, stamped in
+// one pass over the program the file carries: what StampDigests, StampWords
+// and StampSeal do one after another.
+StampFault StampPuzzle(std::string& file, std::string_view digits, const Words& words,
+                       const std::optional<SealedBlocks>& sealed);
+
 // A sealed puzzle's fingerprint.
 std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption);
 
@@ -135,4 +142,3 @@ PageProgramPlace FindPageProgram(std::string_view page);
 
 // A page's embedded program, decoded; nothing if the file is no such page.
 std::optional<std::string> PageProgram(std::string_view page);
-
