@@ -3,26 +3,14 @@
 
 #include <algorithm>
 #include <map>
-#include <span>
 
-#include "answer/Md5.h"
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/Template.h"
 #include "tools/core/Archives.h"
 #include "tools/core/Gzip.h"
-#include "tools/core/Hex.h"
-#include "tools/stamp/Stamp.h"
+#include "tools/stamp/PackagedProgram.h"
 
 namespace {
-
-std::string Md5Hex(std::string_view bytes) {
-  return LowerHex(
-      Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
-}
-
-bool IsProgram(const TarEntry& entry) {
-  return entry.type == '0' && FindDigestBlock(entry.data).fault != StampFault::kNoBlock;
-}
 
 // md5sums as (path, sum) pairs.
 std::map<std::string, std::string> Sums(std::string_view list) {
@@ -56,7 +44,7 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
     if (entry.uid != model.uid || entry.user != model.user) return key + ": another owner";
     if (entry.gid != model.gid || entry.group != model.group) return key + ": another group";
     if (entry.mtime != model.mtime) return key + ": another time";
-    if (IsProgram(entry)) {
+    if (IsPackagedProgram(entry)) {
       if (const auto where = ForeignDifference(entry.data, model.data, Language::kEnglish)) {
         return key + ": " + where->where;
       }
@@ -64,7 +52,7 @@ std::optional<std::string> ForeignPackageDifference(const Package& ours, const P
       const auto mine = Sums(entry.data), demo = Sums(model.data);
       for (const auto& [path, sum] : mine) {
         const TarEntry* program = ours.Find(path);
-        const bool isProgram = program != nullptr && IsProgram(*program);
+        const bool isProgram = program != nullptr && IsPackagedProgram(*program);
         if (!demo.contains(path) || (!isProgram && demo.at(path) != sum))
           return key + ": another line for " + path;
       }
@@ -121,7 +109,7 @@ PuzzleCheck CheckPackage(const Puzzle& puzzle, std::string_view name, std::strin
 
   bool anyProgram = false;
   for (const auto& [key, entry] : package->entries) {
-    if (!IsProgram(entry) || key.starts_with("control: ")) continue;
+    if (!IsPackagedProgram(entry) || key.starts_with("control: ")) continue;
     anyProgram = true;
     if (const auto blockFault = puzzle_check::BlockFault(puzzle, entry.data, l)) {
       check.faults.push_back(who + ": " + key + ": " + *blockFault);

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "answer/Md5.h"
-#include "tools/core/Archives.h"
 #include "tools/core/Hex.h"
 
 namespace {
@@ -24,8 +23,7 @@ Found FindProgram(std::string_view file) {
     return found;
   }
   for (const auto& [key, entry] : found.package->entries) {
-    if (key.starts_with("control: ") || entry.type != '0') continue;
-    if (FindDigestBlock(entry.data).fault == StampFault::kNoBlock) continue;
+    if (key.starts_with("control: ") || !IsPackagedProgram(entry)) continue;
     if (found.program != nullptr) {
       found.fault = StampFault::kTwoBlocks;
       return found;
@@ -36,14 +34,18 @@ Found FindProgram(std::string_view file) {
   return found;
 }
 
+}  // namespace
+
+bool IsPackage(std::string_view file) { return file.starts_with("!<arch>\n"); }
+
+bool IsPackagedProgram(const TarEntry& entry) {
+  return entry.type == '0' && FindDigestBlock(entry.data).fault != StampFault::kNoBlock;
+}
+
 std::string Md5Hex(std::string_view bytes) {
   return LowerHex(
       Md5(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
 }
-
-}  // namespace
-
-bool IsPackage(std::string_view file) { return file.starts_with("!<arch>\n"); }
 
 StampFault ReadPackagedProgram(std::string_view package, std::string& program) {
   const Found found = FindProgram(package);

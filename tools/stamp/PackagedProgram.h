@@ -9,10 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "tools/core/Archives.h"
 #include "tools/stamp/Stamp.h"
 
 // Whether the file starts as an ar archive, as a package does.
 bool IsPackage(std::string_view file);
+
+// Whether a package's entry is a program with a digest block: a file.
+bool IsPackagedProgram(const TarEntry& entry);
+
+// A file's MD5 as md5sums lists it: 32 lower-case hex digits.
+std::string Md5Hex(std::string_view bytes);
 
 // A copy of the package's program, or why there is none.
 StampFault ReadPackagedProgram(std::string_view package, std::string& program);
