@@ -107,9 +107,8 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
     if (same && ids[i].verdict == FileVerdict::kChanged) changed.push_back(line.name);
     disagrees |= genuine && !same;
   }
-  const bool vouched = std::any_of(match.begin(), match.end(), [&](const std::string& name) {
-    return std::find(others.begin(), others.end(), name) == others.end();
-  });
+  // Every file it lists that was given is genuine, and as listed.
+  const bool agrees = !match.empty() && others.empty() && differ.empty();
   Identity id;
   std::vector<std::string> details;
   if (!match.empty()) details.push_back(Say(l, "match: ", "相符：") + Joined(match));
@@ -129,12 +128,12 @@ Identity CheckSums(const std::vector<SumLine>& lines, const std::vector<Entry>& 
         Say(l, "it vouches for %s, which is not genuine: this list was made over a changed file",
             "它为并非真品的 %s 作担保：本清单是对着被改动过的文件生成的"),
         Joined(changed).c_str());
-  } else if (vouched && others.empty() && differ.empty() && missing.empty()) {
+  } else if (agrees && missing.empty()) {
     id.verdict = FileVerdict::kGenuine;
     id.what =
         Say(l, "a list of SHA-256 sums that agrees with the genuine Tolvane files given with it",
             "SHA-256 校验和清单，与一同提供的 Tolvane 真品文件相符");
-  } else if (vouched && others.empty() && differ.empty()) {
+  } else if (agrees) {
     id.verdict = FileVerdict::kNotChecked;
     id.what =
         Say(l,
