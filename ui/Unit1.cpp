@@ -8,7 +8,8 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed_(ThisPuzzleIsSealed()) {
+TForm1::TForm1()
+    : TForm(Form1Description()), edtPwd(FindEdit("edtPwd")), sealed_(ThisPuzzleIsSealed()) {
   edtPwd.OnChange = [this](TObject& sender) { edtPwdChange(sender); };
 }
 

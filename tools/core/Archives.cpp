@@ -84,7 +84,8 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     // field as spaces) is not the one it holds.
     std::size_t sum = 0;
     for (std::size_t i = 0; i < 512; ++i) {
-      sum += i >= 148 && i < 156 ? std::size_t{' '} : std::size_t{static_cast<unsigned char>(header[i])};
+      sum += i >= 148 && i < 156 ? std::size_t{' '}
+                                 : std::size_t{static_cast<unsigned char>(header[i])};
     }
     if (Octal(header.substr(148, 8)) != sum) {
       fault = "a tar header is damaged (its checksum does not fit it)";
@@ -121,8 +122,10 @@ std::optional<std::vector<TarEntry>> TarEntries(std::string_view tar, std::strin
     entry.type = type;
     entry.link = Field(header, 157, 100);
     entry.data = data;
-    const std::optional<std::size_t> mode = Octal(header.substr(100, 8)), uid = Octal(header.substr(108, 8)),
-                                     gid = Octal(header.substr(116, 8)), mtime = Octal(header.substr(136, 12));
+    const std::optional<std::size_t> mode = Octal(header.substr(100, 8)),
+                                     uid = Octal(header.substr(108, 8)),
+                                     gid = Octal(header.substr(116, 8)),
+                                     mtime = Octal(header.substr(136, 12));
     if (!mode || !uid || !gid || !mtime) {
       fault = "a tar header is damaged";
       return std::nullopt;

@@ -28,7 +28,8 @@ std::string Where(std::size_t first, std::size_t last, Language language) {
   if (language == Language::kChinese) {
     return first == last ? Format("第 %zu 位", first) : Format("第 %zu–%zu 位", first, last);
   }
-  return first == last ? Format("position %zu is", first) : Format("positions %zu-%zu are", first, last);
+  return first == last ? Format("position %zu is", first)
+                       : Format("positions %zu-%zu are", first, last);
 }
 
 std::string Warning(Notice notice, std::size_t first, std::size_t last, Language l) {
@@ -37,10 +38,9 @@ std::string Warning(Notice notice, std::size_t first, std::size_t last, Language
   const char* what = nullptr;
   switch (notice) {
     case Notice::kQuestionMark:
-      return where + (l == Language::kChinese
-                          ? "是“?”：该处任何非 ASCII 字符也会被接受"
-                          : one ? " '?': any non-ASCII character there will be accepted too"
-                                : " '?': any non-ASCII characters there will be accepted too");
+      return where + (l == Language::kChinese ? "是“?”：该处任何非 ASCII 字符也会被接受"
+                      : one ? " '?': any non-ASCII character there will be accepted too"
+                            : " '?': any non-ASCII characters there will be accepted too");
     case Notice::kFolded:
       return where + (l == Language::kChinese
                           ? "不是 ASCII 字符，按“?”计算：该处的“?”或任何其他非 ASCII 字符都会被接受"
@@ -48,19 +48,25 @@ std::string Warning(Notice notice, std::size_t first, std::size_t last, Language
                               "character there will be accepted too"
                             : " not ASCII and are hashed as '?': '?' and any other non-ASCII "
                               "characters there will be accepted too");
-    case Notice::kTab: what = Say(l, one ? " a tab" : " tabs", "是制表符"); break;
+    case Notice::kTab:
+      what = Say(l, one ? " a tab" : " tabs", "是制表符");
+      break;
     case Notice::kLineBreak:
-      what = Say(l, one ? " a line break (a pasted one ends the text there)"
-                        : " line breaks (a pasted one ends the text there)",
+      what = Say(l,
+                 one ? " a line break (a pasted one ends the text there)"
+                     : " line breaks (a pasted one ends the text there)",
                  "是换行（粘贴时文本在此截断）");
       break;
     case Notice::kControl:
       what = Say(l, one ? " a control character" : " control characters", "是控制字符");
       break;
-    case Notice::kNone: return {};
+    case Notice::kNone:
+      return {};
   }
   return where + what +
-         Say(l, one ? ": solvers cannot type it into the field" : ": solvers cannot type them into the field",
+         Say(l,
+             one ? ": solvers cannot type it into the field"
+                 : ": solvers cannot type them into the field",
              "：解题者无法在输入框中输入");
 }
 
@@ -81,9 +87,10 @@ std::vector<std::string> Warnings(TextView answer, Language l, bool sealed) {
                            "第 1 位是空格：解题者很少输入开头的空格"));
   }
   if (answer.back() == u' ') {
-    warnings.push_back(Format(Say(l, "position %zu is a space: solvers rarely type a trailing space",
-                                  "第 %zu 位是空格：解题者很少输入结尾的空格"),
-                              answer.size()));
+    warnings.push_back(
+        Format(Say(l, "position %zu is a space: solvers rarely type a trailing space",
+                   "第 %zu 位是空格：解题者很少输入结尾的空格"),
+               answer.size()));
   }
   return warnings;
 }
@@ -99,10 +106,12 @@ std::string InCase(const HexDigest& digest, LetterCase letterCase) {
 AnswerReport ReportAnswer(TextView answer, double coreRate, Language l, bool sealed) {
   AnswerReport report;
   if (answer.size() != AnswerLength) {
-    report.refusal = Format(Say(l, "the answer has %zu characters; it needs exactly %zu (an emoji, and a "
-                                   "few rare characters, count as two)",
-                                "答案有 %zu 个字符，必须正好 %zu 个（表情符号和少数生僻字算 2 个）"),
-                            answer.size(), AnswerLength);
+    report.refusal =
+        Format(Say(l,
+                   "the answer has %zu characters; it needs exactly %zu (an emoji, and a "
+                   "few rare characters, count as two)",
+                   "答案有 %zu 个字符，必须正好 %zu 个（表情符号和少数生僻字算 2 个）"),
+               answer.size(), AnswerLength);
     return report;
   }
   report.ok = true;
@@ -111,16 +120,18 @@ AnswerReport ReportAnswer(TextView answer, double coreRate, Language l, bool sea
   bool anyText = true;
   for (std::size_t i = 0; i < 3; ++i) {
     const TextView piece = answer.substr(kPieceStart[i], kPieceLength[i]);
-    report.digests[i] = InCase(PieceDigestHex(piece), i == 0 ? LetterCase::Upper : LetterCase::Lower);
+    report.digests[i] =
+        InCase(PieceDigestHex(piece), i == 0 ? LetterCase::Upper : LetterCase::Lower);
     anyText = anyText && AcceptsAnyText(piece);
   }
   report.anyText = anyText;
   if (anyText) {
-    report.anyTextSentence =
-        Say(l, "Any 15 non-ASCII characters solve this puzzle: every character of this answer is hashed "
-               "as '?', so any Chinese sentence of 15 characters is accepted.",
-            "任何 15 个非 ASCII 字符都能解开这个谜题：这个答案的每个字符都按“?”计算，"
-            "所以任何 15 个字的中文句子都会被接受。");
+    report.anyTextSentence = Say(
+        l,
+        "Any 15 non-ASCII characters solve this puzzle: every character of this answer is hashed "
+        "as '?', so any Chinese sentence of 15 characters is accepted.",
+        "任何 15 个非 ASCII 字符都能解开这个谜题：这个答案的每个字符都按“?”计算，"
+        "所以任何 15 个字的中文句子都会被接受。");
   }
   report.figures = MeasureStrength(answer, coreRate, l);
   report.strength = StrengthReport(report.figures, l);

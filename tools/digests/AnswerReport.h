@@ -14,8 +14,8 @@
 #include "tools/digests/Strength.h"
 
 struct AnswerReport {
-  bool ok = false;        // 15 units: digests can be made
-  std::string refusal;    // why not, when not ok
+  bool ok = false;      // 15 units: digests can be made
+  std::string refusal;  // why not, when not ok
   std::vector<std::string> warnings;
   std::string digests[3];  // piece 1 in upper case, 2 and 3 in lower case
   // Every piece is all non-ASCII: any 15 non-ASCII characters solve the

@@ -73,7 +73,7 @@ const Platform kPagePlatform = ReadingPlatform(nullptr);
 __attribute__((noinline)) void WipeFreeStack() {
   auto* word = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_end());
   auto* const inUse = reinterpret_cast<volatile std::uint32_t*>(emscripten_stack_get_current() &
-                                                                 ~std::uintptr_t{3});
+                                                                ~std::uintptr_t{3});
   while (word < inUse) *word++ = 0;
 }
 
@@ -129,7 +129,8 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   if (report.ok) {
     if (!sealed) PutStrength(report.figures, l);
     // Beside it, what sealing the same answer would give a search.
-    PutText("sealedStrength", SealedStrengthReport(MeasureSealedStrength(TextView(answer, length), {}, l), l));
+    PutText("sealedStrength",
+            SealedStrengthReport(MeasureSealedStrength(TextView(answer, length), {}, l), l));
   }
 }
 
@@ -153,8 +154,8 @@ void TakeTemplates(std::string_view exe, std::string_view page, std::string_view
                Sha256Hex(package) != packageSha256};
 }
 
-void Make(const char16_t* answer, std::size_t length, const Words& words, int language, int allowAnyText,
-          int sealed) {
+void Make(const char16_t* answer, std::size_t length, const Words& words, int language,
+          int allowAnyText, int sealed) {
   const Language l = LanguageOf(language);
   std::vector<std::string> faults, notes;
   std::optional<SealChoice> seal;
@@ -179,10 +180,12 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
                                       {"Tolvane.html", templates.pageDamaged},
                                       {"Linux package", templates.packageDamaged}}) {
     if (damaged) {
-      faults.push_back(Format(Say(l, "this page's %s template is damaged: its SHA-256 is not the "
-                                     "one the page was built with; take the page again",
-                                  "本页面中的 %s 模板已损坏：其 SHA-256 与构建时不符；请重新获取本页面"),
-                              name));
+      faults.push_back(
+          Format(Say(l,
+                     "this page's %s template is damaged: its SHA-256 is not the "
+                     "one the page was built with; take the page again",
+                     "本页面中的 %s 模板已损坏：其 SHA-256 与构建时不符；请重新获取本页面"),
+                 name));
     }
   }
   if (faults.empty()) {
@@ -213,7 +216,8 @@ void Make(const char16_t* answer, std::size_t length, const Words& words, int la
   for (const PuzzleFile& file : files) {
     tolvane_maker_open("files");
     PutText("name", file.name);
-    tolvane_maker_number("address", static_cast<double>(reinterpret_cast<std::uintptr_t>(file.bytes.data())));
+    tolvane_maker_number("address",
+                         static_cast<double>(reinterpret_cast<std::uintptr_t>(file.bytes.data())));
     tolvane_maker_number("size", static_cast<double>(file.bytes.size()));
     tolvane_maker_close();
   }
@@ -262,7 +266,8 @@ void CheckHanded(int language) {
     PutText("caption", id.caption);
     PutText("message", id.message);
     PutList("digests", id.digits.empty() ? std::vector<std::string>{}
-                                         : std::vector<std::string>{id.digits.substr(0, 32), id.digits.substr(32, 32),
+                                         : std::vector<std::string>{id.digits.substr(0, 32),
+                                                                    id.digits.substr(32, 32),
                                                                     id.digits.substr(64)});
     tolvane_maker_flag("demo", id.demo);
     tolvane_maker_close();
@@ -275,7 +280,8 @@ extern "C" {
 
 // A file handed over: its name and bytes; `unread` 1 when it is too large
 // to read (`size` its size), 2 when it could not be read.
-EMSCRIPTEN_KEEPALIVE void maker_hand(const char* name, const char* bytes, std::size_t size, int unread) {
+EMSCRIPTEN_KEEPALIVE void maker_hand(const char* name, const char* bytes, std::size_t size,
+                                     int unread) {
   Hand(name, bytes, size, unread);
 }
 
@@ -323,11 +329,12 @@ EMSCRIPTEN_KEEPALIVE void maker_report(const char16_t* answer, std::size_t lengt
 }
 
 // The caption and the message come as UTF-16, as the page's fields hold them.
-EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length, const char16_t* caption,
-                                     std::size_t captionLength, const char16_t* message,
-                                     std::size_t messageLength, int language, int allowAnyText, int sealed) {
-  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, language, allowAnyText,
-       sealed);
+EMSCRIPTEN_KEEPALIVE void maker_make(const char16_t* answer, std::size_t length,
+                                     const char16_t* caption, std::size_t captionLength,
+                                     const char16_t* message, std::size_t messageLength,
+                                     int language, int allowAnyText, int sealed) {
+  Make(answer, length, {Text(caption, captionLength), Text(message, messageLength)}, language,
+       allowAnyText, sealed);
   WipeFreeStack();
 }
 

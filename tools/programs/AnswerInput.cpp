@@ -176,7 +176,8 @@ std::optional<std::string> ReadSecret(const char* program, const char* prompt, b
 std::optional<Text> DecodeSecret(const char* program, const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
   if (bytes->starts_with("\xEF\xBB\xBF")) {
-    std::cerr << program << ": the text starts with a byte-order mark (U+FEFF), which is not "
+    std::cerr << program
+              << ": the text starts with a byte-order mark (U+FEFF), which is not "
                  "part of an answer; save it without one\n";
     return std::nullopt;
   }
@@ -201,7 +202,8 @@ std::optional<Text> ReadAnswer(const char* program, bool warnAboutPipe) {
 std::optional<Text> ReadWholeAnswer(const char* program) {
   std::optional<Text> answer = ReadAnswer(program, false);
   if (answer && answer->size() != AnswerLength) {
-    std::cerr << program << ": the answer on standard input is not 15 UTF-16 code units of UTF-8 text\n";
+    std::cerr << program
+              << ": the answer on standard input is not 15 UTF-16 code units of UTF-8 text\n";
     return std::nullopt;
   }
   return answer;

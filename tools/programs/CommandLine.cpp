@@ -6,7 +6,8 @@
 #include "tools/core/Files.h"
 
 bool CommandLine::Has(std::string_view name) const {
-  return std::any_of(options.begin(), options.end(), [&](const auto& option) { return option.first == name; });
+  return std::any_of(options.begin(), options.end(),
+                     [&](const auto& option) { return option.first == name; });
 }
 
 std::optional<std::string> CommandLine::Value(std::string_view name) const {
@@ -31,7 +32,8 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> k
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--") {
-      line.operands.insert(line.operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      line.operands.insert(line.operands.end(), args.begin() + static_cast<long>(i) + 1,
+                           args.end());
       break;
     }
     if (!arg.starts_with("-") || arg == "-") {
@@ -40,7 +42,8 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> k
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto spec = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
+    const auto spec = std::find_if(known.begin(), known.end(),
+                                   [&](const OptionSpec& s) { return s.name == name; });
     if (spec == known.end() || (equals != std::string::npos && spec->values != 1)) {
       line.fault = "unknown option " + arg;
       return line;

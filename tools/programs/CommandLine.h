@@ -13,8 +13,8 @@
 #include <vector>
 
 struct OptionSpec {
-  std::string_view name;  // "--template"
-  int values = 0;         // how many follow it; only one may also be given as --name=VALUE
+  std::string_view name;        // "--template"
+  int values = 0;               // how many follow it; only one may also be given as --name=VALUE
   std::string_view takes = "";  // for the fault: "--template takes a folder"
 };
 

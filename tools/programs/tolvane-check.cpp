@@ -65,11 +65,14 @@ int Usage(const std::string& why) {
 
 // One file's faults and notes, each fault once, in the order found.
 PuzzleCheck Check(const Puzzle& puzzle, const fs::path& path,
-                   const std::optional<fs::path>& templates, const SourceHashes& sources) {
+                  const std::optional<fs::path>& templates, const SourceHashes& sources) {
   const std::string name = path.filename().string();
   bool tooLarge = false;
   const std::optional<std::string> file = ReadFile(path, &tooLarge);
-  if (!file) return {{name + (tooLarge ? ": larger than 16 MiB, far larger than any file Tolvane makes" : ": cannot be read")}, {}};
+  if (!file)
+    return {{name + (tooLarge ? ": larger than 16 MiB, far larger than any file Tolvane makes"
+                              : ": cannot be read")},
+            {}};
   std::optional<std::string> model;
   if (templates && fs::exists(*templates / name)) {
     model = ReadFile(*templates / name);
@@ -113,7 +116,9 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
     std::optional<std::string> file = ReadFile(paths[i], &tooLarge);
     if (file) contents[i] = std::move(*file);
     given.push_back({paths[i].filename().string(), contents[i],
-                     file ? Unread::kNo : tooLarge ? Unread::kTooLarge : Unread::kCannot});
+                     file       ? Unread::kNo
+                     : tooLarge ? Unread::kTooLarge
+                                : Unread::kCannot});
   }
   SetVerdict set = IdentifyFiles(given, demo, ThisPlatform(), Language::kEnglish);
   // Every word from a file is shown as Printable: none can redraw a line.
@@ -122,11 +127,12 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
     std::string row = Format("%-9s ", VerdictKey(id.verdict)) + file.name + ": " + id.what;
     if (!id.details.empty()) row += " (" + id.details + ")";
     if (!id.digits.empty()) {
-      row += "; its puzzle's digests: " + id.digits.substr(0, 32) + " " + id.digits.substr(32, 32) + " " +
-             id.digits.substr(64) + (id.demo ? " (the demo's, unchanged)" : "");
+      row += "; its puzzle's digests: " + id.digits.substr(0, 32) + " " + id.digits.substr(32, 32) +
+             " " + id.digits.substr(64) + (id.demo ? " (the demo's, unchanged)" : "");
     }
     if (!id.fingerprint.empty()) row += "; its puzzle's fingerprint: " + id.fingerprint;
-    if (!id.caption.empty()) row += "; its caption: \"" + id.caption + "\", its message: \"" + id.message + "\"";
+    if (!id.caption.empty())
+      row += "; its caption: \"" + id.caption + "\", its message: \"" + id.message + "\"";
     if (!id.note.empty()) row += "; " + id.note;
     std::printf("%s\n", Printable(row).c_str());
   }
@@ -194,7 +200,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<fs::path> files(line.operands.begin(), line.operands.end());
   const std::optional<std::string> folder = line.Value("--template");
-  if (line.Has("--template") && (!folder || !fs::is_directory(*folder))) return Usage("--template takes a folder");
+  if (line.Has("--template") && (!folder || !fs::is_directory(*folder)))
+    return Usage("--template takes a folder");
   std::optional<fs::path> templates;
   if (folder) templates = *folder;
   if (const std::optional<std::string> package = line.Value("--list")) {

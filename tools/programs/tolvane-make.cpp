@@ -102,9 +102,11 @@ std::size_t PrintWordsFaults(TextView answer, const Words& words, std::ostream& 
 }
 
 // --words: 0 if the words give nothing of the answer away.
-int CheckWords(const std::optional<std::string>& caption, const std::optional<std::string>& message) {
+int CheckWords(const std::optional<std::string>& caption,
+               const std::optional<std::string>& message) {
   Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
-  if (!TakeUtf8Words(caption, message, words)) return Usage("--caption and --message take UTF-8 text");
+  if (!TakeUtf8Words(caption, message, words))
+    return Usage("--caption and --message take UTF-8 text");
   std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
   const std::size_t faults = PrintWordsFaults(*answer, words, std::cout);
@@ -201,9 +203,11 @@ std::optional<fs::path> TemplatePackage(const fs::path& folder) {
 // standard error.
 int Make(MakeOptions o) {
   std::error_code error;
-  if (!fs::is_directory(o.out, error) || !fs::is_empty(o.out, error)) return Usage("--out takes an empty folder");
+  if (!fs::is_directory(o.out, error) || !fs::is_empty(o.out, error))
+    return Usage("--out takes an empty folder");
   Words asked{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
-  if (!TakeUtf8Words(o.caption, o.message, asked)) return Usage("--caption and --message take UTF-8 text");
+  if (!TakeUtf8Words(o.caption, o.message, asked))
+    return Usage("--caption and --message take UTF-8 text");
   AnswerReport report;
   std::optional<Text> answer = TakeAnswer(report, o.seal.has_value());
   if (!answer) return 1;
@@ -215,8 +219,9 @@ int Make(MakeOptions o) {
   // sealed puzzle does not have.
   if (o.seal) {
     PrintAnswerWarnings(report);
-    std::cout << SealedStrengthReport(MeasureSealedStrength(*answer, o.seal->parameters, Language::kEnglish),
-                                      Language::kEnglish)
+    std::cout << SealedStrengthReport(
+                     MeasureSealedStrength(*answer, o.seal->parameters, Language::kEnglish),
+                     Language::kEnglish)
               << '\n';
   } else {
     PrintAnswerReport(report);
@@ -237,8 +242,9 @@ int Make(MakeOptions o) {
     return code;
   };
   if (givenAway || unfit) {
-    Say(givenAway ? "the caption or the message gives the answer away (see above): nothing was made"
-                  : "the caption or the message cannot be this puzzle's (see above): nothing was made");
+    Say(givenAway
+            ? "the caption or the message gives the answer away (see above): nothing was made"
+            : "the caption or the message cannot be this puzzle's (see above): nothing was made");
     return give_up(2);
   }
   if (report.anyText && !o.allowAnyText && !o.seal) {
@@ -279,8 +285,9 @@ int Make(MakeOptions o) {
     }
   }
   if (made.Made()) {
-    std::cerr << "fingerprint " << made.fingerprint
-              << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
+    std::cerr
+        << "fingerprint " << made.fingerprint
+        << ": publish this with your files, so solvers can tell your puzzle's files from others'\n";
   }
   return made.Made() && std::cerr ? 0 : 1;
 }
@@ -289,8 +296,10 @@ int Make(MakeOptions o) {
 // these words.
 int PrintSeal(const MakeOptions& o) {
   Words words{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
-  if (!TakeUtf8Words(o.caption, o.message, words)) return Usage("--caption and --message take UTF-8 text");
-  if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) return Usage(*unfit);
+  if (!TakeUtf8Words(o.caption, o.message, words))
+    return Usage("--caption and --message take UTF-8 text");
+  if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish))
+    return Usage(*unfit);
   AnswerReport report;
   std::optional<Text> answer = TakeAnswer(report, true);
   if (!answer) return 1;
@@ -300,8 +309,8 @@ int PrintSeal(const MakeOptions& o) {
   const SealedBlocks sealed = SealFor(*answer, words, *o.seal);
   Wipe(*answer);
   if (givenAway) return 2;
-  std::cout << "TOLVANE_SEAL=" << sealed.fields << "\nTOLVANE_SEALED_MESSAGE=" << SealedMessageHex(sealed.message)
-            << '\n';
+  std::cout << "TOLVANE_SEAL=" << sealed.fields
+            << "\nTOLVANE_SEALED_MESSAGE=" << SealedMessageHex(sealed.message) << '\n';
   return std::cout ? 0 : 1;
 }
 
@@ -330,7 +339,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   static std::string name;
-  if (const std::optional<std::string> given = line.Value("--name")) speaker = (name = *given).c_str();
+  if (const std::optional<std::string> given = line.Value("--name"))
+    speaker = (name = *given).c_str();
   std::optional<std::string> caption, message;
   if (const std::string fault = TakeGivenWords(line, caption, message); !fault.empty())
     return Usage(fault);

@@ -129,11 +129,13 @@ int main(int argc, char** argv) {
     }
     std::optional<SealedBlocks> sealed;
     if (option != std::string_view("--set-checksum")) {
-      if (StampFault fault = ReadSeal(*file, sealed); fault != StampFault::kNone) return Fail(*path, fault);
+      if (StampFault fault = ReadSeal(*file, sealed); fault != StampFault::kNone)
+        return Fail(*path, fault);
     }
     if (sealed && std::string_view(option) == "--fingerprint") {
       Text shown;
-      if (StampFault fault = ReadCaption(*file, shown); fault != StampFault::kNone) return Fail(*path, fault);
+      if (StampFault fault = ReadCaption(*file, shown); fault != StampFault::kNone)
+        return Fail(*path, fault);
       std::cout << SealedFingerprint(*sealed, shown) << '\n';
       return 0;
     }
@@ -144,8 +146,10 @@ int main(int argc, char** argv) {
     if (std::string_view(option) == "--fingerprint") {
       std::string digits;
       Words words;
-      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) return Fail(*path, fault);
-      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(*path, fault);
+      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone)
+        return Fail(*path, fault);
+      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
+        return Fail(*path, fault);
       std::cout << PuzzleFingerprint(digits, words) << '\n';
       return 0;
     }
@@ -154,8 +158,8 @@ int main(int argc, char** argv) {
       if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) {
         return Fail(*path, fault);
       }
-      std::cout << digits.substr(0, 32) << ' ' << digits.substr(32, 32) << ' '
-                << digits.substr(64) << '\n';
+      std::cout << digits.substr(0, 32) << ' ' << digits.substr(32, 32) << ' ' << digits.substr(64)
+                << '\n';
       return 0;
     }
     std::string pe = *file;
@@ -189,7 +193,8 @@ int main(int argc, char** argv) {
     return TakeWords(caption, message, words) ? 0 : 2;
   }
   if (line.Has("--sealed")) {
-    std::optional<MessageUnits> units = rest.size() == 4 ? ReadSealedMessageHex(rest[1]) : std::nullopt;
+    std::optional<MessageUnits> units =
+        rest.size() == 4 ? ReadSealedMessageHex(rest[1]) : std::nullopt;
     if (rest.size() != 4 || line.Has("--message")) {
       std::cerr << kUsage;
       return 2;
@@ -205,13 +210,16 @@ int main(int argc, char** argv) {
     }
     if (caption) {
       Words words;
-      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(rest[2], fault);
+      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
+        return Fail(rest[2], fault);
       if (!TakeWords(caption, std::nullopt, words)) return 2;
-      if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone) return Fail(rest[2], fault);
+      if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone)
+        return Fail(rest[2], fault);
     }
     if (StampFault fault = StampSeal(*file, {rest[0], *units}); fault != StampFault::kNone) {
-      return fault == StampFault::kBadSeal ? (std::cerr << "tolvane-stamp: " << Describe(fault) << '\n', 2)
-                                           : Fail(rest[2], fault);
+      return fault == StampFault::kBadSeal
+                 ? (std::cerr << "tolvane-stamp: " << Describe(fault) << '\n', 2)
+                 : Fail(rest[2], fault);
     }
     return WriteFile(rest[3], *file, false) ? 0 : 1;
   }
@@ -234,9 +242,11 @@ int main(int argc, char** argv) {
   }
   if (caption || message) {
     Words words;
-    if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
+    if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
+      return Fail(rest[3], fault);
     if (!TakeWords(caption, message, words)) return 2;
-    if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone) return Fail(rest[3], fault);
+    if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone)
+      return Fail(rest[3], fault);
   }
   return WriteFile(rest[4], *file, false) ? 0 : 1;
 }
