@@ -23,11 +23,12 @@ void PutHex(Text& out, const std::array<std::uint8_t, N>& bytes) {
 
 Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt) {
   const SealKey key = DeriveSealKey(answer, parameters, salt);
-  Seal seal{parameters, salt, key.verifier, {}};
+  Seal seal{parameters, salt, key.verifier, {}, {}};
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
     const char16_t unit = i < message.size() ? message[i] : kWordsFiller;
     seal.sealedMessage[i] = unit ^ key.keystream[i];
   }
+  seal.tag = SealMessageTag(seal.sealedMessage, key);
   return seal;
 }
 
@@ -38,5 +39,6 @@ Text SealFields(const Seal& seal) {
   PutHex(fields, seal.parameters.lanes);
   PutHex(fields, seal.salt);
   PutHex(fields, seal.verifier);
+  PutHex(fields, seal.tag);
   return fields;
 }

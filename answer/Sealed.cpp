@@ -3,6 +3,7 @@
 
 #include <argon2.h>
 extern "C" {
+#include <blake2/blake2.h>
 #include <core.h>
 }
 
@@ -12,10 +13,6 @@ extern "C" {
 #include "basics/Wipe.h"
 
 namespace {
-
-// The associated data of every sealed puzzle: a guess computed for another
-// program's Argon2id is of no use here.
-constexpr char kSealContext[] = "sealed 15-unit puzzle answer, v1";
 
 constexpr const char* kRefused =
     "This puzzle cannot be checked: it asks for more than 256 MiB of memory, more than 10 passes "
@@ -36,6 +33,14 @@ bool TakeHex(TextView fields, std::size_t& at, std::uint8_t* bytes, std::size_t 
     bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
   }
   return true;
+}
+
+// Every byte compared, whatever the first difference.
+template <std::size_t N>
+bool SameBytes(const std::array<std::uint8_t, N>& a, const std::array<std::uint8_t, N>& b) {
+  std::uint8_t difference = 0;
+  for (std::size_t i = 0; i < N; ++i) difference = static_cast<std::uint8_t>(difference | (a[i] ^ b[i]));
+  return difference == 0;
 }
 
 bool TakeNumber(TextView fields, std::size_t& at, std::uint32_t& value) {
@@ -61,7 +66,7 @@ std::optional<std::string_view> RefusedParameters(const SealParameters& p) {
 struct SealDerivation::Work {
   std::array<std::uint8_t, 2 * 64> password{};
   SealSalt salt{};
-  std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
+  std::array<std::uint8_t, kSealKeyBytes> out{};
   argon2_context context{};
   argon2_instance_t instance{};
   std::uint32_t pass = 0, slice = 0;  // the next slice; pass == passes once done
@@ -145,8 +150,9 @@ SealKey SealDerivation::Key() const {
   const Work& w = *work_;
   SealKey key;
   std::copy_n(w.out.begin(), kSealVerifierBytes, key.verifier.begin());
+  std::copy_n(w.out.begin() + kSealVerifierBytes, kSealTagBytes, key.tagKey.begin());
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
-    const std::size_t at = kSealVerifierBytes + 2 * i;
+    const std::size_t at = kSealVerifierBytes + kSealTagBytes + 2 * i;
     key.keystream[i] = static_cast<char16_t>(w.out[at] | w.out[at + 1] << 8);
   }
   return key;
@@ -159,13 +165,24 @@ SealKey DeriveSealKey(TextView answer, const SealParameters& parameters, const S
   return derivation.Key();
 }
 
-std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
-  // Every byte compared, whatever the first difference.
-  std::uint8_t difference = 0;
-  for (std::size_t i = 0; i < kSealVerifierBytes; ++i) {
-    difference = static_cast<std::uint8_t>(difference | (seal.verifier[i] ^ key.verifier[i]));
+SealTag SealMessageTag(const MessageUnits& sealedMessage, const SealKey& key) {
+  std::array<std::uint8_t, 2 * kMessageUnits> bytes;
+  for (std::size_t i = 0; i < kMessageUnits; ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(sealedMessage[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(sealedMessage[i] >> 8);
   }
-  if (difference != 0) return std::nullopt;
+  SealTag tag{};
+  if (blake2b(tag.data(), tag.size(), bytes.data(), bytes.size(), key.tagKey.data(), key.tagKey.size()) != 0) {
+    throw Exception("This puzzle's answer could not be checked.");
+  }
+  return tag;
+}
+
+std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
+  if (!SameBytes(seal.verifier, key.verifier)) return std::nullopt;
+  if (!SameBytes(seal.tag, SealMessageTag(seal.sealedMessage, key))) {
+    throw Exception("This puzzle's file has been changed: its success message is not the one its author sealed.");
+  }
   Text message;
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
     const char16_t unit = seal.sealedMessage[i] ^ key.keystream[i];
@@ -179,14 +196,15 @@ std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal) {
   return OpenSeal(seal, DeriveSealKey(text, seal.parameters, seal.salt));
 }
 
-std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits& message) {
-  if (kind != TextView(kSealedKind) || fields.size() != kSealFieldUnits) return std::nullopt;
+std::optional<Seal> ReadSeal(TextView fields, const MessageUnits& message) {
+  if (fields.size() != kSealFieldUnits) return std::nullopt;
   Seal seal;
   std::size_t at = 0;
   if (!TakeNumber(fields, at, seal.parameters.memoryKiB) || !TakeNumber(fields, at, seal.parameters.passes) ||
       !TakeNumber(fields, at, seal.parameters.lanes) ||
       !TakeHex(fields, at, seal.salt.data(), seal.salt.size()) ||
-      !TakeHex(fields, at, seal.verifier.data(), seal.verifier.size())) {
+      !TakeHex(fields, at, seal.verifier.data(), seal.verifier.size()) ||
+      !TakeHex(fields, at, seal.tag.data(), seal.tag.size())) {
     return std::nullopt;
   }
   seal.sealedMessage = message;
@@ -199,8 +217,12 @@ std::optional<Seal> BuiltInSeal() {
   MessageUnits message;
   std::copy_n(words.message, kMessageUnits, message.begin());
   const TextView kind(stamped.kind, kSealKindUnits);
+  if (TextView(stamped.version, kSealVersionUnits) != TextView(kSealVersion)) {
+    throw Exception("This puzzle's file is damaged: its seal is of a format this program does not read.");
+  }
   if (kind == TextView(kPiecesKind)) return std::nullopt;
-  std::optional<Seal> seal = ReadSeal(kind, TextView(stamped.fields, kSealFieldUnits), message);
+  std::optional<Seal> seal =
+      kind == TextView(kSealedKind) ? ReadSeal(TextView(stamped.fields, kSealFieldUnits), message) : std::nullopt;
   if (!seal) throw Exception("This puzzle's file is damaged: its seal does not read.");
   if (RefusedParameters(seal->parameters)) throw Exception(kRefused);
   return seal;

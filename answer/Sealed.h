@@ -3,9 +3,11 @@
 // Argon2id (RFC 9106, version 0x13) of the whole answer as typed, its 15
 // UTF-16 units in UTF-16LE, unfolded, with a salt of the puzzle's own and
 // the project's context as associated data. Argon2id gives more than the
-// verifier: the rest is a keystream over the message slot, so the success
-// message is read only by someone who typed the answer. Each guess costs a
-// searcher the memory and passes the file names.
+// verifier: a key for the message's tag, then a keystream over the message
+// slot, so the success message is read only by someone who typed the answer,
+// and a message rewritten by someone who knows its text is refused. Each
+// guess costs a searcher the memory and passes the file names.
+// docs/sealed-puzzles.md writes the construction out, with a worked vector.
 #pragma once
 
 #include <array>
@@ -35,21 +37,28 @@ std::optional<std::string_view> RefusedParameters(const SealParameters& paramete
 
 using SealSalt = std::array<std::uint8_t, kSealSaltBytes>;
 using SealVerifier = std::array<std::uint8_t, kSealVerifierBytes>;
+using SealTag = std::array<std::uint8_t, kSealTagBytes>;
 using MessageUnits = std::array<char16_t, kMessageUnits>;
 
 struct Seal {
   SealParameters parameters;
   SealSalt salt{};
   SealVerifier verifier{};
+  SealTag tag{};                 // keyed BLAKE2b of the sealed message slot
   MessageUnits sealedMessage{};  // the message slot as it lies in the file
 };
 
-// What Argon2id gives for one text: the verifier, then one keystream unit
-// for each unit of the message slot.
+// What Argon2id gives for one text: the verifier, the tag's key, then one
+// keystream unit for each unit of the message slot.
 struct SealKey {
   SealVerifier verifier{};
+  std::array<std::uint8_t, kSealTagBytes> tagKey{};
   MessageUnits keystream{};
 };
+inline constexpr std::size_t kSealKeyBytes = kSealVerifierBytes + kSealTagBytes + 2 * kMessageUnits;
+
+// The associated data of every sealed puzzle.
+inline constexpr char kSealContext[] = "sealed 15-unit puzzle answer, format 2";
 
 // Argon2id of `answer` under the parameters and salt. Throws Exception if the
 // parameters are refused or the work area cannot be had.
@@ -77,21 +86,28 @@ class SealDerivation {
   std::unique_ptr<Work> work_;
 };
 
-// The message, if `key` is the answer's.
+// The tag of a sealed message slot: BLAKE2b-256 of its units in UTF-16LE,
+// keyed with the key's tag key.
+SealTag SealMessageTag(const MessageUnits& sealedMessage, const SealKey& key);
+
+// The message, if `key` is the answer's. Throws Exception if it is, but the
+// message slot is not the one sealed under it (the file was changed).
 std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key);
 
 // The check of a sealed puzzle: the message for the answer, nothing for any
-// other text. Takes a fraction of a second: never on a window's thread.
+// other text; throws as OpenSeal does. Takes a fraction of a second: never
+// on a window's thread.
 std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal);
 
 // For the author's tools: the seal of `message` under `answer`.
 Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt);
 
-// The block's fields as they lie in it: parameters, salt and verifier in hex.
+// The block's fields as they lie in it: parameters, salt, verifier and tag
+// in hex.
 Text SealFields(const Seal& seal);
-// The seal a block's kind and fields describe, with the message slot's units;
-// nothing if they are not a sealed puzzle's or do not read.
-std::optional<Seal> ReadSeal(TextView kind, TextView fields, const MessageUnits& message);
+// The seal a block's fields describe, with the message slot's units; nothing
+// if they do not read.
+std::optional<Seal> ReadSeal(TextView fields, const MessageUnits& message);
 
 // The program's own seal: nothing for a puzzle of the pieces kind. Throws
 // Exception for a seal that does not read or asks too much.

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # A sealed puzzle (answer/Sealed.h): TOLVANE_SEAL, the seal block's fields
-# (120 lower-case hex digits: memory in KiB, passes and lanes, 8 digits each,
-# the salt and the verifier), with TOLVANE_SEALED_MESSAGE, the message slot's
+# (184 lower-case hex digits: memory in KiB, passes and lanes, 8 digits each,
+# the salt, the verifier and the message tag), with TOLVANE_SEALED_MESSAGE, the message slot's
 # 120 sealed units (4 hex digits each). tolvane-make prints both. A sealed
 # puzzle has no digests and no readable message, so neither TOLVANE_DIGEST1..3
 # nor TOLVANE_MESSAGE go with them. Without them the puzzle is of the pieces
@@ -18,7 +18,7 @@ if(DEFINED TOLVANE_SEAL OR DEFINED TOLVANE_SEALED_MESSAGE)
     message(FATAL_ERROR "A sealed puzzle has no piece digests and no readable message: TOLVANE_SEAL "
                         "goes without TOLVANE_DIGEST1..3 and TOLVANE_MESSAGE. ${how}")
   endif()
-  foreach(name_digits TOLVANE_SEAL:120 TOLVANE_SEALED_MESSAGE:480)
+  foreach(name_digits TOLVANE_SEAL:184 TOLVANE_SEALED_MESSAGE:480)
     string(REPLACE ":" ";" name_digits "${name_digits}")
     list(GET name_digits 0 name)
     list(GET name_digits 1 digits)
@@ -43,6 +43,6 @@ if(DEFINED TOLVANE_SEAL OR DEFINED TOLVANE_SEALED_MESSAGE)
   unset(how)
 else()
   set(TOLVANE_SEAL_KIND pieces)
-  string(REPEAT 0 120 TOLVANE_SEAL_FIELDS)
+  string(REPEAT 0 184 TOLVANE_SEAL_FIELDS)
   set(TOLVANE_WORDS_BLOCK "MakeWordsBlock(u\"${TOLVANE_CAPTION_LITERAL}\", u\"${TOLVANE_MESSAGE_LITERAL}\")")
 endif()

@@ -7,6 +7,9 @@
 #include <argon2.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "answer/Sealed.h"
@@ -93,9 +96,9 @@ TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
       password[2 * i] = static_cast<std::uint8_t>(c.answer[i] & 0xFF);
       password[2 * i + 1] = static_cast<std::uint8_t>(c.answer[i] >> 8);
     }
-    std::array<std::uint8_t, kSealVerifierBytes + 2 * kMessageUnits> out{};
+    std::array<std::uint8_t, kSealKeyBytes> out{};
     SealSalt salt = kSalt;
-    static const char ad[] = "sealed 15-unit puzzle answer, v1";
+    const char* ad = kSealContext;
     argon2_context context{};
     context.out = out.data();
     context.outlen = out.size();
@@ -104,7 +107,7 @@ TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
     context.salt = salt.data();
     context.saltlen = salt.size();
     context.ad = reinterpret_cast<std::uint8_t*>(const_cast<char*>(ad));
-    context.adlen = sizeof ad - 1;
+    context.adlen = sizeof kSealContext - 1;
     context.t_cost = c.parameters.passes;
     context.m_cost = c.parameters.memoryKiB;
     context.lanes = context.threads = 1;
@@ -112,7 +115,9 @@ TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
     ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
     const SealKey key = derivation.Key();
     EXPECT_EQ(Hex(key.verifier.data(), key.verifier.size()), Hex(out.data(), kSealVerifierBytes));
-    EXPECT_EQ(key.keystream[0], out[kSealVerifierBytes] | out[kSealVerifierBytes + 1] << 8);
+    EXPECT_EQ(Hex(key.tagKey.data(), key.tagKey.size()), Hex(out.data() + kSealVerifierBytes, kSealTagBytes));
+    const std::size_t stream = kSealVerifierBytes + kSealTagBytes;
+    EXPECT_EQ(key.keystream[0], out[stream] | out[stream + 1] << 8);
     EXPECT_EQ(key.keystream[kMessageUnits - 1], out[out.size() - 2] | out[out.size() - 1] << 8);
   }
   // Dropped half done, as a check for a text since changed is: its memory
@@ -126,16 +131,69 @@ TEST(Seal, FieldsReadBack) {
   const Text fields = SealFields(seal);
   ASSERT_EQ(fields.size(), kSealFieldUnits);
   EXPECT_EQ(fields.substr(0, 24), u"000010000000000200000001");
-  const std::optional<Seal> read = ReadSeal(kSealedKind, fields, seal.sealedMessage);
+  const std::optional<Seal> read = ReadSeal(fields, seal.sealedMessage);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->parameters, seal.parameters);
   EXPECT_EQ(read->salt, seal.salt);
   EXPECT_EQ(read->verifier, seal.verifier);
+  EXPECT_EQ(read->tag, seal.tag);
 
-  Text upper = fields;
-  upper[30] = u'A';
-  EXPECT_FALSE(ReadSeal(kSealedKind, upper, seal.sealedMessage)) << "only lower-case hex";
-  EXPECT_FALSE(ReadSeal(kPiecesKind, fields, seal.sealedMessage));
+  for (std::size_t at : {std::size_t{30}, kSealFieldUnits - 1}) {
+    Text upper = fields;
+    upper[at] = u'A';
+    EXPECT_FALSE(ReadSeal(upper, seal.sealedMessage)) << "only lower-case hex, at " << at;
+  }
+  EXPECT_FALSE(ReadSeal(TextView(fields).substr(1), seal.sealedMessage));
+}
+
+// Someone who knows the message's text (every solver does) could XOR in
+// another without the answer: the tag, keyed by the derivation, refuses it.
+TEST(Seal, RefusesARewrittenMessage) {
+  const Text message = u"Meet at the lighthouse";
+  const Seal seal = MakeSeal(u"Tolvane-Demo-15", message, kQuick, kSalt);
+  Seal rewritten = seal;
+  const Text other = u"Meet at the harbour!!!";
+  for (std::size_t i = 0; i < message.size(); ++i) rewritten.sealedMessage[i] ^= message[i] ^ other[i];
+  EXPECT_THROW(OpenSealedAnswer(u"Tolvane-Demo-15", rewritten), Exception);
+  Seal retagged = seal;
+  retagged.tag[31] ^= 1;
+  EXPECT_THROW(OpenSealedAnswer(u"Tolvane-Demo-15", retagged), Exception);
+  // Another text is simply not the answer: no word of the tag.
+  EXPECT_EQ(OpenSealedAnswer(u"Tolvane-Demo-16", rewritten), std::nullopt);
+  EXPECT_EQ(OpenSealedAnswer(u"Tolvane-Demo-15", seal), message);
+}
+
+// The numbers docs/sealed-puzzles.md gives, which an independent Argon2id
+// reproduces (seal_vector_test.py): the program's own seal is made of them.
+TEST(Seal, MatchesTheDocumentedVector) {
+  std::ifstream doc(TOLVANE_SEALED_DOC);
+  ASSERT_TRUE(doc) << TOLVANE_SEALED_DOC;
+  std::map<std::string, std::string> vector;
+  bool inVector = false;
+  for (std::string line; std::getline(doc, line);) {
+    if (line == "# worked vector") inVector = true;
+    else if (line.rfind("```", 0) == 0) inVector = false;
+    else if (inVector && line.find(": ") != std::string::npos) {
+      vector[line.substr(0, line.find(": "))] = line.substr(line.find(": ") + 2);
+    }
+  }
+  ASSERT_EQ(vector["associated data"], kSealContext);
+  SealSalt salt;
+  for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<std::uint8_t>(std::stoul(vector["salt"].substr(2 * i, 2), nullptr, 16));
+  const SealParameters parameters{static_cast<std::uint32_t>(std::stoul(vector["memory KiB"])),
+                                  static_cast<std::uint32_t>(std::stoul(vector["passes"])),
+                                  static_cast<std::uint32_t>(std::stoul(vector["lanes"]))};
+  auto ascii = [](const std::string& s) { return Text(s.begin(), s.end()); };
+  const Seal seal = MakeSeal(ascii(vector["answer"]), ascii(vector["message"]), parameters, salt);
+  EXPECT_EQ(SealFields(seal), ascii(vector["fields"]));
+  std::string firstUnits;
+  for (std::size_t i = 0; i < 4; ++i) {
+    char unit[6];
+    std::snprintf(unit, sizeof unit, i ? " %04x" : "%04x", static_cast<unsigned>(seal.sealedMessage[i]));
+    firstUnits += unit;
+  }
+  EXPECT_EQ(firstUnits, vector["sealed message, first units"]);
+  EXPECT_EQ(OpenSealedAnswer(ascii(vector["answer"]), seal), ascii(vector["message"]));
 }
 
 TEST(Seal, RefusesWhatNoPuzzleShouldAsk) {

@@ -42,6 +42,7 @@ inline std::string WordsBlockBytes(std::u16string_view caption, std::u16string_v
 
 // The seal block of a puzzle of the pieces kind: every field '0'.
 inline std::string PiecesSealBlockBytes() {
-  return Utf16Le(kSealBlockOpen) + Utf16Le(kPiecesKind) + Ascii16(std::string(kSealFieldUnits, '0')) +
+  return Utf16Le(kSealBlockOpen) + Utf16Le(kSealVersion) + Utf16Le(kPiecesKind) +
+         Ascii16(std::string(kSealFieldUnits, '0')) +
          Utf16Le(kSealBlockClose);
 }

@@ -112,6 +112,22 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
     ASSERT_FALSE(check.faults.empty());
     EXPECT_NE(check.faults[0].find(c.says), std::string::npos) << check.faults[0];
   }
+  // Someone who knows the message's text XORs another in, and makes the
+  // check's puzzle of the result: the tag, which only the answer keys, is
+  // what refuses it.
+  SealedBlocks rewritten = SealFor(kAnswer, kWords, kChoice);
+  const Text other = u"Next clue: the harbour key is 9999999";
+  ASSERT_EQ(other.size(), kWords.message.size());
+  for (std::size_t i = 0; i < other.size(); ++i) rewritten.message[i] ^= kWords.message[i] ^ other[i];
+  std::string forged = PiecesProgram();
+  ASSERT_EQ(StampWords(forged, {kWords.caption, u"-"}), StampFault::kNone);
+  ASSERT_EQ(StampSeal(forged, rewritten), StampFault::kNone);
+  const Puzzle forgedPuzzle{std::string(96, '0'), kAnswer, {}, Words{kWords.caption, other}, rewritten};
+  const PuzzleCheck refused =
+      CheckPuzzleFile(forgedPuzzle, "f", forged, std::nullopt, {}, {}, Language::kEnglish);
+  ASSERT_FALSE(refused.faults.empty());
+  EXPECT_NE(refused.faults[0].find("rewritten after it was sealed"), std::string::npos) << refused.faults[0];
+
   const PuzzleCheck unsealed =
       CheckPuzzleFile(puzzle, "f", PiecesProgram(), std::nullopt, {}, {}, Language::kEnglish);
   ASSERT_FALSE(unsealed.faults.empty());
@@ -165,6 +181,17 @@ TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
   EXPECT_NE(refused.what.find("every Tolvane program refuses"), std::string::npos) << refused.what;
   const Identity sound = IdentifyFile(page(SealedProgram()), "", demo, Language::kEnglish);
   EXPECT_EQ(sound.verdict, FileVerdict::kGenuine) << sound.what << " " << sound.details;
+
+  // A seal block of a format no program reads: stamping and the check alike
+  // refuse it.
+  std::string older = SealedProgram();
+  const std::string opening = Utf16Le(kSealBlockOpen) + Utf16Le(kSealVersion);
+  ASSERT_NE(older.find(opening), std::string::npos);
+  older.replace(older.find(opening), opening.size(), Utf16Le(kSealBlockOpen) + Utf16Le(u"01"));
+  std::optional<SealedBlocks> read;
+  EXPECT_EQ(ReadSeal(older, read), StampFault::kSealVersion);
+  const Identity unread = IdentifyFile(page(older), "", demo, Language::kEnglish);
+  EXPECT_EQ(unread.verdict, FileVerdict::kChanged) << unread.what << " " << unread.details;
 }
 
 }  // namespace

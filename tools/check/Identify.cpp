@@ -66,7 +66,7 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   // memory, passes or lanes than any program allows) opens for no answer:
   // not a puzzle anyone can solve, whatever else the file is.
   const std::optional<Seal> seal =
-      ReadSeal(kSealedKind, Text(sealed.fields.begin(), sealed.fields.end()), sealed.message);
+      ReadSeal(Text(sealed.fields.begin(), sealed.fields.end()), sealed.message);
   const std::optional<std::string_view> refused =
       seal ? RefusedParameters(seal->parameters) : std::nullopt;
   if (!seal || refused) {

@@ -10,6 +10,7 @@
 #include "answer/DigestBlock.h"
 #include "answer/PieceDigest.h"
 #include "answer/PuzzleWords.h"
+#include "basics/Exception.h"
 #include "basics/Utf8.h"
 #include "tools/check/Template.h"
 #include "tools/check/WordsCheck.h"
@@ -323,10 +324,16 @@ std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view prog
     return std::string(Say(l, "its caption is not this puzzle's", "其标题不是这个谜题的"));
   }
   const std::optional<Seal> seal =
-      ReadSeal(kSealedKind, Text(found->fields.begin(), found->fields.end()), found->message);
+      ReadSeal(Text(found->fields.begin(), found->fields.end()), found->message);
   if (!seal) return std::string(Describe(StampFault::kBrokenSeal));
   if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
-  const std::optional<Text> message = OpenSealedAnswer(puzzle.answer, *seal);
+  std::optional<Text> message;
+  try {
+    message = OpenSealedAnswer(puzzle.answer, *seal);
+  } catch (const Exception&) {
+    return std::string(Say(l, "its success message was rewritten after it was sealed: its tag does not match",
+                           "其成功消息在封存后被改写：其标签不符"));
+  }
   if (!message || (puzzle.words && *message != puzzle.words->message)) {
     return std::string(Say(l, "its seal does not open with this answer to this puzzle's message",
                            "其封存不能用这个答案打开为这个谜题的消息"));

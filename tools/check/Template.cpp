@@ -28,11 +28,12 @@ Range WordsOf(std::string_view program) {
   return {place.digits, place.digits + 2 * (kCaptionUnits + kMessageUnits)};
 }
 
-// The seal block's kind and fields, as the template holds them.
+// The seal block's kind and fields, as the template holds them (its version
+// is every puzzle's).
 Range SealOf(std::string_view program) {
   const BlockPlace place = FindSealBlock(program);
   if (place.fault != StampFault::kNone) return {};
-  return {place.digits, place.digits + 2 * (kSealKindUnits + kSealFieldUnits)};
+  return {place.digits + 2 * kSealVersionUnits, place.digits + 2 * kSealBodyUnits};
 }
 
 // The base64 characters of a page that encode a range of its program, whole

@@ -221,13 +221,15 @@ std::string_view Describe(StampFault fault) {
       return "it holds more than one seal block";
     case StampFault::kBrokenSeal:
       return "its seal block is broken";
+    case StampFault::kSealVersion:
+      return "its seal block is of a format this version of Tolvane does not read";
     case StampFault::kSealed:
       return "it is a sealed puzzle's file; stamp the demo build";
     case StampFault::kBadPackage:
       return "it is not a package as Tolvane writes one (gzip archives, md5sums naming its "
              "program)";
     case StampFault::kBadSeal:
-      return "the seal to write is not 120 lower-case hex digits with 480 more for the message";
+      return "the seal to write is not 184 lower-case hex digits with 480 more for the message";
   }
   return "unknown fault";
 }
@@ -292,8 +294,8 @@ StampFault StampSealIn(std::string& program, const SealedBlocks& sealed) {
   if (words.fault != StampFault::kNone) return words.fault;
   const BlockPlace digests = FindDigestBlock(program);
   if (digests.fault != StampFault::kNone) return digests.fault;
-  PutUnits(program, seal.digits, kSealedKind);
-  PutUnits(program, seal.digits + 2 * kSealKindUnits,
+  PutUnits(program, seal.digits + 2 * kSealVersionUnits, kSealedKind);
+  PutUnits(program, seal.digits + 2 * (kSealVersionUnits + kSealKindUnits),
            Text(sealed.fields.begin(), sealed.fields.end()));
   PutUnits(program, words.digits + 2 * kCaptionUnits,
            TextView(sealed.message.data(), kMessageUnits));
@@ -427,19 +429,23 @@ PageProgramPlace FindPageProgram(std::string_view page) {
 BlockPlace FindSealBlock(std::string_view program) {
   static const std::string open = Utf16Le(kSealBlockOpen);
   static const std::string close = Utf16Le(kSealBlockClose);
-  return FindFramed(program, open, close, kSealKindUnits + kSealFieldUnits,
+  return FindFramed(program, open, close, kSealBodyUnits,
                     {StampFault::kNoSeal, StampFault::kTwoSeals, StampFault::kBrokenSeal});
 }
 
 namespace {
 
 // The seal block's kind and fields as they read: nothing if the block is of
-// neither kind, or its fields are not lower-case hex.
+// another version or of neither kind, or its fields are not lower-case hex.
 StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed) {
   const BlockPlace place = FindSealBlock(program);
   if (place.fault != StampFault::kNone) return place.fault;
-  const Text kind = UnitsAt(program, place.digits, kSealKindUnits);
-  const Text fields = UnitsAt(program, place.digits + 2 * kSealKindUnits, kSealFieldUnits);
+  if (UnitsAt(program, place.digits, kSealVersionUnits) != TextView(kSealVersion)) {
+    return StampFault::kSealVersion;
+  }
+  const std::size_t kindAt = place.digits + 2 * kSealVersionUnits;
+  const Text kind = UnitsAt(program, kindAt, kSealKindUnits);
+  const Text fields = UnitsAt(program, kindAt + 2 * kSealKindUnits, kSealFieldUnits);
   std::string ascii;
   for (char16_t unit : fields) {
     if (unit > 0x7F || !IsHexDigit(static_cast<char>(unit), HexLetters::kLower))

@@ -40,8 +40,9 @@ enum class StampFault {
   kTwoSeals,        // the seal block's opening marker more than once
   kBrokenSeal,      // no closing marker where the seal block must end, or a kind or field not as
                     // written
+  kSealVersion,     // a seal block of a format version this program does not read
   kSealed,          // a sealed puzzle's file, where one of the pieces kind is needed
-  kBadSeal,         // the seal to write is not 120 lower-case hex digits and 120 units
+  kBadSeal,         // the seal to write is not 184 lower-case hex digits and 120 units
   kBadPackage,      // a package that cannot be read, or whose md5sums does not name its program
 };
 
@@ -97,7 +98,7 @@ StampFault ReadWords(std::string_view file, Words& words);
 // Writes the words into the file's words block, in place.
 StampFault StampWords(std::string& file, const Words& words);
 
-// A sealed puzzle's own blocks: the seal's fields (120 lower-case hex
+// A sealed puzzle's own blocks: the seal's fields (184 lower-case hex
 // digits, as answer/SealBlock.h lays them out) and the message slot's sealed
 // units. Both are public: they tell nothing of the answer but to a search
 // that pays Argon2id's price for each guess.
