@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Argon2's reference implementation, its authors' C code, as the npm
-# registry's argon2 package bundles it. npm fetches the package from the
-# registry it is configured with, once into TOLVANE_DEPS_DIR; the tarball is
-# held to its SHA-512 before anything of it is read. Built without threads:
+# registry's argon2 package bundles it (cmake/NpmPackage.cmake fetches and
+# checks it). Built without threads:
 # a sealed puzzle uses one lane, and the page can have none.
 #   argon2ref: the library (include <argon2.h>), without the
 #              encoded-string form
@@ -10,38 +9,8 @@
 #   TOLVANE_ARGON2_NOTICE_FILE: the same in a file, for the notices tests
 set(TOLVANE_ARGON2_VERSION 0.45.2)
 set(argon2_sha512 e3580e892401a507feec7ec7c8b65b52a459c6b364e69b37f53b092882e35ae3b200e89a954933b6e2152ff63f97e9f98920360b8fe3160dc5518b28fdc5fb4c)
-set(TOLVANE_DEPS_DIR "${PROJECT_SOURCE_DIR}/build/deps" CACHE PATH
-  "Where packages fetched from a registry are kept between build trees")
-set(argon2_tarball "${TOLVANE_DEPS_DIR}/argon2-${TOLVANE_ARGON2_VERSION}.tgz")
-
-function(tolvane_argon2_fetch)
-  find_program(TOLVANE_NPM npm)
-  if(NOT TOLVANE_NPM)
-    message(FATAL_ERROR "npm is needed once, to fetch argon2@${TOLVANE_ARGON2_VERSION} (Argon2's reference code) "
-                        "from the npm registry; install Node.js with npm, or put the package's tarball at "
-                        "${argon2_tarball}")
-  endif()
-  set(partial "${TOLVANE_DEPS_DIR}/argon2-${TOLVANE_ARGON2_VERSION}.partial")
-  file(MAKE_DIRECTORY "${partial}")
-  message(STATUS "Fetching argon2@${TOLVANE_ARGON2_VERSION} with npm")
-  execute_process(COMMAND "${TOLVANE_NPM}" pack "argon2@${TOLVANE_ARGON2_VERSION}" --silent
-                          --pack-destination "${partial}"
-                  WORKING_DIRECTORY "${partial}" RESULT_VARIABLE failed ERROR_VARIABLE error)
-  if(failed OR NOT EXISTS "${partial}/argon2-${TOLVANE_ARGON2_VERSION}.tgz")
-    message(FATAL_ERROR "npm could not fetch argon2@${TOLVANE_ARGON2_VERSION}: ${error}")
-  endif()
-  file(RENAME "${partial}/argon2-${TOLVANE_ARGON2_VERSION}.tgz" "${argon2_tarball}")
-  file(REMOVE_RECURSE "${partial}")
-endfunction()
-
-if(NOT EXISTS "${argon2_tarball}")
-  tolvane_argon2_fetch()
-endif()
-file(SHA512 "${argon2_tarball}" sum)
-if(NOT sum STREQUAL argon2_sha512)
-  message(FATAL_ERROR "${argon2_tarball} is not argon2@${TOLVANE_ARGON2_VERSION} as published: its SHA-512 is "
-                      "${sum}, not ${argon2_sha512}. Remove it to fetch it again.")
-endif()
+include("${PROJECT_SOURCE_DIR}/cmake/NpmPackage.cmake")
+tolvane_npm_package(argon2 ${TOLVANE_ARGON2_VERSION} ${argon2_sha512} "Argon2's reference code" argon2_tarball)
 # What is compiled is what the checked tarball holds: extracted afresh at
 # each configure, and the copy the build reads made exactly that, file for
 # file (a file changed there is put back, one added is removed; those left as

@@ -214,7 +214,7 @@ salt=00112233445566778899aabbccddeeff
 printf '%s' "$SEALED_ANSWER" | "$src/make-puzzle.sh" --out "$work/sealed" --sealed --salt "$salt" \
   --caption "$SEALED_CAPTION" --message "Next clue: the $SEALED_MESSAGE_WORDS" >"$work/out.log" 2>"$work/err.log"
 expect "sealed, all non-ASCII: made (exit $?)" test -f "$work/sealed/SHA256SUMS" || tail -n 5 "$work/err.log"
-expect "sealed: the report says a phrase falls faster" grep -q "a phrase, a quote or a name" "$work/out.log"
+expect "sealed: the report opens with the sealed grade" grep -qE "^(Weak|Fair|Strong): " "$work/out.log"
 # Nothing a search could start from: no piece's digest (a fast hash of part
 # of the answer), and none of the usual kind's words, which judge pieces and
 # folding a sealed puzzle does not have.

@@ -57,10 +57,7 @@ const CharacterClass& ClassOf(TextView piece) {
 }
 
 // How a search reads a run of a piece: its candidates, and in words.
-struct Reading {
-  double guesses = 0;
-  std::string what;
-};
+using Reading = PatternReading;
 
 // Every candidate of the smallest class that holds the run, as folded: a
 // non-ASCII unit is '?', one more symbol, whatever character it was.
@@ -91,9 +88,6 @@ std::string Lower(TextView run) {
   return lower;
 }
 
-// A run a search tries long before every candidate: a common word (either
-// way round, any capitals), a year, a run of keys along a keyboard row or of
-// letters or digits in order, one character repeated.
 std::optional<Reading> Pattern(TextView run, Language l) {
   if (run.size() < 3 || std::any_of(run.begin(), run.end(), [](char16_t c) { return c >= 0x7F || c < 0x20; })) {
     return std::nullopt;
@@ -192,6 +186,8 @@ std::string Pieces(const std::vector<int>& pieces, Language language) {
 }
 
 }  // namespace
+
+std::optional<PatternReading> ReadAsPattern(TextView run, Language language) { return Pattern(run, language); }
 
 // The best of five runs of 40 ms: a page's program runs slowly at first (the
 // browser compiles it in tiers), and a busy moment only slows a run down, so

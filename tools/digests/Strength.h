@@ -5,6 +5,7 @@
 // page draws as rows; every number in words a person reads (no 1e+12).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct Strength {
 
 // answer: 15 units.
 Strength MeasureStrength(TextView answer, double coreRate, Language language);
+
+// A run a search tries long before every candidate of its class: a common
+// word (either way round, any capitals), a year, a run along a keyboard row
+// or the alphabet, one character repeated. Its guesses, and it in words.
+struct PatternReading {
+  double guesses = 0;
+  std::string what;
+};
+std::optional<PatternReading> ReadAsPattern(TextView run, Language language);
 
 // "under a second", "7 minutes", "1.1 days", "2 years"
 std::string TimeInWords(double seconds, Language language);

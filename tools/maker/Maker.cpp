@@ -92,7 +92,9 @@ std::optional<SealSalt> keptSalt;
 
 // The strength report as the page draws it: a row a piece (what it is, its
 // times, and the one GPU's seconds for the bar), the whole, the verdict.
-void PutStrength(const Strength& s, Language l) {
+constexpr const char* kGrades[] = {"weak", "fair", "strong"};
+
+void PutStrength(const Strength& s, const SealedStrength& sealed, Language l) {
   tolvane_maker_open("strength");
   tolvane_maker_list("pieces");
   for (int piece = 1; piece <= 3; ++piece) {
@@ -105,10 +107,9 @@ void PutStrength(const Strength& s, Language l) {
   }
   PutText("total", TotalSentence(s, l));
   PutText("verdict", Verdict(s, l));
-  static constexpr const char* kGrades[] = {"weak", "fair", "strong"};
   PutText("grade", kGrades[static_cast<int>(GradeOf(s))]);
   PutText("note", RatesNote(s, l));
-  PutText("sealAdvice", SealAdvice(s, l));
+  PutText("sealAdvice", SealAdvice(s, sealed, l));
   tolvane_maker_close();
 }
 
@@ -127,10 +128,14 @@ void Report(const char16_t* answer, std::size_t length, int language, double rat
   tolvane_maker_flag("anyText", report.anyText);
   PutText("anyTextSentence", report.anyTextSentence);
   if (report.ok) {
-    if (!sealed) PutStrength(report.figures, l);
-    // Beside it, what sealing the same answer would give a search.
-    PutText("sealedStrength",
-            SealedStrengthReport(MeasureSealedStrength(TextView(answer, length), {}, l), l));
+    const SealedStrength sealedStrength = MeasureSealedStrength(TextView(answer, length), {}, l);
+    if (sealed) {
+      PutText("sealedVerdict", SealedVerdict(sealedStrength, l));
+      PutText("sealedGrade", kGrades[static_cast<int>(sealedStrength.grade)]);
+      PutText("sealedStrength", SealedStrengthReport(sealedStrength, l));
+    } else {
+      PutStrength(report.figures, sealedStrength, l);
+    }
   }
 }
 

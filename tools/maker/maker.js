@@ -125,6 +125,12 @@ var TolvaneMaker = (function () {
       $('report').hidden = true;
       $('any-text-part').hidden = true;
       fill($('digests'), []);
+      // Nor the grades' rows, which name the words a search reads in it.
+      showStrength(null, l);
+      $('strength-rows').replaceChildren();
+      $('total').textContent = '';
+      $('sealed-verdict').textContent = '';
+      fill($('sealed-strength'), []);
       MakerBridge.result = null;
       _maker_forget();
       return;
@@ -139,15 +145,18 @@ var TolvaneMaker = (function () {
     $('refusal').textContent = result.refusal;
     $('warnings-part').hidden = !result.ok || !result.warnings.length;
     fill($('warnings'), result.warnings);
-    // Sealed: its own grade alone, and no digest of a piece, which is what
-    // sealing keeps from a search. Otherwise both kinds side by side, so the
-    // author sees what sealing buys.
+    // Each kind's own report alone: sealed, its grade and no digest of a
+    // piece, which is what sealing keeps from a search; the usual kind, its
+    // pieces' grade, with a sentence on what sealing would make of it.
     $('digests-part').hidden = !result.ok || sealed;
-    fill($('digests'), result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
+    fill($('digests'), sealed ? [] : result.digests.map((d, i) => 'TOLVANE_DIGEST' + (i + 1) + ' ' + d));
     if (!sealed) showStrength(rate ? result.strength : null, l);
-    $('report').classList.toggle('both', result.ok && !sealed);
-    $('sealed-part').hidden = !result.ok;
-    fill($('sealed-strength'), result.ok ? result.sealedStrength.trim().split('\n') : []);
+    $('sealed-part').hidden = !result.ok || !sealed;
+    const sealedLines = result.ok && sealed ? result.sealedStrength.trim().split('\n') : [];
+    $('sealed-verdict').textContent = sealedLines.length ?
+      {weak: '\u2717 ', fair: '\u2022 ', strong: '\u2713 '}[result.sealedGrade] + sealedLines[0] : '';
+    $('sealed-verdict').className = 'verdict ' + (result.sealedGrade || '');
+    fill($('sealed-strength'), sealedLines.slice(1));
     $('any-text-part').hidden = !result.anyText || $('kind-sealed').checked;
     $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
   }

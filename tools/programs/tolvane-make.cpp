@@ -225,11 +225,10 @@ int Make(MakeOptions o) {
               << '\n';
   } else {
     PrintAnswerReport(report);
-    std::cout << '\n';
-    if (const std::string advice = SealAdvice(report.figures, Language::kEnglish);
-        !advice.empty()) {
-      std::cout << advice << " (--sealed)\n\n";
-    }
+    std::cout << '\n'
+              << SealAdvice(report.figures, MeasureSealedStrength(*answer, {}, Language::kEnglish),
+                            Language::kEnglish)
+              << " (--sealed)\n\n";
   }
   Words read = asked;
   if (o.seal) read.message.clear();  // sealed: read by no one without the answer
@@ -370,8 +369,8 @@ int main(int argc, char** argv) {
       if (!bytes) return Usage("--salt takes 32 hex digits");
       std::copy(bytes->begin(), bytes->end(), choice.salt.begin());
       if (line.Has("--sealed")) {
-        Say("--salt makes the same files again: never give it with other words, which the same "
-            "answer and salt would seal under the same keystream");
+        Say("--salt makes the same files again. A salt must never seal two messages: with other "
+            "words, the same answer and salt would seal both under one keystream");
       }
     } else if (!RandomBytes(choice.salt.data(), choice.salt.size())) {
       std::cerr << kProgram << ": no random bytes for the salt\n";
