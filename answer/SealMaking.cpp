@@ -21,7 +21,8 @@ void PutHex(Text& out, const std::array<std::uint8_t, N>& bytes) {
 
 }  // namespace
 
-Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt) {
+Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters,
+              const SealSalt& salt) {
   const SealKey key = DeriveSealKey(answer, parameters, salt);
   Seal seal{parameters, salt, key.verifier, {}, {}};
   for (std::size_t i = 0; i < kMessageUnits; ++i) {

@@ -39,14 +39,16 @@ bool TakeHex(TextView fields, std::size_t& at, std::uint8_t* bytes, std::size_t 
 template <std::size_t N>
 bool SameBytes(const std::array<std::uint8_t, N>& a, const std::array<std::uint8_t, N>& b) {
   std::uint8_t difference = 0;
-  for (std::size_t i = 0; i < N; ++i) difference = static_cast<std::uint8_t>(difference | (a[i] ^ b[i]));
+  for (std::size_t i = 0; i < N; ++i)
+    difference = static_cast<std::uint8_t>(difference | (a[i] ^ b[i]));
   return difference == 0;
 }
 
 bool TakeNumber(TextView fields, std::size_t& at, std::uint32_t& value) {
   std::uint8_t bytes[4];
   if (!TakeHex(fields, at, bytes, 4)) return false;
-  value = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+  value = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+          std::uint32_t{bytes[2]} << 8 | bytes[3];
   return true;
 }
 
@@ -54,7 +56,8 @@ bool TakeNumber(TextView fields, std::size_t& at, std::uint32_t& value) {
 
 std::optional<std::string_view> RefusedParameters(const SealParameters& p) {
   if (p.lanes != 1) return "the puzzle asks for more than one lane, and this program runs one";
-  if (p.passes < 1 || p.passes > kMostSealPasses) return "the puzzle asks for 0 or more than 10 passes";
+  if (p.passes < 1 || p.passes > kMostSealPasses)
+    return "the puzzle asks for 0 or more than 10 passes";
   if (p.memoryKiB < 8 || p.memoryKiB > kMostSealMemoryKiB) {
     return "the puzzle asks for more than 256 MiB of memory (or less than 8 KiB)";
   }
@@ -73,8 +76,8 @@ struct SealDerivation::Work {
 
   ~Work() {
     if (instance.memory) {
-      free_memory(&context, reinterpret_cast<std::uint8_t*>(instance.memory), instance.memory_blocks,
-                  sizeof(block));
+      free_memory(&context, reinterpret_cast<std::uint8_t*>(instance.memory),
+                  instance.memory_blocks, sizeof(block));
     }
     Wipe(password);
     Wipe(out);
@@ -83,7 +86,8 @@ struct SealDerivation::Work {
 
 // The library's own Argon2id (argon2_ctx) in its steps: the inputs checked,
 // the memory's size set, the first blocks made; then a slice at a time.
-SealDerivation::SealDerivation(TextView answer, const SealParameters& parameters, const SealSalt& salt)
+SealDerivation::SealDerivation(TextView answer, const SealParameters& parameters,
+                               const SealSalt& salt)
     : work_(std::make_unique<Work>()) {
   if (RefusedParameters(parameters)) throw Exception(kRefused);
   Work& w = *work_;
@@ -172,7 +176,8 @@ SealTag SealMessageTag(const MessageUnits& sealedMessage, const SealKey& key) {
     bytes[2 * i + 1] = static_cast<std::uint8_t>(sealedMessage[i] >> 8);
   }
   SealTag tag{};
-  if (blake2b(tag.data(), tag.size(), bytes.data(), bytes.size(), key.tagKey.data(), key.tagKey.size()) != 0) {
+  if (blake2b(tag.data(), tag.size(), bytes.data(), bytes.size(), key.tagKey.data(),
+              key.tagKey.size()) != 0) {
     throw Exception("This puzzle's answer could not be checked.");
   }
   return tag;
@@ -181,7 +186,9 @@ SealTag SealMessageTag(const MessageUnits& sealedMessage, const SealKey& key) {
 std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key) {
   if (!SameBytes(seal.verifier, key.verifier)) return std::nullopt;
   if (!SameBytes(seal.tag, SealMessageTag(seal.sealedMessage, key))) {
-    throw Exception("This puzzle's file has been changed: its success message is not the one its author sealed.");
+    throw Exception(
+        "This puzzle's file has been changed: its success message is not the one its author "
+        "sealed.");
   }
   Text message;
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
@@ -200,7 +207,8 @@ std::optional<Seal> ReadSeal(TextView fields, const MessageUnits& message) {
   if (fields.size() != kSealFieldUnits) return std::nullopt;
   Seal seal;
   std::size_t at = 0;
-  if (!TakeNumber(fields, at, seal.parameters.memoryKiB) || !TakeNumber(fields, at, seal.parameters.passes) ||
+  if (!TakeNumber(fields, at, seal.parameters.memoryKiB) ||
+      !TakeNumber(fields, at, seal.parameters.passes) ||
       !TakeNumber(fields, at, seal.parameters.lanes) ||
       !TakeHex(fields, at, seal.salt.data(), seal.salt.size()) ||
       !TakeHex(fields, at, seal.verifier.data(), seal.verifier.size()) ||
@@ -218,11 +226,13 @@ std::optional<Seal> BuiltInSeal() {
   std::copy_n(words.message, kMessageUnits, message.begin());
   const TextView kind(stamped.kind, kSealKindUnits);
   if (TextView(stamped.version, kSealVersionUnits) != TextView(kSealVersion)) {
-    throw Exception("This puzzle's file is damaged: its seal is of a format this program does not read.");
+    throw Exception(
+        "This puzzle's file is damaged: its seal is of a format this program does not read.");
   }
   if (kind == TextView(kPiecesKind)) return std::nullopt;
-  std::optional<Seal> seal =
-      kind == TextView(kSealedKind) ? ReadSeal(TextView(stamped.fields, kSealFieldUnits), message) : std::nullopt;
+  std::optional<Seal> seal = kind == TextView(kSealedKind)
+                                 ? ReadSeal(TextView(stamped.fields, kSealFieldUnits), message)
+                                 : std::nullopt;
   if (!seal) throw Exception("This puzzle's file is damaged: its seal does not read.");
   if (RefusedParameters(seal->parameters)) throw Exception(kRefused);
   return seal;
@@ -256,16 +266,17 @@ RfcTag Argon2idOfRfcVector() {
 }
 
 bool Argon2idGivesRfcVector() {
-  static constexpr RfcTag kTag = {
-      0x0d, 0x64, 0x0d, 0xf5, 0x8d, 0x78, 0x76, 0x6c, 0x08, 0xc0, 0x37, 0xa3, 0x4a, 0x8b, 0x53, 0xc9,
-      0xd0, 0x1e, 0xf0, 0x45, 0x2d, 0x75, 0xb6, 0x5e, 0xb5, 0x25, 0x20, 0xe9, 0x6b, 0x01, 0xe6, 0x59};
+  static constexpr RfcTag kTag = {0x0d, 0x64, 0x0d, 0xf5, 0x8d, 0x78, 0x76, 0x6c, 0x08, 0xc0, 0x37,
+                                  0xa3, 0x4a, 0x8b, 0x53, 0xc9, 0xd0, 0x1e, 0xf0, 0x45, 0x2d, 0x75,
+                                  0xb6, 0x5e, 0xb5, 0x25, 0x20, 0xe9, 0x6b, 0x01, 0xe6, 0x59};
   return Argon2idOfRfcVector() == kTag;
 }
 
 bool ThisPuzzleIsSealed() {
   if (!BuiltInSeal()) return false;
   if (!Argon2idGivesRfcVector()) {
-    throw Exception("This program cannot check its puzzle's answer: its Argon2id gives a wrong result.");
+    throw Exception(
+        "This program cannot check its puzzle's answer: its Argon2id gives a wrong result.");
   }
   return true;
 }

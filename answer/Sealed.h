@@ -100,7 +100,8 @@ std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key);
 std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal);
 
 // For the author's tools: the seal of `message` under `answer`.
-Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters, const SealSalt& salt);
+Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters,
+              const SealSalt& salt);
 
 // The block's fields as they lie in it: parameters, salt, verifier and tag
 // in hex.

@@ -2,9 +2,10 @@
 // A sealed puzzle's check: Argon2id as built here against RFC 9106's own
 // vector, the seal opening for its answer alone, the block's fields read
 // back, and the limits a file's parameters are held to.
-#include <gtest/gtest.h>
+#include "answer/Sealed.h"
 
 #include <argon2.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <map>
 #include <string>
 
-#include "answer/Sealed.h"
 #include "basics/Exception.h"
 
 namespace {
@@ -28,7 +28,8 @@ std::string Hex(const std::uint8_t* bytes, std::size_t count) {
 // another in this build), with a secret and associated data.
 TEST(Argon2id, GivesTheRfcVector) {
   const RfcTag tag = Argon2idOfRfcVector();
-  EXPECT_EQ(Hex(tag.data(), tag.size()), "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
+  EXPECT_EQ(Hex(tag.data(), tag.size()),
+            "0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659");
   // The program's start-up check holds it to the same tag.
   EXPECT_TRUE(Argon2idGivesRfcVector());
 }
@@ -82,7 +83,9 @@ TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
   const struct {
     SealParameters parameters;
     TextView answer;
-  } cases[] = {{{64, 1, 1}, u"Tolvane-Demo-15"}, {{1000, 3, 1}, u"灯塔的钥匙藏在北边的石阶下面"}, {{8, 2, 1}, u"x"}};
+  } cases[] = {{{64, 1, 1}, u"Tolvane-Demo-15"},
+               {{1000, 3, 1}, u"灯塔的钥匙藏在北边的石阶下面"},
+               {{8, 2, 1}, u"x"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.parameters.memoryKiB);
     SealDerivation derivation(c.answer, c.parameters, kSalt);
@@ -115,7 +118,8 @@ TEST(SealDerivation, GivesTheLibrarysArgon2idInPassesTimesFourSteps) {
     ASSERT_EQ(argon2id_ctx(&context), ARGON2_OK);
     const SealKey key = derivation.Key();
     EXPECT_EQ(Hex(key.verifier.data(), key.verifier.size()), Hex(out.data(), kSealVerifierBytes));
-    EXPECT_EQ(Hex(key.tagKey.data(), key.tagKey.size()), Hex(out.data() + kSealVerifierBytes, kSealTagBytes));
+    EXPECT_EQ(Hex(key.tagKey.data(), key.tagKey.size()),
+              Hex(out.data() + kSealVerifierBytes, kSealTagBytes));
     const std::size_t stream = kSealVerifierBytes + kSealTagBytes;
     EXPECT_EQ(key.keystream[0], out[stream] | out[stream + 1] << 8);
     EXPECT_EQ(key.keystream[kMessageUnits - 1], out[out.size() - 2] | out[out.size() - 1] << 8);
@@ -153,7 +157,8 @@ TEST(Seal, RefusesARewrittenMessage) {
   const Seal seal = MakeSeal(u"Tolvane-Demo-15", message, kQuick, kSalt);
   Seal rewritten = seal;
   const Text other = u"Meet at the harbour!!!";
-  for (std::size_t i = 0; i < message.size(); ++i) rewritten.sealedMessage[i] ^= message[i] ^ other[i];
+  for (std::size_t i = 0; i < message.size(); ++i)
+    rewritten.sealedMessage[i] ^= message[i] ^ other[i];
   EXPECT_THROW(OpenSealedAnswer(u"Tolvane-Demo-15", rewritten), Exception);
   Seal retagged = seal;
   retagged.tag[31] ^= 1;
@@ -171,15 +176,18 @@ TEST(Seal, MatchesTheDocumentedVector) {
   std::map<std::string, std::string> vector;
   bool inVector = false;
   for (std::string line; std::getline(doc, line);) {
-    if (line == "# worked vector") inVector = true;
-    else if (line.rfind("```", 0) == 0) inVector = false;
+    if (line == "# worked vector")
+      inVector = true;
+    else if (line.rfind("```", 0) == 0)
+      inVector = false;
     else if (inVector && line.find(": ") != std::string::npos) {
       vector[line.substr(0, line.find(": "))] = line.substr(line.find(": ") + 2);
     }
   }
   ASSERT_EQ(vector["associated data"], kSealContext);
   SealSalt salt;
-  for (std::size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<std::uint8_t>(std::stoul(vector["salt"].substr(2 * i, 2), nullptr, 16));
+  for (std::size_t i = 0; i < salt.size(); ++i)
+    salt[i] = static_cast<std::uint8_t>(std::stoul(vector["salt"].substr(2 * i, 2), nullptr, 16));
   const SealParameters parameters{static_cast<std::uint32_t>(std::stoul(vector["memory KiB"])),
                                   static_cast<std::uint32_t>(std::stoul(vector["passes"])),
                                   static_cast<std::uint32_t>(std::stoul(vector["lanes"]))};
@@ -189,7 +197,8 @@ TEST(Seal, MatchesTheDocumentedVector) {
   std::string firstUnits;
   for (std::size_t i = 0; i < 4; ++i) {
     char unit[6];
-    std::snprintf(unit, sizeof unit, i ? " %04x" : "%04x", static_cast<unsigned>(seal.sealedMessage[i]));
+    std::snprintf(unit, sizeof unit, i ? " %04x" : "%04x",
+                  static_cast<unsigned>(seal.sealedMessage[i]));
     firstUnits += unit;
   }
   EXPECT_EQ(firstUnits, vector["sealed message, first units"]);

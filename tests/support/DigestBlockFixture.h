@@ -20,7 +20,9 @@ inline std::string Utf16Le(std::u16string_view units) {
   return bytes;
 }
 
-inline std::string Ascii16(std::string_view ascii) { return Utf16Le(std::u16string(ascii.begin(), ascii.end())); }
+inline std::string Ascii16(std::string_view ascii) {
+  return Utf16Le(std::u16string(ascii.begin(), ascii.end()));
+}
 
 inline std::string DigestBlockBytes(std::string_view digits) {
   return Utf16Le(kDigestBlockOpen) + Ascii16(digits) + Utf16Le(kDigestBlockClose);
@@ -43,6 +45,5 @@ inline std::string WordsBlockBytes(std::u16string_view caption, std::u16string_v
 // The seal block of a puzzle of the pieces kind: every field '0'.
 inline std::string PiecesSealBlockBytes() {
   return Utf16Le(kSealBlockOpen) + Utf16Le(kSealVersion) + Utf16Le(kPiecesKind) +
-         Ascii16(std::string(kSealFieldUnits, '0')) +
-         Utf16Le(kSealBlockClose);
+         Ascii16(std::string(kSealFieldUnits, '0')) + Utf16Le(kSealBlockClose);
 }

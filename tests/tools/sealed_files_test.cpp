@@ -118,15 +118,18 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   SealedBlocks rewritten = SealFor(kAnswer, kWords, kChoice);
   const Text other = u"Next clue: the harbour key is 9999999";
   ASSERT_EQ(other.size(), kWords.message.size());
-  for (std::size_t i = 0; i < other.size(); ++i) rewritten.message[i] ^= kWords.message[i] ^ other[i];
+  for (std::size_t i = 0; i < other.size(); ++i)
+    rewritten.message[i] ^= kWords.message[i] ^ other[i];
   std::string forged = PiecesProgram();
   ASSERT_EQ(StampWords(forged, {kWords.caption, u"-"}), StampFault::kNone);
   ASSERT_EQ(StampSeal(forged, rewritten), StampFault::kNone);
-  const Puzzle forgedPuzzle{std::string(96, '0'), kAnswer, {}, Words{kWords.caption, other}, rewritten};
+  const Puzzle forgedPuzzle{
+      std::string(96, '0'), kAnswer, {}, Words{kWords.caption, other}, rewritten};
   const PuzzleCheck refused =
       CheckPuzzleFile(forgedPuzzle, "f", forged, std::nullopt, {}, {}, Language::kEnglish);
   ASSERT_FALSE(refused.faults.empty());
-  EXPECT_NE(refused.faults[0].find("rewritten after it was sealed"), std::string::npos) << refused.faults[0];
+  EXPECT_NE(refused.faults[0].find("rewritten after it was sealed"), std::string::npos)
+      << refused.faults[0];
 
   const PuzzleCheck unsealed =
       CheckPuzzleFile(puzzle, "f", PiecesProgram(), std::nullopt, {}, {}, Language::kEnglish);

@@ -13,7 +13,9 @@
 
 namespace {
 
-const char* Name(Grade grade) { return grade == Grade::kWeak ? "weak" : grade == Grade::kFair ? "fair" : "strong"; }
+const char* Name(Grade grade) {
+  return grade == Grade::kWeak ? "weak" : grade == Grade::kFair ? "fair" : "strong";
+}
 
 TEST(SealedStrength, GradesWhatASearchTriesFirst) {
   struct Case {
@@ -39,8 +41,8 @@ TEST(SealedStrength, GradesWhatASearchTriesFirst) {
   };
   for (const Case& c : cases) {
     const SealedStrength s = MeasureSealedStrength(c.answer, {}, Language::kEnglish);
-    EXPECT_STREQ(Name(s.grade), Name(c.grade)) << EncodeUtf8(c.answer) << ": " << s.reading << ", "
-                                               << s.gpuSeconds << " s";
+    EXPECT_STREQ(Name(s.grade), Name(c.grade))
+        << EncodeUtf8(c.answer) << ": " << s.reading << ", " << s.gpuSeconds << " s";
   }
 }
 
@@ -71,11 +73,13 @@ TEST(SealedStrength, SaysHowASearchReadsIt) {
   const SealedStrength words = MeasureSealedStrength(u"Password1234567", {}, Language::kEnglish);
   EXPECT_NE(words.reading.find("the common word"), std::string::npos) << words.reading;
   EXPECT_NE(words.reading.find("a run along the keyboard"), std::string::npos) << words.reading;
-  const SealedStrength verse = MeasureSealedStrength(u"海上生明月天涯共此时情人怨遥夜", {}, Language::kChinese);
+  const SealedStrength verse =
+      MeasureSealedStrength(u"海上生明月天涯共此时情人怨遥夜", {}, Language::kChinese);
   EXPECT_NE(verse.reading.find("名诗中的一句"), std::string::npos) << verse.reading;
   // Natively the whole collection: a ci beside the page's anthology, and a
   // shi it does not hold.
-  for (TextView line : {TextView(u"明月几时有把酒问青天不知天上宫"), TextView(u"山重水复疑无路柳暗花明又一村")}) {
+  for (TextView line :
+       {TextView(u"明月几时有把酒问青天不知天上宫"), TextView(u"山重水复疑无路柳暗花明又一村")}) {
     EXPECT_TRUE(ReadAsVerse(line, Language::kEnglish)) << EncodeUtf8(line);
   }
   // Short runs of Chinese are words, not lines: nothing is read as verse.
@@ -85,11 +89,13 @@ TEST(SealedStrength, SaysHowASearchReadsIt) {
 
 TEST(SealedStrength, MoreMemoryOrPassesMakeEachGuessDearer) {
   const double base = MeasureSealedStrength(u"Lantern3-Blue42", {}, Language::kEnglish).gpuRate;
-  EXPECT_DOUBLE_EQ(MeasureSealedStrength(u"Lantern3-Blue42", {2 * 19456, 2, 1}, Language::kEnglish).gpuRate,
-                   base / 2);
+  EXPECT_DOUBLE_EQ(
+      MeasureSealedStrength(u"Lantern3-Blue42", {2 * 19456, 2, 1}, Language::kEnglish).gpuRate,
+      base / 2);
   // Two passes touch 5 blocks per block of memory, three passes 8.
-  EXPECT_DOUBLE_EQ(MeasureSealedStrength(u"Lantern3-Blue42", {19456, 3, 1}, Language::kEnglish).gpuRate,
-                   base * 5 / 8);
+  EXPECT_DOUBLE_EQ(
+      MeasureSealedStrength(u"Lantern3-Blue42", {19456, 3, 1}, Language::kEnglish).gpuRate,
+      base * 5 / 8);
 }
 
 TEST(SealedStrength, ReportOpensWithTheVerdictInWords) {
@@ -112,7 +118,8 @@ TEST(SealedStrength, UsualKindSaysWhatSealingWouldMakeOfIt) {
   const struct {
     TextView answer;
     const char* opens;
-  } cases[] = {{u"Tolvane-Demo-15", "Seal it:"}, {u"Zq8#xW!p9&Lm2@K", "Sealed, the same answer would hold"}};
+  } cases[] = {{u"Tolvane-Demo-15", "Seal it:"},
+               {u"Zq8#xW!p9&Lm2@K", "Sealed, the same answer would hold"}};
   for (const auto& c : cases) {
     const Strength pieces = MeasureStrength(c.answer, 1, Language::kEnglish);
     const SealedStrength sealed = MeasureSealedStrength(c.answer, {}, Language::kEnglish);

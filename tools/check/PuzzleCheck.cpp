@@ -331,8 +331,9 @@ std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view prog
   try {
     message = OpenSealedAnswer(puzzle.answer, *seal);
   } catch (const Exception&) {
-    return std::string(Say(l, "its success message was rewritten after it was sealed: its tag does not match",
-                           "其成功消息在封存后被改写：其标签不符"));
+    return std::string(
+        Say(l, "its success message was rewritten after it was sealed: its tag does not match",
+            "其成功消息在封存后被改写：其标签不符"));
   }
   if (!message || (puzzle.words && *message != puzzle.words->message)) {
     return std::string(Say(l, "its seal does not open with this answer to this puzzle's message",

@@ -9,9 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "tools/digests/Verse.h"
-
 #include "tools/digests/Strength.h"
+#include "tools/digests/Verse.h"
 
 namespace {
 
@@ -39,7 +38,9 @@ constexpr Class kClasses[] = {
     {"lower-case letters", "小写字母", 26, [](char16_t c) { return c >= u'a' && c <= u'z'; }},
     {"upper-case letters", "大写字母", 26, [](char16_t c) { return c >= u'A' && c <= u'Z'; }},
     {"ASCII symbols", "ASCII 符号", 33,
-     [](char16_t c) { return c >= 0x20 && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c)); }},
+     [](char16_t c) {
+       return c >= 0x20 && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
+     }},
     // The CJK Unified Ideographs block: every common Chinese character.
     {"Chinese characters", "汉字", 20992, [](char16_t c) { return c >= 0x4E00 && c <= 0x9FFF; }},
     // Any other character: counted as a script's worth, a modest guess.
@@ -58,7 +59,8 @@ constexpr double kYear = 365.25 * 86400;
 // Past the universe's age a time is said so.
 std::string Duration(double seconds, Language l) {
   if (seconds / kYear < 1e10) return TimeInWords(seconds, l);
-  return Say(l, "longer than the universe has existed (over 10 billion years)", "比宇宙存在的时间还长（超过一百亿年）");
+  return Say(l, "longer than the universe has existed (over 10 billion years)",
+             "比宇宙存在的时间还长（超过一百亿年）");
 }
 
 // A hundred GPUs for a year finds a weak answer; a fair one holds out
@@ -71,7 +73,9 @@ double Alphabet(TextView run, Language l, std::string* names) {
   double alphabet = 0;
   for (const Class& c : kClasses) {
     if (std::none_of(run.begin(), run.end(), c.holds)) continue;
-    if (names) *names += (names->empty() ? "" : Say(l, ", ", "、")) + std::string(Say(l, c.english, c.chinese));
+    if (names)
+      *names +=
+          (names->empty() ? "" : Say(l, ", ", "、")) + std::string(Say(l, c.english, c.chinese));
     alphabet += c.size;
   }
   return alphabet;
@@ -119,19 +123,21 @@ Path Search(TextView answer, Language l) {
         const Path& before = best[from][e];
         if (!std::isfinite(before.guesses)) continue;
         if (read && before.guesses * read->guesses * next < best[to][0].guesses) {
-          best[to][0] = {before.guesses * read->guesses * next, before.what + separator + read->what, false};
+          best[to][0] = {before.guesses * read->guesses * next,
+                         before.what + separator + read->what, false};
         }
         if (e == 1) continue;
         const double each = std::pow(Alphabet(run, l, nullptr), static_cast<double>(run.size()));
         if (before.guesses * each * next < best[to][1].guesses) {
           std::string names;
           Alphabet(run, l, &names);
-          best[to][1] = {before.guesses * each * next,
-                         before.what + separator +
-                             Format(Say(l, run.size() == 1 ? "%zu character of %s" : "%zu characters of %s",
-                                        "%zu 个字符，%s"),
-                                    run.size(), names.c_str()),
-                         before.exhaustiveOnly};
+          best[to][1] = {
+              before.guesses * each * next,
+              before.what + separator +
+                  Format(Say(l, run.size() == 1 ? "%zu character of %s" : "%zu characters of %s",
+                             "%zu 个字符，%s"),
+                         run.size(), names.c_str()),
+              before.exhaustiveOnly};
         }
       }
     }
@@ -141,7 +147,8 @@ Path Search(TextView answer, Language l) {
 
 }  // namespace
 
-SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& parameters, Language l) {
+SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& parameters,
+                                     Language l) {
   SealedStrength s;
   s.alphabet = Alphabet(answer, l, &s.characters);
   const Path path = Search(answer, l);
@@ -150,7 +157,9 @@ SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& para
   s.gpuRate = GpuRate(parameters);
   s.gpuSeconds = s.candidates / s.gpuRate;
   const double gpuYears = s.gpuSeconds / kYear;
-  s.grade = gpuYears >= kStrongGpuYears ? Grade::kStrong : gpuYears >= kFairGpuYears ? Grade::kFair : Grade::kWeak;
+  s.grade = gpuYears >= kStrongGpuYears ? Grade::kStrong
+            : gpuYears >= kFairGpuYears ? Grade::kFair
+                                        : Grade::kWeak;
   return s;
 }
 
@@ -158,26 +167,32 @@ std::string SealedVerdict(const SealedStrength& s, Language l) {
   const std::string time = Duration(s.gpuSeconds, l);
   switch (s.grade) {
     case Grade::kStrong:
-      return Format(Say(l,
-                        "Strong: a search takes %s on one GPU, and a hundred GPUs cannot shorten it to "
-                        "a lifetime. Never publish the answer, nor a hint that narrows it.",
-                        "强：用一块 GPU 搜索需要 %s，一百块 GPU 也缩短不到一生之内。切勿公开答案，也不要给出缩小范围的提示。"),
-                    time.c_str());
+      return Format(
+          Say(l,
+              "Strong: a search takes %s on one GPU, and a hundred GPUs cannot shorten it to "
+              "a lifetime. Never publish the answer, nor a hint that narrows it.",
+              "强：用一块 GPU 搜索需要 %s，一百块 GPU "
+              "也缩短不到一生之内。切勿公开答案，也不要给出缩小范围的提示。"),
+          time.c_str());
     case Grade::kFair:
-      return Format(Say(l,
-                        "Fair: a search takes %s on one GPU; a determined searcher with many GPUs could "
-                        "find it. Add characters picked at random to make it strong.",
-                        "中：用一块 GPU 搜索需要 %s；下定决心、拥有许多 GPU 的人可能找到它。加入随机挑选的字符可使它变强。"),
-                    time.c_str());
+      return Format(
+          Say(l,
+              "Fair: a search takes %s on one GPU; a determined searcher with many GPUs could "
+              "find it. Add characters picked at random to make it strong.",
+              "中：用一块 GPU 搜索需要 %s；下定决心、拥有许多 GPU "
+              "的人可能找到它。加入随机挑选的字符可使它变强。"),
+          time.c_str());
     case Grade::kWeak:
       break;
   }
   if (!s.reading.empty()) {
-    return Format(Say(l,
-                      "Weak: a search reads it as %s, which it tries long before random characters, and "
-                      "finds it in %s on one GPU, sealed or not. Pick characters at random instead.",
-                      "弱：搜索会把它读作%s，远在随机字符之前就会试到，用一块 GPU 只需 %s，封存也无济于事。请改用随机挑选的字符。"),
-                  s.reading.c_str(), time.c_str());
+    return Format(
+        Say(l,
+            "Weak: a search reads it as %s, which it tries long before random characters, and "
+            "finds it in %s on one GPU, sealed or not. Pick characters at random instead.",
+            "弱：搜索会把它读作%s，远在随机字符之前就会试到，用一块 GPU 只需 "
+            "%s，封存也无济于事。请改用随机挑选的字符。"),
+        s.reading.c_str(), time.c_str());
   }
   return Format(Say(l,
                     "Weak: a search of every candidate takes only %s on one GPU. Use more kinds of "
@@ -198,7 +213,9 @@ std::string SealedStrengthReport(const SealedStrength& s, Language l) {
                   : Format("The whole answer is one secret: %s candidates over %s.\n",
                            Amount(s.candidates, l).c_str(), s.characters.c_str());
   }
-  report += Format(Say(l, "At about %s guesses a second on one GPU (an RTX 5090 running Argon2id), a search takes %s.\n",
+  report += Format(Say(l,
+                       "At about %s guesses a second on one GPU (an RTX 5090 running Argon2id), a "
+                       "search takes %s.\n",
                        "按一块 GPU（RTX 5090 运行 Argon2id）每秒约 %s 次猜测，搜索需要 %s。\n"),
                    Count(std::round(s.gpuRate)).c_str(), Duration(s.gpuSeconds, l).c_str());
   return report;
@@ -206,12 +223,14 @@ std::string SealedStrengthReport(const SealedStrength& s, Language l) {
 
 std::string SealAdvice(const Strength& pieces, const SealedStrength& sealed, Language l) {
   if (GradeOf(pieces) == Grade::kStrong) {
-    return Format(Say(l,
-                      "Sealed, the same answer would hold a search for %s on one GPU instead, and keep "
-                      "the message locked until it is solved; each solver then waits about a second "
-                      "for the box.",
-                      "若封存，同一个答案能让一块 GPU 搜索 %s，而且消息在解出之前一直锁着；解题者每次要等大约一秒才会看到提示框。"),
-                  Duration(sealed.gpuSeconds, l).c_str());
+    return Format(
+        Say(l,
+            "Sealed, the same answer would hold a search for %s on one GPU instead, and keep "
+            "the message locked until it is solved; each solver then waits about a second "
+            "for the box.",
+            "若封存，同一个答案能让一块 GPU 搜索 "
+            "%s，而且消息在解出之前一直锁着；解题者每次要等大约一秒才会看到提示框。"),
+        Duration(sealed.gpuSeconds, l).c_str());
   }
   return Say(l,
              "Seal it: a sealed puzzle makes a search try the whole answer at once, at Argon2id's "

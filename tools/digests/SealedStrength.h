@@ -25,7 +25,8 @@ struct SealedStrength {
 };
 
 // answer: 15 units.
-SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& parameters, Language language);
+SealedStrength MeasureSealedStrength(TextView answer, const SealParameters& parameters,
+                                     Language language);
 
 // The grade in a sentence: Weak, Fair or Strong, the search's time, and
 // what the author can do.

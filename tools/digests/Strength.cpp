@@ -78,7 +78,9 @@ Reading Exhaustive(TextView folded, Language l) {
   const bool more = marks && !c.holds(u'?');
   r.guesses = std::pow(c.size + (more ? 1 : 0), static_cast<double>(folded.size()));
   r.what = Say(l, c.english, c.chinese);
-  if (more) r.what += Say(l, " and non-ASCII characters (each read as ?)", "和非 ASCII 字符（都按 ? 处理）");
+  if (more)
+    r.what +=
+        Say(l, " and non-ASCII characters (each read as ?)", "和非 ASCII 字符（都按 ? 处理）");
   return r;
 }
 
@@ -89,33 +91,41 @@ std::string Lower(TextView run) {
 }
 
 std::optional<Reading> Pattern(TextView run, Language l) {
-  if (run.size() < 3 || std::any_of(run.begin(), run.end(), [](char16_t c) { return c >= 0x7F || c < 0x20; })) {
+  if (run.size() < 3 ||
+      std::any_of(run.begin(), run.end(), [](char16_t c) { return c >= 0x7F || c < 0x20; })) {
     return std::nullopt;
   }
   const std::string lower = Lower(run);
   if (std::all_of(lower.begin(), lower.end(), [&](char c) { return c == lower[0]; })) {
     return Reading{95, Say(l, "one character repeated", "同一个字符重复")};
   }
-  if (lower.size() == 4 && std::all_of(lower.begin(), lower.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+  if (lower.size() == 4 &&
+      std::all_of(lower.begin(), lower.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
       std::stoi(lower) >= 1900 && std::stoi(lower) <= 2039) {
     return Reading{140, Say(l, "a year", "一个年份")};
   }
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890",
-                                               "abcdefghijklmnopqrstuvwxyz", "0123456789"};
+  static constexpr std::string_view kRows[] = {
+      "qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890", "abcdefghijklmnopqrstuvwxyz",
+      "0123456789"};
   const std::string backwards(lower.rbegin(), lower.rend());
   for (std::string_view row : kRows) {
-    if (row.find(lower) != std::string_view::npos || row.find(backwards) != std::string_view::npos) {
-      return Reading{2.0 * 6 * 26, Say(l, "a run along the keyboard or the alphabet", "沿键盘或字母表顺序的一串")};
+    if (row.find(lower) != std::string_view::npos ||
+        row.find(backwards) != std::string_view::npos) {
+      return Reading{2.0 * 6 * 26, Say(l, "a run along the keyboard or the alphabet",
+                                       "沿键盘或字母表顺序的一串")};
     }
   }
-  const bool letters = std::all_of(lower.begin(), lower.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const bool letters =
+      std::all_of(lower.begin(), lower.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   if (!letters || lower.size() < 4) return std::nullopt;
   std::size_t capitals = 0;
   for (char16_t c : run) capitals += IsUpper(c) ? 1u : 0u;
   // A search tries a word as written, with a capital first, in capitals,
   // then with other letters capital.
-  const double cases = capitals == 0 ? 1 : (capitals == run.size() || (capitals == 1 && IsUpper(run[0]))) ? 2
-                                                                                                        : std::pow(2.0, static_cast<double>(capitals));
+  const double cases = capitals == 0 ? 1
+                       : (capitals == run.size() || (capitals == 1 && IsUpper(run[0])))
+                           ? 2
+                           : std::pow(2.0, static_cast<double>(capitals));
   // Backwards only from five letters: shorter words turn up backwards by
   // chance in almost anything.
   for (const auto& [word, turned] : {std::pair{lower, false}, {backwards, true}}) {
@@ -158,14 +168,16 @@ Reading Search(TextView piece, Language l) {
       }
       const Reading& taken = usePattern ? *pattern : each;
       r.guesses *= taken.guesses;
-      r.what += (r.what.empty() ? "" : Say(l, ", then ", "，然后是")) +
-                (usePattern ? taken.what
-                 : taken.guesses == 1
-                     ? Format(Say(l, "%zu non-ASCII characters (each read as ?)", "%zu 个非 ASCII 字符（都按 ? 处理）"),
-                              to - from)
-                     : Format(Say(l, to - from == 1 ? "%zu character of %s" : "%zu characters of %s",
-                                  "%zu 个字符，%s"),
-                              to - from, taken.what.c_str()));
+      r.what +=
+          (r.what.empty() ? "" : Say(l, ", then ", "，然后是")) +
+          (usePattern ? taken.what
+           : taken.guesses == 1
+               ? Format(Say(l, "%zu non-ASCII characters (each read as ?)",
+                            "%zu 个非 ASCII 字符（都按 ? 处理）"),
+                        to - from)
+               : Format(Say(l, to - from == 1 ? "%zu character of %s" : "%zu characters of %s",
+                            "%zu 个字符，%s"),
+                        to - from, taken.what.c_str()));
       lastExhaustive = !usePattern;
     }
     if (possible && r.guesses < best.guesses) best = r;
@@ -187,7 +199,9 @@ std::string Pieces(const std::vector<int>& pieces, Language language) {
 
 }  // namespace
 
-std::optional<PatternReading> ReadAsPattern(TextView run, Language language) { return Pattern(run, language); }
+std::optional<PatternReading> ReadAsPattern(TextView run, Language language) {
+  return Pattern(run, language);
+}
 
 // The best of five runs of 40 ms: a page's program runs slowly at first (the
 // browser compiles it in tiers), and a busy moment only slows a run down, so
@@ -208,7 +222,8 @@ double MeasureCoreRate() {
       }
       elapsed = Clock::now() - start;
     }
-    best = std::max(best, static_cast<double>(count) / std::chrono::duration<double>(elapsed).count());
+    best =
+        std::max(best, static_cast<double>(count) / std::chrono::duration<double>(elapsed).count());
   }
   return best;
 }
@@ -279,12 +294,13 @@ Strength MeasureStrength(TextView answer, double coreRate, Language language) {
 // "Piece 2 (characters 8-11)": where a piece stands in the answer.
 std::string PieceAt(int piece, Language l) {
   const std::size_t first = kPieceStart[piece - 1] + 1, last = first + kPieceLength[piece - 1] - 1;
-  return Format(Say(l, "Piece %d (characters %zu-%zu)", "第 %d 段（第 %zu-%zu 个字符）"), piece, first, last);
+  return Format(Say(l, "Piece %d (characters %zu-%zu)", "第 %d 段（第 %zu-%zu 个字符）"), piece,
+                first, last);
 }
 
 std::string PieceCharacters(const Strength& s, int piece, Language l) {
   const PieceStrength& p = s.pieces[piece - 1];
-  const std::string what = p.anyText ? Say(l, "none of them ASCII", "都不是 ASCII")
+  const std::string what = p.anyText           ? Say(l, "none of them ASCII", "都不是 ASCII")
                            : p.pattern.empty() ? p.characters
                                                : p.pattern;
   return PieceAt(piece, l) + Say(l, ": ", "：") + what;
@@ -302,9 +318,10 @@ std::string PieceTimes(const Strength& s, int piece, Language l) {
 }
 
 std::string RatesNote(const Strength& s, Language l) {
-  return Format(Say(l, "One CPU core: %.1f million MD5/s, measured on this device just now. "
-                       "One GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 "
-                       "benchmark).",
+  return Format(Say(l,
+                    "One CPU core: %.1f million MD5/s, measured on this device just now. "
+                    "One GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 "
+                    "benchmark).",
                     "一个 CPU 核心：每秒 %.0f 万次 MD5，刚在本设备上测得。一块 GPU：NVIDIA "
                     "GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）。"),
                 // Chinese counts in ten thousands (万): 300,000 is 30 万.
@@ -313,17 +330,16 @@ std::string RatesNote(const Strength& s, Language l) {
 
 std::string TotalSentence(const Strength& s, Language l) {
   if (s.dominant == 0) return {};
-  return Format(Say(l, "The pieces are searched independently, so the whole answer falls in the "
-                       "sum of the three: %s on one core, %s on one GPU. Piece %d dominates.",
+  return Format(Say(l,
+                    "The pieces are searched independently, so the whole answer falls in the "
+                    "sum of the three: %s on one core, %s on one GPU. Piece %d dominates.",
                     "各段分别搜索，所以整个答案所需时间是各段之和：一个核心 %s，一块 GPU %s。"
                     "第 %d 段耗时最长。"),
                 TimeInWords(s.coreSeconds, l).c_str(), TimeInWords(s.gpuSeconds, l).c_str(),
                 s.dominant);
 }
 
-double BestGpuSeconds() {
-  return (std::pow(95.0, 7) + 2 * std::pow(95.0, 4)) / kGpuRate;
-}
+double BestGpuSeconds() { return (std::pow(95.0, 7) + 2 * std::pow(95.0, 4)) / kGpuRate; }
 
 Grade GradeOf(const Strength& s) {
   if (!s.anyText.empty()) return Grade::kWeak;
@@ -335,14 +351,15 @@ std::string Verdict(const Strength& s, Language l) {
   const std::string best = TimeInWords(BestGpuSeconds(), l), now = TimeInWords(s.gpuSeconds, l);
   const Grade grade = GradeOf(s);
   if (grade == Grade::kStrong) {
-    return Format(Say(l,
-                      "Strong: as strong as a 15-character answer can be. A search of every "
-                      "candidate takes about %s on one GPU, and no answer makes it take longer "
-                      "than %s: the puzzle holds while no one runs one. Never publish the "
-                      "answer, nor a hint that narrows a piece.",
-                      "强：15 个字符的答案最强也就如此。用一块 GPU 穷举搜索约需 %s，任何答案都不会超过 %s："
-                      "只要没人去搜，谜题就守得住。切勿公开答案，也不要给出缩小某一段范围的提示。"),
-                  now.c_str(), best.c_str());
+    return Format(
+        Say(l,
+            "Strong: as strong as a 15-character answer can be. A search of every "
+            "candidate takes about %s on one GPU, and no answer makes it take longer "
+            "than %s: the puzzle holds while no one runs one. Never publish the "
+            "answer, nor a hint that narrows a piece.",
+            "强：15 个字符的答案最强也就如此。用一块 GPU 穷举搜索约需 %s，任何答案都不会超过 %s："
+            "只要没人去搜，谜题就守得住。切勿公开答案，也不要给出缩小某一段范围的提示。"),
+        now.c_str(), best.c_str());
   }
   // What the author can still do: every piece something to search, and
   // piece 1, which weighs most, from all the characters a keyboard types.
@@ -360,9 +377,10 @@ std::string Verdict(const Strength& s, Language l) {
                     Pieces(s.anyText, l).c_str());
   } else if (read != std::end(s.pieces)) {
     const int piece = static_cast<int>(read - std::begin(s.pieces)) + 1;
-    advice = Format(Say(l, " %s is read as %s, which a search tries long before the rest: write it otherwise.",
-                        "%s会被读作%s，搜索会先试这些：请换一种写法。"),
-                    PieceAt(piece, l).c_str(), read->pattern.c_str());
+    advice = Format(
+        Say(l, " %s is read as %s, which a search tries long before the rest: write it otherwise.",
+            "%s会被读作%s，搜索会先试这些：请换一种写法。"),
+        PieceAt(piece, l).c_str(), read->pattern.c_str());
   } else if (s.pieces[0].classSize < 95) {
     advice = Format(Say(l,
                         " %s holds only %s: with letters, digits and signs together in it, a "
@@ -379,26 +397,27 @@ std::string Verdict(const Strength& s, Language l) {
   const bool chinese = l == Language::kChinese, one = s.anyText.size() == 1;
   std::string out = chinese ? "弱：" : "Weak: ";
   if (s.anyText.empty()) {
-    out += Format(Say(l, "a search of every candidate takes only %s on one GPU.", "用一块 GPU 穷举搜索只需 %s。"),
+    out += Format(Say(l, "a search of every candidate takes only %s on one GPU.",
+                      "用一块 GPU 穷举搜索只需 %s。"),
                   now.c_str());
   } else if (chinese) {
     out += Format("第 %s 段无须搜索。", Pieces(s.anyText, l).c_str());
   } else {
-    out += Format("%s %s %s no search at all.", one ? "piece" : "pieces", Pieces(s.anyText, l).c_str(),
-                  one ? "needs" : "need");
+    out += Format("%s %s %s no search at all.", one ? "piece" : "pieces",
+                  Pieces(s.anyText, l).c_str(), one ? "needs" : "need");
   }
   return out + advice;
 }
 
 std::string StrengthReport(const Strength& s, Language l) {
-  std::string out = Say(l, "How long each piece resists an exhaustive search:\n",
-                        "每一段能抵挡穷举搜索多久：\n");
+  std::string out =
+      Say(l, "How long each piece resists an exhaustive search:\n", "每一段能抵挡穷举搜索多久：\n");
   out += Format(Say(l, "  one CPU core: %.1f million MD5/s, measured on this device just now\n",
                     "  一个 CPU 核心：每秒 %.0f 万次 MD5，刚在本设备上测得\n"),
                 l == Language::kChinese ? s.coreRate / 1e4 : s.coreRate / 1e6);
-  out += Say(l,
-             "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
-             "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");
+  out +=
+      Say(l, "  one GPU: NVIDIA GeForce RTX 4090, 164.1 billion MD5/s (hashcat 6.2.6 benchmark)\n",
+          "  一块 GPU：NVIDIA GeForce RTX 4090，每秒 1641 亿次 MD5（hashcat 6.2.6 基准测试）\n");
   for (int i = 0; i < 3; ++i) {
     const PieceStrength& p = s.pieces[i];
     std::string what = PieceCharacters(s, i + 1, l);
@@ -406,11 +425,13 @@ std::string StrengthReport(const Strength& s, Language l) {
     if (p.anyText) {
       out += "  " + what + Say(l, ": ", "：") + PieceTimes(s, i + 1, l) + "\n";
     } else if (!p.pattern.empty()) {
-      out += Format(Say(l, "  %s, about %s candidates: %s\n", "  %s，约 %s 种可能：%s\n"), what.c_str(),
-                    Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
+      out += Format(Say(l, "  %s, about %s candidates: %s\n", "  %s，约 %s 种可能：%s\n"),
+                    what.c_str(), Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
     } else {
-      out += Format(Say(l, "  %s, %.0f^%zu = %s candidates: %s\n", "  %s，%.0f^%zu = %s 种可能：%s\n"), what.c_str(),
-                    p.classSize, p.units, Count(p.candidates).c_str(), PieceTimes(s, i + 1, l).c_str());
+      out +=
+          Format(Say(l, "  %s, %.0f^%zu = %s candidates: %s\n", "  %s，%.0f^%zu = %s 种可能：%s\n"),
+                 what.c_str(), p.classSize, p.units, Count(p.candidates).c_str(),
+                 PieceTimes(s, i + 1, l).c_str());
     }
   }
   if (!s.anyText.empty() && s.anyText.size() < 3) {
@@ -418,10 +439,11 @@ std::string StrengthReport(const Strength& s, Language l) {
     out += l == Language::kChinese
                ? Format("第 %s 段接受任何长度相同的非 ASCII 文本：无须搜索。\n",
                         Pieces(s.anyText, l).c_str())
-               : Format("%s %s %s accepted for any non-ASCII text of %s length: there is "
-                        "nothing to search.\n",
-                        one ? "Piece" : "Pieces", Pieces(s.anyText, l).c_str(), one ? "is" : "are",
-                        one ? "its" : "their");
+               : Format(
+                     "%s %s %s accepted for any non-ASCII text of %s length: there is "
+                     "nothing to search.\n",
+                     one ? "Piece" : "Pieces", Pieces(s.anyText, l).c_str(), one ? "is" : "are",
+                     one ? "its" : "their");
   }
   if (s.dominant != 0) out += TotalSentence(s, l) + "\n";
   out += Verdict(s, l) + "\n";

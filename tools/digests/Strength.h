@@ -25,8 +25,9 @@ struct PieceStrength {
   bool anyText = false;    // nothing to search; the figures below are 0
   std::string characters;  // the smallest class that holds it, as folded: "letters", "digits", ...
   double classSize = 0;    // characters in that class ('?' one more, where the piece has non-ASCII)
-  std::string pattern;     // how a search reads it, where that is faster than the class: "the common word ..."
-  double candidates = 0;   // classSize to the power units, or fewer by the pattern
+  std::string
+      pattern;  // how a search reads it, where that is faster than the class: "the common word ..."
+  double candidates = 0;  // classSize to the power units, or fewer by the pattern
   double coreSeconds = 0, gpuSeconds = 0;
 };
 
@@ -34,7 +35,7 @@ struct Strength {
   double coreRate = 0;  // MD5 per second on one core of this device
   PieceStrength pieces[3];
   double coreSeconds = 0, gpuSeconds = 0;  // the whole answer: the pieces' sum
-  int dominant = 0;       // the piece with the most candidates; 0 if none is searched
+  int dominant = 0;  // the piece with the most candidates; 0 if none is searched
   std::vector<int> anyText;
 };
 

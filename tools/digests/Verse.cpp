@@ -20,7 +20,10 @@ namespace {
 
 constexpr std::size_t kShortestLine = 5;
 
-bool IsHan(char16_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); }
+bool IsHan(char16_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF);
+}
 
 struct Collection {
   Text poems;  // each poem's characters, a line break after each
@@ -47,7 +50,8 @@ const Verse& Loaded() {
   static const Verse verse = [] {
     Verse v;
     const std::optional<std::string> text = Inflate(
-        std::string_view(reinterpret_cast<const char*>(kVerseDeflated), sizeof kVerseDeflated), kVerseSize);
+        std::string_view(reinterpret_cast<const char*>(kVerseDeflated), sizeof kVerseDeflated),
+        kVerseSize);
     if (!text) throw Exception("The list of well-known verse this program carries is damaged.");
     const std::size_t end = text->find('\n');
     const Text pairs = DecodeUtf8Lenient(std::string_view(*text).substr(0, end));
@@ -57,7 +61,8 @@ const Verse& Loaded() {
     std::ifstream file(TOLVANE_VERSE_ALL, std::ios::binary);
     const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (all.empty()) {
-      throw Exception("The list of well-known verse (" TOLVANE_VERSE_ALL ") cannot be read: build Tolvane again.");
+      throw Exception("The list of well-known verse (" TOLVANE_VERSE_ALL
+                      ") cannot be read: build Tolvane again.");
     }
     v.all = Of(DecodeUtf8Lenient(all));
 #endif
@@ -74,7 +79,8 @@ bool Holds(const Collection& c, const Text& run) {
 }  // namespace
 
 std::optional<PatternReading> ReadAsVerse(TextView run, Language l) {
-  if (run.size() < kShortestLine || !std::all_of(run.begin(), run.end(), IsHan)) return std::nullopt;
+  if (run.size() < kShortestLine || !std::all_of(run.begin(), run.end(), IsHan))
+    return std::nullopt;
   const Verse& verse = Loaded();
   Text line;
   for (char16_t c : run) {
@@ -92,13 +98,15 @@ std::optional<PatternReading> ReadAsVerse(TextView run, Language l) {
   }
   for (const Collection* c : {&verse.anthology
 #ifdef TOLVANE_VERSE_ALL
-                              , &verse.all
+                              ,
+                              &verse.all
 #endif
        }) {
     if (Holds(*c, line)) {
-      return PatternReading{c->places, c == &verse.anthology
-                                           ? Say(l, "a line of a famous poem", "名诗中的一句")
-                                           : Say(l, "a line of a Tang or Song poem", "唐宋诗词中的一句")};
+      return PatternReading{c->places,
+                            c == &verse.anthology
+                                ? Say(l, "a line of a famous poem", "名诗中的一句")
+                                : Say(l, "a line of a Tang or Song poem", "唐宋诗词中的一句")};
     }
   }
   missing.insert(line);
