@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Well-known Chinese verse for the sealed grade (tools/digests/verse_list.py
+# Well-known Chinese verse for the sealed grade (tools/report/verse_list.py
 # says what is taken): the npm registry's chinese-poetry package, fetched
 # once and held to its SHA-512, with Traditional characters turned into
 # Simplified ones by Debian's opencc. Made once into TOLVANE_DEPS_DIR, for
@@ -16,7 +16,7 @@ if(NOT TOLVANE_OPENCC)
 endif()
 
 set(TOLVANE_VERSE_DIR "${TOLVANE_DEPS_DIR}/verse-${TOLVANE_VERSE_VERSION}")
-set(verse_script "${PROJECT_SOURCE_DIR}/tools/digests/verse_list.py")
+set(verse_script "${PROJECT_SOURCE_DIR}/tools/report/verse_list.py")
 add_custom_command(OUTPUT "${TOLVANE_VERSE_DIR}/verse-all.txt" "${TOLVANE_VERSE_DIR}/verse_anthology.inc"
   COMMAND python3 "${verse_script}" "${verse_tarball}" "${TOLVANE_OPENCC}" "${TOLVANE_VERSE_DIR}"
   DEPENDS "${verse_script}" "${verse_tarball}"

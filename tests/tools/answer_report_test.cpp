@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/digests/AnswerReport.h"
-#include "tools/digests/Strength.h"
+#include "tools/report/AnswerReport.h"
+#include "tools/report/Strength.h"
 
 namespace {
 
@@ -45,17 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BothLanguages,
     testing::Values(Case{"Ascii", u"Tolvane-Demo-15", 0, false, ""},
                     Case{"AllChinese", u"请把答案回复到论坛公众号的谜底", 1, true, "1"},
-                    Case{"OnePieceChinese", u"R\u00e4tsel-\u8c1c\u5e95\u8c1c\u5e95-420", 2, false, "2"},
+                    Case{"OnePieceChinese", u"R\u00e4tsel-\u8c1c\u5e95\u8c1c\u5e95-420", 2, false,
+                         "2"},
                     Case{"TabAndLeadingSpace", u" olvane\tDemo-15", 2, false, "8"},
                     Case{"QuestionMarks", u"Tolvane??emo-15", 1, false, "8"}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(AnswerReport, RefusesAnyOtherLengthInBothLanguages) {
   for (Language language : {Language::kEnglish, Language::kChinese}) {
-    for (const std::u16string& answer : {std::u16string(u"Tolvane-Demo-1"), std::u16string(16, u'x')}) {
+    for (const std::u16string& answer :
+         {std::u16string(u"Tolvane-Demo-1"), std::u16string(16, u'x')}) {
       const AnswerReport report = ReportAnswer(answer, 1e7, language);
       EXPECT_FALSE(report.ok);
-      EXPECT_NE(report.refusal.find(std::to_string(answer.size())), std::string::npos) << report.refusal;
+      EXPECT_NE(report.refusal.find(std::to_string(answer.size())), std::string::npos)
+          << report.refusal;
     }
   }
 }
@@ -86,9 +89,9 @@ TEST(Strength, TimesInWords) {
 TEST(Strength, NoExponentAnywhereAPersonReads) {
   // From the weakest to the largest searches, on a fast and a slow device.
   const std::u16string controls = u"\x01\x02\x03\x04\x05\x06\x07\x01\x02\x03\x04\x05\x06\x07\x01";
-  for (const std::u16string& answer : {std::u16string(u"000000000000000"),
-                                       std::u16string(u"Tolvane-Demo-15"),
-                                       std::u16string(u"Zq8#xW!p9&Lm2@K"), controls}) {
+  for (const std::u16string& answer :
+       {std::u16string(u"000000000000000"), std::u16string(u"Tolvane-Demo-15"),
+        std::u16string(u"Zq8#xW!p9&Lm2@K"), controls}) {
     for (double rate : {2e5, 1e7, 5e8}) {
       for (Language language : {Language::kEnglish, Language::kChinese}) {
         const std::string report = StrengthReport(answer, rate, language);
@@ -117,34 +120,44 @@ TEST(Strength, GradedAgainstWhatAnAnswerCanReach) {
     Grade grade;
     const char* says;
   } cases[] = {
-      {u"Zq8#xW!p9&Lm2@K", Grade::kStrong, "Strong: as strong as a 15-character answer can be. A search of every "
-                                           "candidate takes about 7.1 minutes on one GPU, and no answer makes it "
-                                           "take longer than 7.1 minutes"},
-      {u"Tolvane-Demo-15", Grade::kFair, "Fair: a search of every candidate takes about 6.3 seconds on one GPU. "
-                                         "Piece 1 (characters 1-7) holds only letters: with letters, digits and "
-                                         "signs together in it, a search takes up to 7.1 minutes."},
-      {u"123456789012345", Grade::kWeak, "Weak: a search of every candidate takes only under a second on one "
-                                         "GPU. Piece 1 (characters 1-7) is read as a run along the keyboard or "
-                                         "the alphabet"},
+      {u"Zq8#xW!p9&Lm2@K", Grade::kStrong,
+       "Strong: as strong as a 15-character answer can be. A search of every "
+       "candidate takes about 7.1 minutes on one GPU, and no answer makes it "
+       "take longer than 7.1 minutes"},
+      {u"Tolvane-Demo-15", Grade::kFair,
+       "Fair: a search of every candidate takes about 6.3 seconds on one GPU. "
+       "Piece 1 (characters 1-7) holds only letters: with letters, digits and "
+       "signs together in it, a search takes up to 7.1 minutes."},
+      {u"123456789012345", Grade::kWeak,
+       "Weak: a search of every candidate takes only under a second on one "
+       "GPU. Piece 1 (characters 1-7) is read as a run along the keyboard or "
+       "the alphabet"},
       {u"Rätsel-谜底谜底-420", Grade::kWeak,
        "Weak: piece 2 needs no search at all. Put an ASCII character"},
       // What a search sees: a non-ASCII character is one symbol, '?', and a
       // common word is tried long before every string of letters.
       {u"🦊foxes-in-snow", Grade::kWeak,
-       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) "
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 "
+       "(characters 1-7) "
        "holds only lower-case letters and non-ASCII characters (each read as ?)"},
       {u"Moon月光下灯笼River3", Grade::kWeak,
-       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) is "
-       "read as the common word \"moon\" with capitals, then 3 non-ASCII characters (each read as ?)"},
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 "
+       "(characters 1-7) is "
+       "read as the common word \"moon\" with capitals, then 3 non-ASCII characters (each read as "
+       "?)"},
       {u"Lanterns3Blue42", Grade::kWeak,
-       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 (characters 1-7) is "
-       "read as the common word \"lantern\" with capitals, which a search tries long before the rest"},
+       "Weak: a search of every candidate takes only under a second on one GPU. Piece 1 "
+       "(characters 1-7) is "
+       "read as the common word \"lantern\" with capitals, which a search tries long before the "
+       "rest"},
   };
   for (const auto& c : cases) {
     const Strength s = MeasureStrength(c.answer, 1e7, Language::kEnglish);
     EXPECT_EQ(GradeOf(s), c.grade);
-    EXPECT_TRUE(Verdict(s, Language::kEnglish).starts_with(c.says)) << Verdict(s, Language::kEnglish);
-    EXPECT_TRUE(StrengthReport(s, Language::kEnglish).ends_with(Verdict(s, Language::kEnglish) + "\n"));
+    EXPECT_TRUE(Verdict(s, Language::kEnglish).starts_with(c.says))
+        << Verdict(s, Language::kEnglish);
+    EXPECT_TRUE(
+        StrengthReport(s, Language::kEnglish).ends_with(Verdict(s, Language::kEnglish) + "\n"));
   }
 }
 

@@ -12,7 +12,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = {"core": 0, "digests": 1, "stamp": 1, "check": 2, "recipe": 3}
+LAYERS = {"core": 0, "report": 1, "stamp": 1, "check": 2, "recipe": 3}
 FRONT_ENDS = {"programs", "maker"}
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 

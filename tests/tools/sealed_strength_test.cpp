@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "basics/Utf8.h"
-#include "tools/digests/SealedStrength.h"
-#include "tools/digests/Verse.h"
+#include "tools/report/SealedStrength.h"
+#include "tools/report/Verse.h"
 
 namespace {
 

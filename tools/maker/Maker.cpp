@@ -34,10 +34,10 @@
 #include "tools/check/PackageCheck.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
-#include "tools/digests/AnswerReport.h"
-#include "tools/digests/SealedStrength.h"
-#include "tools/digests/Strength.h"
 #include "tools/recipe/PuzzleRecipe.h"
+#include "tools/report/AnswerReport.h"
+#include "tools/report/SealedStrength.h"
+#include "tools/report/Strength.h"
 
 // The bridge's side in the page (library_tolvane_maker.js): each call fills
 // in the result the page reads.

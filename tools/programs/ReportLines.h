@@ -4,7 +4,7 @@
 // warnings, each piece's digest with its positions, and the strength.
 #pragma once
 
-#include "tools/digests/AnswerReport.h"
+#include "tools/report/AnswerReport.h"
 
 // The warnings go to standard error, the rest to standard output.
 void PrintAnswerReport(const AnswerReport& report);

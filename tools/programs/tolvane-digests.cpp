@@ -9,17 +9,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "answer/AnswerCheck.h"
-#include "tools/digests/AnswerReport.h"
-#include "tools/digests/Strength.h"
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CommandLine.h"
 #include "tools/programs/ReportLines.h"
+#include "tools/report/AnswerReport.h"
+#include "tools/report/Strength.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ int Check() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
   static constexpr OptionSpec kOptions[] = {
       {"--help"}, {"--check"}, {"--read-answer"}, {"--no-recipe"}, {"--no-pipe-warning"}};
@@ -133,4 +134,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   return code;
+}
+
+// What no step above catches (no memory, a list the tool carries that does
+// not read) is said in a sentence, not left to abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tolvane-digests: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,14 +21,14 @@
 #include "tools/core/Files.h"
 #include "tools/core/Hex.h"
 #include "tools/core/Printable.h"
-#include "tools/digests/SealedStrength.h"
-#include "tools/digests/Strength.h"
 #include "tools/programs/AnswerInput.h"
 #include "tools/programs/CheckLines.h"
 #include "tools/programs/CommandLine.h"
 #include "tools/programs/ReportLines.h"
 #include "tools/programs/ThisPlatform.h"
 #include "tools/recipe/PuzzleRecipe.h"
+#include "tools/report/SealedStrength.h"
+#include "tools/report/Strength.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -315,7 +316,7 @@ int PrintSeal(const MakeOptions& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
   static constexpr OptionSpec kOptions[] = {{"--out", 1, "a folder"},
                                             {"--template", 1, "a folder"},
@@ -382,4 +383,15 @@ int main(int argc, char** argv) {
   }
   if (line.Has("--print-seal")) return PrintSeal(o);
   return Make(std::move(o));
+}
+
+// What no step above catches (no memory, a list the tool carries that does
+// not read) is said in a sentence, not left to abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tolvane-make: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -12,7 +12,7 @@
 #include "tools/check/PuzzleCheck.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Sha256.h"
-#include "tools/digests/AnswerReport.h"
+#include "tools/report/AnswerReport.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -29,10 +29,15 @@ std::string Sha256Sums(const std::vector<PuzzleFile>& files) {
 
 }  // namespace
 
-SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choice) {
-  const Seal seal = MakeSeal(answer, words.message, choice.parameters, choice.salt);
+SealedBlocks SealFor(const SealKey& key, const Words& words, const SealChoice& choice) {
+  const Seal seal = MakeSeal(key, words.message, choice.parameters, choice.salt);
   const Text fields = SealFields(seal);
   return {std::string(fields.begin(), fields.end()), seal.sealedMessage};
+}
+
+SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choice) {
+  return SealFor(*HeldSealKey(DeriveSealKey(answer, choice.parameters, choice.salt)), words,
+                 choice);
 }
 
 MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates& templates,
@@ -74,7 +79,9 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     return made;
   }
   if (seal) {
-    puzzle.sealed = SealFor(answer, words, *seal);
+    // Argon2id once: the seal and every file's check take the same key.
+    puzzle.sealKey = HeldSealKey(DeriveSealKey(answer, seal->parameters, seal->salt));
+    puzzle.sealed = SealFor(*puzzle.sealKey, words, *seal);
     puzzle.digits.assign(kDigestBlockDigits, '0');
   }
   // The demo's digests are another puzzle's, unless this is the demo.

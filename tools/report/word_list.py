@@ -47,7 +47,7 @@ def main():
     packed = packer.compress(plain) + packer.flush()
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out + ".new", "w") as f:
-        f.write("// Made by tools/digests/word_list.py from python3-zxcvbn's frequency lists.\n")
+        f.write("// Made by tools/report/word_list.py from python3-zxcvbn's frequency lists.\n")
         f.write(f"constexpr std::size_t kWordListSize = {len(plain)};\n")
         f.write("constexpr unsigned char kWordListDeflated[] = {\n")
         for at in range(0, len(packed), 20):

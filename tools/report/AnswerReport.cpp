@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/AnswerReport.h"
+#include "tools/report/AnswerReport.h"
 
 #include "answer/AnswerCheck.h"
 #include "answer/CaseMapping.h"
 #include "answer/PieceDigest.h"
 #include "basics/Utf8.h"
-#include "tools/digests/Strength.h"
+#include "tools/report/Strength.h"
 
 namespace {
 

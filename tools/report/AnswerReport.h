@@ -11,7 +11,7 @@
 
 #include "basics/Text.h"
 #include "tools/core/Language.h"
-#include "tools/digests/Strength.h"
+#include "tools/report/Strength.h"
 
 struct AnswerReport {
   bool ok = false;      // 15 units: digests can be made

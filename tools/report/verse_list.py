@@ -100,7 +100,7 @@ def main():
     plain = (pairs + "\n" + "\n".join(page) + "\n").encode()
     packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
     packed = packer.compress(plain) + packer.flush()
-    lines = ["// Made by tools/digests/verse_list.py from chinese-poetry's poems.",
+    lines = ["// Made by tools/report/verse_list.py from chinese-poetry's poems.",
              f"constexpr std::size_t kVerseSize = {len(plain)};",
              f"constexpr std::size_t kVersePoems = {len(page)};",
              "constexpr unsigned char kVerseDeflated[] = {"]

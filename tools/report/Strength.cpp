@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/Strength.h"
+#include "tools/report/Strength.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 
 #include "answer/AnswerCheck.h"
 #include "answer/PieceDigest.h"
-#include "tools/digests/CommonWords.h"
+#include "tools/report/CommonWords.h"
 
 namespace {
 

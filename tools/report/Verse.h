@@ -10,7 +10,7 @@
 
 #include "basics/Text.h"
 #include "tools/core/Language.h"
-#include "tools/digests/Strength.h"
+#include "tools/report/Strength.h"
 
 // A run of five or more Chinese characters found in a poem, its lines run
 // together: as many guesses as the collection holding it has places to

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/CommonWords.h"
+#include "tools/report/CommonWords.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,8 +19,10 @@ constexpr std::size_t kBands[] = {100, 1000, 4000};
 const std::unordered_map<std::string, std::uint16_t>& Words() {
   static const auto words = [] {
     std::unordered_map<std::string, std::uint16_t> table;
-    const std::optional<std::string> text = Inflate(
-        std::string_view(reinterpret_cast<const char*>(kWordListDeflated), sizeof kWordListDeflated), kWordListSize);
+    const std::optional<std::string> text =
+        Inflate(std::string_view(reinterpret_cast<const char*>(kWordListDeflated),
+                                 sizeof kWordListDeflated),
+                kWordListSize);
     if (!text) return table;
     std::size_t band = 0;
     std::string word;

@@ -12,7 +12,7 @@
 #include "answer/Sealed.h"
 #include "basics/Text.h"
 #include "tools/core/Language.h"
-#include "tools/digests/Strength.h"
+#include "tools/report/Strength.h"
 
 struct SealedStrength {
   std::string characters;  // the classes the answer draws on, in words

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/SealedStrength.h"
+#include "tools/report/SealedStrength.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "tools/digests/Strength.h"
-#include "tools/digests/Verse.h"
+#include "tools/report/Strength.h"
+#include "tools/report/Verse.h"
 
 namespace {
 

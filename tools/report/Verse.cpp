@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "tools/digests/Verse.h"
+#include "tools/report/Verse.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -71,10 +70,7 @@ const Verse& Loaded() {
   return verse;
 }
 
-bool Holds(const Collection& c, const Text& run) {
-  return std::search(c.poems.begin(), c.poems.end(),
-                     std::boyer_moore_horspool_searcher(run.begin(), run.end())) != c.poems.end();
-}
+bool Holds(const Collection& c, const Text& run) { return c.poems.find(run) != Text::npos; }
 
 }  // namespace
 
