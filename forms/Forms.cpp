@@ -136,11 +136,8 @@ std::optional<AsideOutcome> layer::DoAsideStep(TAsideWork& work) noexcept {
   try {
     if (work.Step()) return std::nullopt;
     outcome.result = work.Result();
-    outcome.ok = true;
-  } catch (const std::exception& error) {
-    outcome.error = error.what();
   } catch (...) {
-    outcome.error = "Unknown error";
+    outcome.error = std::current_exception();
   }
   return outcome;
 }
@@ -151,14 +148,39 @@ AsideOutcome layer::DoAsideWork(TAsideWork& work) noexcept {
   }
 }
 
+namespace {
+
+// The work aside still running. The busy sign comes once some has run for
+// this long, and goes when none is left: a check quicker than that shows
+// nothing.
+int asideRunning = 0;
+constexpr unsigned kBusyAfterMs = 100;
+
+void AsideEnded() {
+  if (--asideRunning > 0) return;
+  backend::StopTimer();
+  backend::ShowBusy(false);
+}
+
+}  // namespace
+
 void RunAside(std::unique_ptr<TAsideWork> work,
               std::function<void(std::optional<Text> result)> done) {
-  backend::RunAside(std::move(work), [done = std::move(done)](const AsideOutcome& outcome) {
-    Application->Dispatch([&] {
-      done(outcome.ok ? std::optional<Text>(outcome.result) : std::nullopt);
-      if (!outcome.ok) throw Exception(outcome.error);
+  if (asideRunning++ == 0) {
+    backend::StartTimer(kBusyAfterMs, [] { backend::ShowBusy(asideRunning > 0); });
+  }
+  try {
+    backend::RunAside(std::move(work), [done = std::move(done)](const AsideOutcome& outcome) {
+      AsideEnded();
+      Application->Dispatch([&] {
+        done(outcome.result);
+        if (outcome.error) std::rethrow_exception(outcome.error);
+      });
     });
-  });
+  } catch (...) {
+    AsideEnded();
+    throw;
+  }
 }
 
 void ShowMessage(std::u16string_view text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,11 +21,10 @@
 class TEdit;
 
 // Work aside (Forms.h's RunAside) and what came of it: its result, or the
-// message of the error it threw.
+// error it threw.
 struct AsideOutcome {
-  bool ok = false;
-  Text result;
-  std::string error;  // UTF-8
+  std::optional<Text> result;
+  std::exception_ptr error;
 };
 using AsideBack = std::function<void(const AsideOutcome& outcome)>;
 
@@ -81,9 +81,18 @@ void ShowMessageBox(TextView text, TextView title, MessageIcon icon, FormPeer* o
 
 // Runs layer::DoAsideWork(work) on a thread of its own (a page: its steps by
 // layer::DoAsideStep, each in a turn of its own), then calls `back` with what
-// it gave, on the windows' thread. Keeps the busy pointer shown while any such
-// work has run for ~100 ms.
+// it gave, on the windows' thread. When to show that the program is busy is
+// the layer's to say.
 void RunAside(std::unique_ptr<TAsideWork> work, AsideBack back);
+
+// One timer: `fire` is called once on the windows' thread after about `ms`
+// milliseconds, unless StopTimer comes first. Starting it again replaces it.
+void StartTimer(unsigned ms, std::function<void()> fire);
+void StopTimer();
+
+// Shows, or no longer, that the program is busy: the mouse pointer, and in a
+// page a sign a touch screen shows too.
+void ShowBusy(bool on);
 
 // For the application's title: the running program's full path, its
 // directory separator, and the system's lower-case mapping.

@@ -2,7 +2,9 @@
 // The web backend's application half: the page's own event loop, a modal
 // <dialog> for the message box, work aside in a turn of its own, and what
 // the page's address tells.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "forms/Peers.h"
 #include "forms/web/WebPeers.h"
@@ -50,9 +52,28 @@ void tolvane_aside_here(void* pointer) {
   if (!outcome) return tolvane_web_run_aside(job, 0);
   std::unique_ptr<Job> done(job);
   done->work.reset();  // its memory back at once
-  tolvane_web_aside_done();
   done->back(*outcome);
 }
+
+namespace {
+std::function<void()> fire;
+}  // namespace
+
+void backend::StartTimer(unsigned ms, std::function<void()> then) {
+  fire = std::move(then);
+  tolvane_web_start_timer(static_cast<int>(ms));
+}
+
+void backend::StopTimer() {
+  tolvane_web_stop_timer();
+  fire = nullptr;
+}
+
+void tolvane_timer_fired() {
+  if (fire) layer::Dispatch(std::exchange(fire, nullptr));
+}
+
+void backend::ShowBusy(bool on) { tolvane_web_show_busy(on ? 1 : 0); }
 
 // ---- System queries ---------------------------------------------------------
 

@@ -30,7 +30,9 @@ void tolvane_web_show_box(const char16_t* text, int textLength, const char16_t* 
 std::uint32_t* tolvane_web_page_path();
 std::uint32_t* tolvane_web_lower_case(const char16_t* text, int textLength);
 void tolvane_web_run_aside(void* job, int first);
-void tolvane_web_aside_done();
+void tolvane_web_start_timer(int ms);
+void tolvane_web_stop_timer();
+void tolvane_web_show_busy(int on);
 
 // ---- The page calls the program ----
 
@@ -38,6 +40,8 @@ void tolvane_web_aside_done();
 EMSCRIPTEN_KEEPALIVE void tolvane_field_changed(int field);
 // A step of work aside, in a turn of the page's own, with the job RunAside gave.
 EMSCRIPTEN_KEEPALIVE void tolvane_aside_here(void* job);
+// The layer's timer, once its time has come.
+EMSCRIPTEN_KEEPALIVE void tolvane_timer_fired();
 
 }  // extern "C"
 

@@ -4,7 +4,8 @@
 // page: the form's panel and its fields, their change events, the message
 // box, the page's address. C++ calls the page only through the functions
 // below; the page calls C++ only through tolvane_field_changed(field), with
-// a number, and tolvane_aside_here(job) for work aside.
+// a number, tolvane_aside_here(job) for work aside, and tolvane_timer_fired()
+// for the layer's one timer.
 //
 // Texts cross as UTF-16 code units, lone surrogates and all: a JavaScript
 // string is that already. From the program to the page a text is two
@@ -193,24 +194,29 @@ mergeInto(LibraryManager.library, {
 
   // The page runs the program on its one thread: work aside waits until the
   // change that asked for it is on screen, then runs a step a turn, so that
-  // keys typed meanwhile are drawn between the steps. Once work has run for
-  // 100 ms the pointer shows the page is busy, until no work is left.
-  $TolvaneAside: {running: 0, timer: 0},
-  tolvane_web_run_aside__deps: ['tolvane_aside_here', '$TolvaneAside'],
+  // keys typed meanwhile are drawn between the steps.
+  tolvane_web_run_aside__deps: ['tolvane_aside_here'],
   tolvane_web_run_aside: function (job, first) {
     const step = () => setTimeout(() => _tolvane_aside_here(job), 0);
-    if (!first) return step();
-    if (TolvaneAside.running++ === 0) {
-      TolvaneAside.timer = setTimeout(() => document.documentElement.classList.add('busy'), 100);
-    }
-    requestAnimationFrame(step);
+    if (first) requestAnimationFrame(step); else step();
   },
 
-  tolvane_web_aside_done__deps: ['$TolvaneAside'],
-  tolvane_web_aside_done: function () {
-    if (--TolvaneAside.running > 0) return;
-    clearTimeout(TolvaneAside.timer);
-    document.documentElement.classList.remove('busy');
+  // The layer's one timer.
+  $TolvaneTimer: {id: 0},
+  tolvane_web_start_timer__deps: ['tolvane_timer_fired', '$TolvaneTimer'],
+  tolvane_web_start_timer: function (ms) {
+    clearTimeout(TolvaneTimer.id);
+    TolvaneTimer.id = setTimeout(() => _tolvane_timer_fired(), ms);
+  },
+  tolvane_web_stop_timer__deps: ['$TolvaneTimer'],
+  tolvane_web_stop_timer: function () {
+    clearTimeout(TolvaneTimer.id);
+  },
+
+  // The busy sign: the pointer, and the ring the page's style draws, which a
+  // touch screen shows too.
+  tolvane_web_show_busy: function (on) {
+    document.documentElement.classList.toggle('busy', !!on);
   },
 
   tolvane_web_lower_case__deps: ['$toProgram', '$fromProgram'],

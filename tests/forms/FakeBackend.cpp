@@ -65,11 +65,26 @@ void backend::ShowMessageBox(TextView text, TextView title, MessageIcon icon, Fo
   }
 }
 
-// At once, on the caller's thread: the layer's own rules are what is tested.
+// At once, on the caller's thread, unless a test holds it back to finish it
+// later: the layer's own rules are what is tested.
 void backend::RunAside(std::unique_ptr<TAsideWork> work, AsideBack back) {
   ++Fake().asideRuns;
+  if (Fake().holdAside) {
+    Fake().heldAside.push_back([work = std::shared_ptr<TAsideWork>(std::move(work)),
+                                back = std::move(back)] { back(layer::DoAsideWork(*work)); });
+    return;
+  }
   back(layer::DoAsideWork(*work));
 }
+
+void backend::StartTimer(unsigned ms, std::function<void()> fire) {
+  Fake().timerMs = ms;
+  Fake().timer = std::move(fire);
+}
+
+void backend::StopTimer() { Fake().timer = nullptr; }
+
+void backend::ShowBusy(bool on) { Fake().busy.push_back(on); }
 
 Text backend::ModulePath() { return kFakeModulePath; }
 

@@ -3,6 +3,7 @@
 // for tests of the layer's own rules.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct FakeBackend {
   std::vector<std::string> initialFocus;
   int finalized = 0;
   int asideRuns = 0;
+  // Work aside held back, each to finish when the test calls it.
+  bool holdAside = false;
+  std::vector<std::function<void()>> heldAside;
+  // The layer's timer, while it runs, and what it was set for.
+  std::function<void()> timer;
+  unsigned timerMs = 0;
+  // Each busy sign shown (true) or taken away (false), in order.
+  std::vector<bool> busy;
   RunEnd runEnd = RunEnd::MainFormClosed;  // what Run answers
   // Each box is also written to standard error, for death tests to match.
   bool boxesToStderr = false;

@@ -129,6 +129,33 @@ TEST_F(Layer, WorkAsideHandsOnItsResultOrReportsItsError) {
   EXPECT_EQ(Fake().boxes[0].icon, MessageIcon::Error);
 }
 
+// The busy sign is the layer's rule, whatever the backend: work still
+// running when the 100 ms timer fires shows it, and it goes once no work is
+// left; work done before then shows nothing and stops the timer.
+TEST_F(Layer, BusySignAfterAHundredMillisecondsUntilNoWorkIsLeft) {
+  Fake().holdAside = true;
+  int stepped = 0;
+  std::vector<std::optional<Text>> results;
+  const auto keep = [&](std::optional<Text> result) { results.push_back(result); };
+  RunAside(std::make_unique<Doubling>(u"a", 1, stepped), keep);
+  ASSERT_TRUE(Fake().timer);
+  EXPECT_EQ(Fake().timerMs, 100u);
+  Fake().heldAside.at(0)();  // done before the timer fires
+  EXPECT_FALSE(Fake().timer) << "the timer stopped with the last work";
+  EXPECT_EQ(Fake().busy, std::vector<bool>{false});
+
+  Fake().busy.clear();
+  RunAside(std::make_unique<Doubling>(u"b", 1, stepped), keep);
+  RunAside(std::make_unique<Doubling>(u"c", 1, stepped), keep);
+  std::exchange(Fake().timer, nullptr)();
+  EXPECT_EQ(Fake().busy, std::vector<bool>{true});
+  Fake().heldAside.at(1)();
+  EXPECT_EQ(Fake().busy, std::vector<bool>{true}) << "one piece of work is still running";
+  Fake().heldAside.at(2)();
+  EXPECT_EQ(Fake().busy, (std::vector<bool>{true, false}));
+  EXPECT_EQ(results, (std::vector<std::optional<Text>>{u"aa", u"bb", u"cc"}));
+}
+
 // ---- Focus and fields -------------------------------------------------------
 
 struct FocusCase {
