@@ -2,6 +2,7 @@
 // The author's side of a seal, apart from the check, so that no program
 // carries it.
 #include "answer/Sealed.h"
+#include "basics/Wipe.h"
 
 namespace {
 
@@ -23,7 +24,14 @@ void PutHex(Text& out, const std::array<std::uint8_t, N>& bytes) {
 
 Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters,
               const SealSalt& salt) {
-  const SealKey key = DeriveSealKey(answer, parameters, salt);
+  SealKey key = DeriveSealKey(answer, parameters, salt);
+  const Seal seal = MakeSeal(key, message, parameters, salt);
+  WipeBytes(&key, sizeof key);
+  return seal;
+}
+
+Seal MakeSeal(const SealKey& key, TextView message, const SealParameters& parameters,
+              const SealSalt& salt) {
   Seal seal{parameters, salt, key.verifier, {}, {}};
   for (std::size_t i = 0; i < kMessageUnits; ++i) {
     const char16_t unit = i < message.size() ? message[i] : kWordsFiller;

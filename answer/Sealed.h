@@ -99,8 +99,11 @@ std::optional<Text> OpenSeal(const Seal& seal, const SealKey& key);
 // on a window's thread.
 std::optional<Text> OpenSealedAnswer(TextView text, const Seal& seal);
 
-// For the author's tools: the seal of `message` under `answer`.
+// For the author's tools: the seal of `message` under `answer`, or under the
+// key already derived from it with these parameters and salt.
 Seal MakeSeal(TextView answer, TextView message, const SealParameters& parameters,
+              const SealSalt& salt);
+Seal MakeSeal(const SealKey& key, TextView message, const SealParameters& parameters,
               const SealSalt& salt);
 
 // The block's fields as they lie in it: parameters, salt, verifier and tag

@@ -19,7 +19,8 @@ namespace {
 double Milliseconds(void (*run)()) {
   const auto start = std::chrono::steady_clock::now();
   run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 const SealSalt kSalt = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -34,7 +35,8 @@ void Ours() {
 void Reference() {
   static const char16_t answer[] = u"Tolvane-Demo-16";
   std::uint8_t password[30], out[kSealVerifierBytes + 2 * kMessageUnits];
-  for (int i = 0; i < 15; ++i) password[2 * i] = static_cast<std::uint8_t>(answer[i]), password[2 * i + 1] = 0;
+  for (int i = 0; i < 15; ++i)
+    password[2 * i] = static_cast<std::uint8_t>(answer[i]), password[2 * i + 1] = 0;
   SealSalt salt = kSalt;
   static const char ad[] = "sealed 15-unit puzzle answer, v1";
   argon2_context context{};
@@ -76,9 +78,11 @@ int main(int argc, char** argv) {
     }));
   }
   std::printf("sealed check (m=19456 KiB, t=2, p=1), median of %d:\n", runs);
-  std::printf("  Tolvane's check        %8.1f ms\n  the reference's own    %8.1f ms\n  ratio                  %8.2f\n",
-              a, b, a / b);
-  std::printf("start-up check of RFC 9106's vector, median of %d: %.3f ms (goal: under 1 ms)\n", runs,
-              Median(vector));
+  std::printf(
+      "  Tolvane's check        %8.1f ms\n  the reference's own    %8.1f ms\n  ratio               "
+      "   %8.2f\n",
+      a, b, a / b);
+  std::printf("start-up check of RFC 9106's vector, median of %d: %.3f ms (goal: under 1 ms)\n",
+              runs, Median(vector));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "answer/PuzzleWords.h"
 #include "basics/Exception.h"
 #include "basics/Utf8.h"
+#include "basics/Wipe.h"
 #include "tools/check/Template.h"
 #include "tools/check/WordsCheck.h"
 #include "tools/core/Base64.h"
@@ -329,7 +330,8 @@ std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view prog
   if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
   std::optional<Text> message;
   try {
-    message = OpenSealedAnswer(puzzle.answer, *seal);
+    message =
+        puzzle.sealKey ? OpenSeal(*seal, *puzzle.sealKey) : OpenSealedAnswer(puzzle.answer, *seal);
   } catch (const Exception&) {
     return std::string(
         Say(l, "its success message was rewritten after it was sealed: its tag does not match",
@@ -422,4 +424,13 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
     }
   }
   return check;
+}
+
+std::shared_ptr<const SealKey> HeldSealKey(SealKey key) {
+  std::shared_ptr<const SealKey> held(new SealKey(key), [](const SealKey* kept) {
+    WipeBytes(const_cast<SealKey*>(kept), sizeof *kept);
+    delete kept;
+  });
+  WipeBytes(&key, sizeof key);
+  return held;
 }
