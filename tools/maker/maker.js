@@ -196,6 +196,19 @@ var TolvaneMaker = (function () {
   async function make() {
     await templatesGiven;
     forgetMade();
+    // The work runs in one piece: the page first draws that it has begun.
+    $('make').disabled = true;
+    $('making').hidden = false;
+    await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0)));
+    try {
+      makeNow();
+    } finally {
+      $('making').hidden = true;
+      $('make').disabled = false;
+    }
+  }
+
+  function makeNow() {
     const answer = $('answer').value, caption = $('caption').value, message = $('message').value;
     const copy = makerPutAnswer(answer);
     const pointers = [makerPut(caption, 2), makerPut(message, 2)];
