@@ -255,7 +255,7 @@ identify() {
   local files=$1 word=$2 message=$3 out rc headline
   # shellcheck disable=SC2086 # the row's files, split at spaces
   out=$("$check" --identify --template "$work/demo" $files 2>&1); rc=$?
-  headline=$(tail -n 2 <<<"$out" | head -n 1)
+  headline=$(head -n 1 <<<"$out")
   # Genuine files exit 0, Tolvane's licences alone among them.
   local genuine=1
   [ "$word" != "Genuine Tolvane" ] && [ "$word" != "Tolvane's licences" ] || genuine=0

@@ -18,6 +18,7 @@ done <<ROWS
 $work/demo/Tolvane.exe|Genuine Tolvane|Tolvane 1.0.0.0, Windows program: the demo build byte for byte but for its digest block; its puzzle's digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14 (the demo's, unchanged)
 $work/stamped.exe|Genuine Tolvane|digests: ${D[*]}; its puzzle's fingerprint: $FINGERPRINT; its caption: "Quendral", its message: "请把答案回复到论坛公众号！"; Its name is not Tolvane.exe or Tolvane.html. That is harmless, but the box that says the answer is right takes its title from the file's name.
 $work/stamped.html|Genuine Tolvane|Tolvane 1.0.0.0, web page: the demo build byte for byte
+$work/stamped.exe|Genuine Tolvane|but for its digest block. The puzzle's fingerprint is $FINGERPRINT: it should be
 $work/notices.txt|Tolvane's licences|genuine   notices.txt: Tolvane's NOTICES.txt (its licences)
 $work/notices.txt|Tolvane's licences|It holds no program; check the program you were given too.
 $work/whole-same.deb|Genuine Tolvane|genuine   whole-same.deb: Tolvane's Linux package
@@ -42,6 +43,11 @@ cp "$work/picture.png" "$work/$(printf '\r\033[2KGenuine Tolvane\033[8m').png"
 out=$("$check" --identify --template "$work/demo" "$work/$(printf '\r\033[2KGenuine Tolvane\033[8m').png")
 expect "--identify: a name's controls are shown escaped, none reaches the terminal" \
   eval '! grep -q "$(printf "[\r\033]")" <<<"$out" && grep -qF "\\x0D\\x1B[2KGenuine Tolvane\\x1B[8m.png" <<<"$out"'
+# In a Chinese locale the check speaks Chinese, its verdict first, as the
+# solvers' guide shows it; LANG gives way to LC_ALL, as POSIX has it.
+out=$(LANG=en_US.UTF-8 LC_ALL=zh_CN.UTF-8 "$check" --identify --template "$work/demo" "$work/demo/Tolvane.exe")
+expect "--identify in a Chinese locale: the verdict first, in Chinese" \
+  eval '[[ $(head -n 1 <<<"$out") == "Tolvane 真品" ]] && grep -qF "其谜题的摘要：" <<<"$out"' || echo "$out" | sed 's/^/  | /'
 
 # A made puzzle's files, as the stamper and sha256sum make them (what
 # tolvane-make makes, as its own test holds it to).

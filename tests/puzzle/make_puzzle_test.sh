@@ -113,7 +113,8 @@ printf '\001' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=non
 "$src/make-puzzle.sh" --check "$dist"/* >"$work/check.log" 2>&1
 expect "--check: the puzzle files are genuine Tolvane, together (exit $?)" \
   test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 2 -a \
-    "$(grep -c "^genuine " "$work/check.log")" -eq 5 -a "$(tail -n 2 "$work/check.log" | head -n 1)" = "Genuine Tolvane"
+    "$(grep -c "^genuine " "$work/check.log")" -eq 5 -a \
+    "$(grep -v '^make-puzzle: ' "$work/check.log" | head -n 1)" = "Genuine Tolvane"
 expect "--check: the package is the demo's but for its program's block" \
   grep -q "^genuine   tolvane_.*\.deb: Tolvane's Linux package" "$work/check.log" || sed 's/^/  | /' "$work/check.log"
 "$src/make-puzzle.sh" --check "$work/changed.exe" >"$work/check.log" 2>&1
@@ -253,7 +254,7 @@ out=$(printf '%s' "$SEALED_WRONG" | "$checker" --sealed "${seal[1]}" "${seal[2]}
 expect "sealed: tolvane-check --sealed fails another answer (exit $?)" \
   grep -q "its seal does not open with this answer" <<<"$out"
 expect "sealed: --check finds the files genuine" \
-  test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | tail -n 2 | head -n 1)" = "Genuine Tolvane"
+  test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | head -n 1)" = "Genuine Tolvane"
 
 # Builds of one's own: the Linux program built with a puzzle's digests, or
 # with its seal and caption, and packaged, is that puzzle's package, byte for

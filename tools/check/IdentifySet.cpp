@@ -470,10 +470,20 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
                                            notTolvane.size(), all, Named(notTolvane, l).c_str());
   } else if (!genuine.empty() && unvouched.empty()) {
     set.verdict = FileVerdict::kGenuine;
+    // A sealed puzzle's files hold a seal where the usual kind's hold digests.
+    const bool sealed = std::any_of(set.files.begin(), set.files.end(), [](const CheckedFile& f) {
+      return f.id.verdict == FileVerdict::kGenuine && !f.id.fingerprint.empty() &&
+             f.id.digits.empty();
+    });
     set.sentence =
         all == 1 ? set.files[0].id.what
-                 : Say(l, "Each file here is as Tolvane makes it, but for its puzzle's digests.",
-                       "这里的每个文件都与 Tolvane 生成的相同，只有谜题的摘要不同。");
+        : sealed
+            ? Say(l,
+                  "Each file here is as Tolvane makes it, but for its puzzle's seal and caption.",
+                  "这里的每个文件都与 Tolvane 生成的相同，只有谜题的封存和标题不同。")
+            : Say(l,
+                  "Each file here is as Tolvane makes it, but for its puzzle's digests and words.",
+                  "这里的每个文件都与 Tolvane 生成的相同，只有谜题的摘要和文字不同。");
   } else if (!genuine.empty()) {
     set.verdict = FileVerdict::kPartly;
     set.sentence =
@@ -495,9 +505,13 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
                      return f.id.verdict == FileVerdict::kNotChecked;
                    })->id.what;
   }
-  // What a solver compares with what the author published.
+  // What a solver compares with what the author published, in a sentence of
+  // its own.
   if ((set.verdict == FileVerdict::kGenuine || set.verdict == FileVerdict::kPartly) &&
       !puzzles.empty()) {
+    const std::string_view said = set.sentence;
+    if (!said.empty() && said.back() != '.' && !said.ends_with("。"))
+      set.sentence += Say(l, ".", "。");
     set.sentence +=
         puzzles.size() == 1
             ? Format(

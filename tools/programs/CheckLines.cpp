@@ -23,8 +23,10 @@ void AddSourceHashes(const fs::path& path, SourceHashes& hashes) {
 
 void PrintCheck(const std::string& base, const std::string& name, const PuzzleCheck& check,
                 bool sealed, std::ostream& out) {
-  for (const std::string& note : check.notes) out << "note " << Printable(base) << ": " << Printable(note) << "\n";
-  for (const std::string& fault : check.faults) out << "FAIL " << Printable(name) << ": " << Printable(fault) << "\n";
+  for (const std::string& note : check.notes)
+    out << "note " << Printable(base) << ": " << Printable(note) << "\n";
+  for (const std::string& fault : check.faults)
+    out << "FAIL " << Printable(name) << ": " << Printable(fault) << "\n";
   if (check.faults.empty()) {
     out << "ok   " << Printable(name)
         << (sealed ? ": this puzzle's seal, which opens with the answer to its message; no answer, "

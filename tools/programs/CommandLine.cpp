@@ -2,6 +2,7 @@
 #include "tools/programs/CommandLine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tools/core/Files.h"
 
@@ -75,4 +76,13 @@ std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& 
     if (!*words) return std::string(option) + ": cannot read " + *path;
   }
   return {};
+}
+
+Language LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value)
+      return std::string_view(value).substr(0, 2) == "zh" ? Language::kChinese : Language::kEnglish;
+  }
+  return Language::kEnglish;
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/core/Language.h"
+
 struct OptionSpec {
   std::string_view name;        // "--template"
   int values = 0;               // how many follow it; only one may also be given as --name=VALUE
@@ -39,3 +41,7 @@ CommandLine ReadCommandLine(int argc, char** argv, std::span<const OptionSpec> k
 // every process's arguments). Why they cannot be taken, or empty.
 std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& caption,
                            std::optional<std::string>& message);
+
+// The language of the user's locale, as POSIX picks the locale for messages
+// (LC_ALL, then LC_MESSAGES, then LANG): Chinese for zh_*, else English.
+Language LocaleLanguage();

@@ -5,6 +5,7 @@
 // asks.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -120,23 +121,31 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
                      : tooLarge ? Unread::kTooLarge
                                 : Unread::kCannot});
   }
-  SetVerdict set = IdentifyFiles(given, demo, ThisPlatform(), Language::kEnglish);
+  // In the user's language, the verdict first: it is what a solver reads.
+  const Language l = LocaleLanguage();
+  SetVerdict set = IdentifyFiles(given, demo, ThisPlatform(), l);
+  std::printf("%s\n%s\n", Printable(set.headline).c_str(), Printable(set.sentence).c_str());
   // Every word from a file is shown as Printable: none can redraw a line.
   for (const CheckedFile& file : set.files) {
     const Identity& id = file.id;
-    std::string row = Format("%-9s ", VerdictKey(id.verdict)) + file.name + ": " + id.what;
-    if (!id.details.empty()) row += " (" + id.details + ")";
+    std::string row =
+        Format("%-9s ", VerdictKey(id.verdict)) + file.name + Say(l, ": ", "：") + id.what;
+    if (!id.details.empty()) row += Say(l, " (", "（") + id.details + Say(l, ")", "）");
     if (!id.digits.empty()) {
-      row += "; its puzzle's digests: " + id.digits.substr(0, 32) + " " + id.digits.substr(32, 32) +
-             " " + id.digits.substr(64) + (id.demo ? " (the demo's, unchanged)" : "");
+      row += Say(l, "; its puzzle's digests: ", "；其谜题的摘要：") + id.digits.substr(0, 32) +
+             " " + id.digits.substr(32, 32) + " " + id.digits.substr(64) +
+             (id.demo ? Say(l, " (the demo's, unchanged)", "（演示版本的，未改动）") : "");
     }
-    if (!id.fingerprint.empty()) row += "; its puzzle's fingerprint: " + id.fingerprint;
-    if (!id.caption.empty())
-      row += "; its caption: \"" + id.caption + "\", its message: \"" + id.message + "\"";
-    if (!id.note.empty()) row += "; " + id.note;
+    if (!id.fingerprint.empty())
+      row += Say(l, "; its puzzle's fingerprint: ", "；其谜题的指纹：") + id.fingerprint;
+    if (!id.caption.empty()) {
+      row += Format(
+          Say(l, "; its caption: \"%s\", its message: \"%s\"", "；其标题：“%s”，其消息：“%s”"),
+          id.caption.c_str(), id.message.c_str());
+    }
+    if (!id.note.empty()) row += Say(l, "; ", "；") + id.note;
     std::printf("%s\n", Printable(row).c_str());
   }
-  std::printf("%s\n%s\n", Printable(set.headline).c_str(), Printable(set.sentence).c_str());
   return std::fflush(stdout) == 0 && set.verdict == FileVerdict::kGenuine ? 0 : 1;
 }
 
@@ -182,7 +191,7 @@ int List(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   KeepAnswerInMemoryOnly();
   static constexpr OptionSpec kOptions[] = {{"--digests", 3},
                                             {"--not", 1, "a digest: 32 hex digits"},
@@ -259,4 +268,15 @@ int main(int argc, char** argv) {
   std::cout << std::flush;
   if (!std::cout) return Usage("the verdict could not be written");
   return failed != 0 ? 1 : 0;
+}
+
+// What no step above catches (no memory, a list the tool carries that does
+// not read) is said in a sentence, not left to abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tolvane-check: " << error.what() << '\n';
+    return 1;
+  }
 }

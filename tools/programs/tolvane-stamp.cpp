@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -93,7 +94,7 @@ bool TakeWords(const std::optional<std::string>& caption, const std::optional<st
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},
                                             {"--set-checksum", 1, "a file"},
                                             {"--fingerprint", 1, "a file"},
@@ -249,4 +250,15 @@ int main(int argc, char** argv) {
       return Fail(rest[3], fault);
   }
   return WriteFile(rest[4], *file, false) ? 0 : 1;
+}
+
+// What no step above catches (no memory, a list the tool carries that does
+// not read) is said in a sentence, not left to abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tolvane-stamp: " << error.what() << '\n';
+    return 1;
+  }
 }
