@@ -273,7 +273,7 @@ for folder in "${missing[@]}"; do mkdir -- "$folder" && made_folders+=("$folder"
 stage=$(mktemp -d "$(dirname "$out")/.make-puzzle.XXXXXX")
 cp -- "$made"/* "$stage/"
 (cd "$made" && for f in *; do cmp -s -- "$f" "$stage/$f" || exit 1; done) || fail "the files could not be copied whole"
-seal "$stage" || fail "the staging folder holds what was not put there"
+make_readable "$stage" || fail "the staging folder holds what was not put there"
 
 # Minutes may have passed: the folder is looked at again.
 move_into_place "$stage" "$out" || nothing_made

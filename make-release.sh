@@ -124,7 +124,7 @@ say "the release page"
 python3 tools/release/release_page.py --version "$version" --changelog CHANGELOG.md \
   --template tools/release/index.html.in --folder "$stage" >"$stage/index.html"
 (cd "$stage" && LC_ALL=C sha256sum -- $(LC_ALL=C ls) >SHA256SUMS)
-seal "$stage" || { say "the staging folder holds what was not put there"; exit 1; }
+make_readable "$stage" || { say "the staging folder holds what was not put there"; exit 1; }
 move_into_place "$stage" "$out" || exit 1
 trap - EXIT
 echo "Tolvane $version's release in $out:"

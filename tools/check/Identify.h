@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Is this file Tolvane? A file someone was handed is genuine exactly when it
-// is the demo build's file of its kind byte for byte, but for its digest
-// block (and, for a Windows program, the header checksum that goes with it;
-// for the package, what follows from its program's block). Nothing of any
-// answer is needed: the verdict gives the puzzle's digests.
+// is the demo build's file of its kind byte for byte, but for its puzzle's
+// blocks (its digests or seal, and its words; for a Windows program, the
+// header checksum that goes with them; for the package, what follows from its
+// program's). Nothing of any answer is needed: the verdict gives the puzzle's
+// fingerprint, and the usual kind's digests.
 //
 // Files given together are one set: a zip the author's page made counts as
 // the files in it, SHA256SUMS is held to the files given with it, and the set
@@ -20,7 +21,7 @@
 #include "tools/core/Language.h"
 
 enum class FileVerdict {
-  kGenuine,       // Tolvane as made, but for its puzzle's digests
+  kGenuine,       // Tolvane as made, but for its puzzle's blocks
   kChanged,       // a Tolvane file changed elsewhere, or a program slipped in with one
   kOtherVersion,  // another version's Tolvane, to be checked with that version
   kNotTolvane,    // anything else
@@ -31,14 +32,14 @@ enum class FileVerdict {
 
 struct Identity {
   FileVerdict verdict = FileVerdict::kNotTolvane;
-  std::string what;     // in one plain sentence
-  std::string details;  // the technical place behind it, if any
-  std::string digits;   // genuine program: its puzzle's 96 digits
+  std::string what;         // in one plain sentence
+  std::string details;      // the technical place behind it, if any
+  std::string digits;       // genuine program: its puzzle's 96 digits
   std::string fingerprint;  // genuine program: its puzzle's, as its author publishes it
-  bool demo = false;    // genuine program: the demo's digests, unchanged
-  std::string caption;  // genuine program: its author's words, in UTF-8
+  bool demo = false;        // genuine program: the demo's digests, unchanged
+  std::string caption;      // genuine program: its author's words, in UTF-8
   std::string message;
-  std::string note;     // anything else worth knowing
+  std::string note;  // anything else worth knowing
 };
 
 // One file on its own, against the demo build's Tolvane.exe and Tolvane.html.

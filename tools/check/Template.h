@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Whether a file is its template (the demo build's file of its kind) but for
-// what a puzzle's digests and words change: what decides "genuine", and what
-// makes a piece found in a file chance rather than the answer. No answer is
-// needed.
+// what a puzzle's blocks change (its digests or seal, and its words): what decides "genuine", and
+// what makes a piece found in a file chance rather than the answer. No answer is needed.
 //
 // The template comparison trusts nothing of the stamper: the file is compared
-// with its template byte by byte, and may differ only in the block's digits,
-// in a PE file's header checksum (which must then be the file's own), and in
+// with its template byte by byte, and may differ only in the blocks' slots
+// (the digest block's digits, the words, the seal's kind and fields), in a PE
+// file's header checksum (which must then be the file's own), and in
 // a page only in the base64 characters that encode its program's block. (The
 // Linux program is linked without a build ID, which would change with them.)
 #pragma once

@@ -60,9 +60,9 @@ listing() {
   (cd "$1" && find . -mindepth 1 -maxdepth 1 -type f -printf '%P\0' | LC_ALL=C sort -z | xargs -0r sha256sum --)
 }
 
-# seal STAGE: the made files readable by all, the folder too; only regular
+# make_readable STAGE: the made files readable by all, the folder too; only regular
 # files are touched, never through a link.
-seal() {
+make_readable() {
   [ -z "$(find "$1" -mindepth 1 ! -type f -print -quit)" ] || return 1
   find "$1" -mindepth 1 -maxdepth 1 -type f -exec chmod 644 -- {} + && chmod 755 -- "$1"
 }

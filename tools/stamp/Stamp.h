@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Gives a built puzzle file another puzzle's digests and its author's words:
-// finds the program's one digest block (answer/DigestBlock.h) and rewrites the
-// 96 digits inside it, and its one words block (answer/PuzzleWords.h), whose
-// caption and message slots it fills.
+// Gives a built puzzle file another puzzle's key and its author's words: the
+// program's one digest block (answer/DigestBlock.h), whose 96 digits it
+// rewrites; its one words block (answer/PuzzleWords.h), whose caption and
+// message slots it fills; and its one seal block (answer/SealBlock.h), which
+// says the puzzle's kind and, for a sealed one, holds its seal.
 // Knows four kinds of file: a PE executable (its header checksum is made
 // anew), a page that carries its program as base64 (decoded, stamped and
 // encoded again in the same form), a Debian package that carries it
