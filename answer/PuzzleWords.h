@@ -23,7 +23,6 @@ inline constexpr std::size_t kWordsBlockOpenLength = std::size(kWordsBlockOpen) 
 inline constexpr std::size_t kWordsBlockCloseLength = std::size(kWordsBlockClose) - 1;
 inline constexpr char16_t kWordsFiller = u'\uFFFF';
 
-
 struct WordsBlock {
   char16_t open[kWordsBlockOpenLength];
   char16_t caption[kCaptionUnits];
@@ -39,8 +38,10 @@ constexpr WordsBlock MakeWordsBlock(const char16_t (&caption)[C], const char16_t
   static_assert(M - 1 <= kMessageUnits, "the message holds at most 120 UTF-16 units");
   WordsBlock block{};
   for (std::size_t i = 0; i < kWordsBlockOpenLength; ++i) block.open[i] = kWordsBlockOpen[i];
-  for (std::size_t i = 0; i < kCaptionUnits; ++i) block.caption[i] = i + 1 < C ? caption[i] : kWordsFiller;
-  for (std::size_t i = 0; i < kMessageUnits; ++i) block.message[i] = i + 1 < M ? message[i] : kWordsFiller;
+  for (std::size_t i = 0; i < kCaptionUnits; ++i)
+    block.caption[i] = i + 1 < C ? caption[i] : kWordsFiller;
+  for (std::size_t i = 0; i < kMessageUnits; ++i)
+    block.message[i] = i + 1 < M ? message[i] : kWordsFiller;
   for (std::size_t i = 0; i < kWordsBlockCloseLength; ++i) block.close[i] = kWordsBlockClose[i];
   return block;
 }
@@ -48,7 +49,8 @@ constexpr WordsBlock MakeWordsBlock(const char16_t (&caption)[C], const char16_t
 // A sealed puzzle's block: the message slot holds the sealed units as they
 // are, none of them a text's.
 template <std::size_t C>
-constexpr WordsBlock MakeSealedWordsBlock(const char16_t (&caption)[C], const char16_t (&sealed)[kMessageUnits]) {
+constexpr WordsBlock MakeSealedWordsBlock(const char16_t (&caption)[C],
+                                          const char16_t (&sealed)[kMessageUnits]) {
   WordsBlock block = MakeWordsBlock(caption, u"-");
   for (std::size_t i = 0; i < kMessageUnits; ++i) block.message[i] = sealed[i];
   return block;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Base64 as RFC 4648 writes it, and nothing else read as base64.
+#include "tools/core/Base64.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "tools/core/Base64.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ TEST(Base64, Rfc4648Vectors) {
 }
 
 TEST(Base64, RefusesAnythingButTheCanonicalForm) {
-  for (std::string_view text : {"Zg=", "Zh==", "Zm9=", "Zg=a", "Z===", "Zm9v\n", "Zm 9", "Zg==Zg=="}) {
+  for (std::string_view text :
+       {"Zg=", "Zh==", "Zm9=", "Zg=a", "Z===", "Zm9v\n", "Zm 9", "Zg==Zg=="}) {
     EXPECT_FALSE(DecodeBase64(text)) << text;
   }
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Hex digits as checksums and digests are written: which are digits in which
 // letter case, and bytes written as sha256sum writes them.
+#include "tools/core/Hex.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "tools/core/Hex.h"
 
 namespace {
 
@@ -15,9 +15,10 @@ TEST(Hex, DigitsInEachLetterCase) {
     std::string_view text;
     bool lower, upper, either;
   } cases[] = {
-      {"0123456789", true, true, true},     {"abcdef", true, false, true}, {"ABCDEF", false, true, true},
-      {"aB", false, false, true},           {"g", false, false, false},    {"0x1f", false, false, false},
-      {"", false, false, false},            {"12 34", false, false, false},
+      {"0123456789", true, true, true}, {"abcdef", true, false, true},
+      {"ABCDEF", false, true, true},    {"aB", false, false, true},
+      {"g", false, false, false},       {"0x1f", false, false, false},
+      {"", false, false, false},        {"12 34", false, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsHex(c.text, HexLetters::kLower), c.lower) << c.text;

@@ -15,8 +15,7 @@ std::string Program() { return ProgramWithBlock(std::string(32, 'A') + std::stri
 
 TEST(PuzzleCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
   // Piece 2 (units 7-10) is "x", U+D800 alone, "yz".
-  const Puzzle puzzle{std::string(32, 'A') + std::string(64, 'b'),
-                      u"abcdefgx\xD800yzmnop", {}};
+  const Puzzle puzzle{std::string(32, 'A') + std::string(64, 'b'), u"abcdefgx\xD800yzmnop", {}};
   const struct {
     const char* name;
     std::string piece;
@@ -28,12 +27,13 @@ TEST(PuzzleCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
       {"UTF-32LE, U+FFFD", std::string("x\0\0\0\xFD\xFF\0\0y\0\0\0z\0\0\0", 16), "(UTF-32LE)"},
   };
   for (const auto& c : cases) {
-    const PuzzleCheck check = CheckPuzzleFile(puzzle, "f", Program() + c.piece, std::nullopt, {},
-                                                {}, Language::kEnglish);
+    const PuzzleCheck check =
+        CheckPuzzleFile(puzzle, "f", Program() + c.piece, std::nullopt, {}, {}, Language::kEnglish);
     std::string all;
     for (const std::string& fault : check.faults) all += fault + "\n";
     EXPECT_NE(all.find(std::string("f holds piece 2 of the answer ") + c.form), std::string::npos)
-        << c.name << ":\n" << all;
+        << c.name << ":\n"
+        << all;
   }
   const PuzzleCheck clean =
       CheckPuzzleFile(puzzle, "f", Program(), std::nullopt, {}, {}, Language::kEnglish);

@@ -2,6 +2,8 @@
 // SHA-256, for the checksums that go with the puzzle files and the author's
 // page's own templates, held to what nobody here wrote: the NIST example
 // vectors and OpenSSL.
+#include "tools/core/Sha256.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "tests/support/OpenSslDigest.h"
-#include "tools/core/Sha256.h"
 
 namespace {
 

@@ -2,30 +2,34 @@
 // The stamper on small synthetic files: a bare program, a page carrying its
 // program as base64, a PE file. Each fault is refused and leaves the file as
 // it was; what is written is read back.
+#include "tools/stamp/Stamp.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "answer/DigestBlock.h"
-#include "tests/support/DigestBlockFixture.h"
 #include "answer/PuzzleWords.h"
+#include "tests/support/DigestBlockFixture.h"
 #include "tools/core/Base64.h"
 #include "tools/core/Binary.h"
-#include "tools/stamp/Stamp.h"
 
 namespace {
 
-const std::string kDemo = "349CC83A8280FFCAAB4ADC0CF19BBAF1"
-                          "cc5c83d72ddbdf877eb9bedd3539ed31"
-                          "7a0aaac919208e9a38193dec22feeb14";
-const std::string kOther = "A4D9CDD3736E0D9A9DA5A137EBE08014"
-                           "80b0d68e7ba8d4904d462aa1a52574b9"
-                           "07811dc6c422334ce36a09ff5cd6fe71";
+const std::string kDemo =
+    "349CC83A8280FFCAAB4ADC0CF19BBAF1"
+    "cc5c83d72ddbdf877eb9bedd3539ed31"
+    "7a0aaac919208e9a38193dec22feeb14";
+const std::string kOther =
+    "A4D9CDD3736E0D9A9DA5A137EBE08014"
+    "80b0d68e7ba8d4904d462aa1a52574b9"
+    "07811dc6c422334ce36a09ff5cd6fe71";
 // Pieces 2 and 3 alike: both slots must still be written.
-const std::string kEqualPieces = "0123456789ABCDEF0123456789ABCDEF"
-                                 "00112233445566778899aabbccddeeff"
-                                 "00112233445566778899aabbccddeeff";
+const std::string kEqualPieces =
+    "0123456789ABCDEF0123456789ABCDEF"
+    "00112233445566778899aabbccddeeff"
+    "00112233445566778899aabbccddeeff";
 
 std::string Open() { return Utf16Le(kDigestBlockOpen); }
 std::string Close() { return Utf16Le(kDigestBlockClose); }
@@ -36,8 +40,8 @@ std::string Program(std::string_view digits, std::string_view before = "code\x01
 }
 
 std::string Page(const std::string& program, std::string_view before = "<script>var w=\"") {
-  return std::string(before) + "data:application/octet-stream;base64," +
-         EncodeBase64(program) + "\";</script>";
+  return std::string(before) + "data:application/octet-stream;base64," + EncodeBase64(program) +
+         "\";</script>";
 }
 
 std::string Read(std::string_view file) {
@@ -62,8 +66,8 @@ TEST_P(StampRefuses, NamesTheFaultAndLeavesTheFile) {
   EXPECT_EQ(ReadDigests(file, digits), GetParam().fault);
 }
 
-const std::string kUpperInPiece2 = kDemo.substr(0, 32) + "CC5C83D72DDBDF877EB9BEDD3539ED31" +
-                                   kDemo.substr(64);
+const std::string kUpperInPiece2 =
+    kDemo.substr(0, 32) + "CC5C83D72DDBDF877EB9BEDD3539ED31" + kDemo.substr(64);
 std::string WithUnit(std::string program, std::size_t digit, char low, char high) {
   const std::size_t at = Open().size() + 6 + 2 * digit;  // after Program's "code\1\2"
   program[at] = low;
@@ -87,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                   StampFault::kBrokenClose},
         FaultCase{"NotHex", WithUnit(Program(kDemo), 40, 'g', 0), StampFault::kNotDigests},
         FaultCase{"WideUnit", WithUnit(Program(kDemo), 5, '3', 1), StampFault::kNotDigests},
-        FaultCase{"Piece1InLowerCase", Program("349cc83a8280ffcaab4adc0cf19bbaf1" + kDemo.substr(32)),
+        FaultCase{"Piece1InLowerCase",
+                  Program("349cc83a8280ffcaab4adc0cf19bbaf1" + kDemo.substr(32)),
                   StampFault::kNotDigests},
         FaultCase{"Piece2InUpperCase", Program(kUpperInPiece2), StampFault::kNotDigests},
         FaultCase{"PageWithoutProgram", "<html>data:application/octet-stream;base64,\"</html>",
@@ -155,7 +160,8 @@ TEST(Stamp, PageProgramWithTheBlockAtEachOffsetOfAGroup) {
 
 TEST(Stamp, PageNamesItsProgramTypeOnItsOwnToo) {
   // The runtime also holds the data URL's prefix as a string of its own.
-  const std::string page = "var p=\"data:application/octet-stream;base64,\";" + Page(Program(kDemo));
+  const std::string page =
+      "var p=\"data:application/octet-stream;base64,\";" + Page(Program(kDemo));
   std::string stamped = page;
   ASSERT_EQ(StampDigests(stamped, kOther), StampFault::kNone);
   EXPECT_EQ(Read(stamped), kOther);
@@ -207,7 +213,8 @@ std::string WithWords(std::u16string_view caption, std::u16string_view message) 
 
 TEST(Words, WrittenInTheirSlotsAndReadBack) {
   const std::u16string caption(40, u'灯');  // each slot filled to its last unit
-  const std::u16string message = u"Well done! \U0001F3EE\nSay \u05E9\u05DC\u05D5\u05DD " + std::u16string(100, u'x');
+  const std::u16string message =
+      u"Well done! \U0001F3EE\nSay \u05E9\u05DC\u05D5\u05DD " + std::u16string(100, u'x');
   std::string file = WithWords(kDefaultCaption, kDefaultSuccessMessage);
   ASSERT_EQ(StampWords(file, {caption, message.substr(0, 120)}), StampFault::kNone);
   EXPECT_EQ(file, WithWords(caption, message.substr(0, 120)));
@@ -238,11 +245,15 @@ TEST(Words, UnfitWordsAreRefusedAndTheFileLeft) {
       {{std::u16string(41, u'c'), u"m"}, "the caption has 41 characters; it can hold 40"},
       {{u"c", std::u16string(121, u'm')}, "the message has 121 characters; it can hold 120"},
       {{u"two\nlines", u"m"}, "the caption holds a control character or a line break"},
-      {{u"c", u"tab\there"}, "the message holds a control character; only line breaks may stand in it"},
-      {{u"c", u"\u0085"}, "the message holds a control character; only line breaks may stand in it"},
+      {{u"c", u"tab\there"},
+       "the message holds a control character; only line breaks may stand in it"},
+      {{u"c", u"\u0085"},
+       "the message holds a control character; only line breaks may stand in it"},
       {{u"c", std::u16string(1, u'\xD83C')}, "the message is not valid text (a lone surrogate)"},
-      {{std::u16string{u'a', u'\xDC00', u'b'}, u"m"}, "the caption is not valid text (a lone surrogate)"},
-      {{u"c", std::u16string(1, kWordsFiller)}, "the message holds a control character; only line breaks may stand in it"},
+      {{std::u16string{u'a', u'\xDC00', u'b'}, u"m"},
+       "the caption is not valid text (a lone surrogate)"},
+      {{u"c", std::u16string(1, kWordsFiller)},
+       "the message holds a control character; only line breaks may stand in it"},
   };
   for (const auto& c : cases) {
     const std::optional<std::string> unfit = UnfitWords(c.words, Language::kEnglish);

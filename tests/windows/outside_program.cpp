@@ -15,8 +15,8 @@
 //                                   text in STATIC children; Windows' draws it
 //                                   itself, where no other program reads it)
 // Prints one "name: value" line per observation.
-#include <windows.h>
 #include <oleacc.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -57,7 +57,8 @@ int Words(HWND main, const wchar_t* answer) {
   std::printf("caption: %s\n", Utf8(TextOf(main).c_str()).c_str());
   HWND field = FindWindowExW(main, nullptr, L"EDIT", nullptr);
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer), SMTO_NORMAL, 500, &result);
+  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer), SMTO_NORMAL, 500,
+                      &result);
   HWND box = nullptr;
   for (int i = 0; i < 200 && !box; ++i, Sleep(50)) box = FindWindowW(nullptr, L"Tolvane");
   if (!box) {
@@ -67,7 +68,8 @@ int Words(HWND main, const wchar_t* answer) {
   std::wstring text;
   EnumChildWindows(box, AddStaticText, reinterpret_cast<LPARAM>(&text));
   std::string shown;
-  for (char c : Utf8(text.c_str())) shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : std::string(1, c);
+  for (char c : Utf8(text.c_str()))
+    shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string() : std::string(1, c);
   RECT frame{};
   GetWindowRect(box, &frame);
   std::printf("box text: %s\nbox size: %ldx%ld\n", shown.c_str(), frame.right - frame.left,

@@ -11,7 +11,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> MakeValues() {
   std::array<std::int8_t, 256> values{};
   values.fill(-1);
-  for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return values;
 }
 constexpr std::array<std::int8_t, 256> kValues = MakeValues();
@@ -48,7 +49,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   bytes.reserve(text.size() / 4 * 3);
   for (std::size_t i = 0; i < text.size(); i += 4) {
     const bool last = i + 4 == text.size();
-    const std::uint32_t padding = last ? std::uint32_t{text[i + 3] == '='} + (text[i + 2] == '=') : 0u;
+    const std::uint32_t padding =
+        last ? std::uint32_t{text[i + 3] == '='} + (text[i + 2] == '=') : 0u;
     if (padding == 1 && text[i + 2] == '=') return std::nullopt;  // "x=y=" style
     std::uint32_t group = 0;
     for (std::uint32_t k = 0; k < 4 - padding; ++k) {
@@ -59,7 +61,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     const std::uint32_t count = 3 - padding;
     // Bits beyond the last byte must be zero, or two texts would give one result.
     if ((group & ((1u << (8 * padding)) - 1)) != 0) return std::nullopt;
-    for (std::uint32_t k = 0; k < count; ++k) bytes += static_cast<char>(group >> (16 - 8 * k) & 0xFF);
+    for (std::uint32_t k = 0; k < count; ++k)
+      bytes += static_cast<char>(group >> (16 - 8 * k) & 0xFF);
   }
   return bytes;
 }

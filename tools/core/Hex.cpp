@@ -10,7 +10,8 @@ bool IsHexDigit(char c, HexLetters letters) {
 }
 
 bool IsHex(std::string_view text, HexLetters letters) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return IsHexDigit(c, letters); });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [&](char c) { return IsHexDigit(c, letters); });
 }
 
 std::string LowerHex(std::span<const std::uint8_t> bytes) {

@@ -84,13 +84,14 @@ int Decode(BitReader& bits, const Code& code) {
   return -1;
 }
 
-constexpr std::uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint16_t kLengthBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                         15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                         67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistanceBase[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                           33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint16_t kDistanceBase[] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::uint8_t kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -133,11 +134,14 @@ bool DynamicBlock(BitReader& bits, std::string& out, std::size_t most) {
   const std::size_t literals = bits.Take(5) + 257, distances = bits.Take(5) + 1,
                     lengthCodes = bits.Take(4) + 4;
   if (bits.ranOut || literals > 286 || distances > 30) return false;
-  static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
   std::array<std::uint8_t, 19> lengthLengths{};
-  for (std::size_t i = 0; i < lengthCodes; ++i) lengthLengths[kOrder[i]] = static_cast<std::uint8_t>(bits.Take(3));
+  for (std::size_t i = 0; i < lengthCodes; ++i)
+    lengthLengths[kOrder[i]] = static_cast<std::uint8_t>(bits.Take(3));
   Code lengthCode;
-  if (bits.ranOut || !Build(lengthCode, lengthLengths.data(), 19, Completeness::kExact)) return false;
+  if (bits.ranOut || !Build(lengthCode, lengthLengths.data(), 19, Completeness::kExact))
+    return false;
   std::array<std::uint8_t, 286 + 30> lengths{};
   for (std::size_t i = 0; i < literals + distances;) {
     const int symbol = Decode(bits, lengthCode);
@@ -171,7 +175,8 @@ bool StoredBlock(BitReader& bits, std::string& out, std::size_t most) {
   if (bits.in.size() - at < 4) return false;
   const auto length = static_cast<unsigned>(LittleEndian(bits.in, at, 2));
   const auto complement = static_cast<unsigned>(LittleEndian(bits.in, at + 2, 2));
-  if ((length ^ 0xFFFFu) != complement || bits.in.size() - at - 4 < length || length > most - out.size()) {
+  if ((length ^ 0xFFFFu) != complement || bits.in.size() - at - 4 < length ||
+      length > most - out.size()) {
     return false;
   }
   out.append(bits.in.substr(at + 4, length));

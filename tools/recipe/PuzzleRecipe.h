@@ -64,3 +64,4 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
 
 // The seal the recipe gives these words under this answer.
 SealedBlocks SealFor(TextView answer, const Words& words, const SealChoice& choice);
+SealedBlocks SealFor(const SealKey& key, const Words& words, const SealChoice& choice);
