@@ -198,6 +198,19 @@ std::optional<fs::path> TemplatePackage(const fs::path& folder) {
   return found;
 }
 
+// On a terminal: the caption and the message again, each kept where the
+// author just presses Enter. False at the input's end.
+bool AskWordsAgain(MakeOptions& o, Words& asked) {
+  for (auto [name, given] : {std::pair{"caption", &o.caption}, {"message", &o.message}}) {
+    std::cerr << "Another " << name << " (Enter keeps this one): " << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line)) return false;
+    if (!line.empty()) *given = line;
+  }
+  asked = {Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
+  return TakeUtf8Words(o.caption, o.message, asked);
+}
+
 // The recipe, natively; 0 if the files were made, 1 if a file failed or
 // could not be written, 2 for what the author must mend first. The report
 // goes to standard output; what is wrong, and each file's check, to
@@ -209,6 +222,17 @@ int Make(MakeOptions o) {
   Words asked{Text(kDefaultCaption), Text(kDefaultSuccessMessage)};
   if (!TakeUtf8Words(o.caption, o.message, asked))
     return Usage("--caption and --message take UTF-8 text");
+  // On a terminal, the words' fit before the answer is typed, and words
+  // refused asked again: a refused caption does not end a run the answer was
+  // typed for. From a pipe every fault is said at once, below.
+  for (std::optional<std::string> unfit;
+       StdinIsTerminal() && (unfit = UnfitWords(asked, Language::kEnglish));) {
+    std::cerr << Printable(*unfit) << '\n';
+    if (!AskWordsAgain(o, asked)) {
+      Say("the caption or the message cannot be this puzzle's (see above): nothing was made");
+      return 2;
+    }
+  }
   AnswerReport report;
   std::optional<Text> answer = TakeAnswer(report, o.seal.has_value());
   if (!answer) return 1;
@@ -231,9 +255,8 @@ int Make(MakeOptions o) {
                             Language::kEnglish)
               << " (--sealed)\n\n";
   }
-  Words read = asked;
-  if (o.seal) read.message.clear();  // sealed: read by no one without the answer
-  const bool givenAway = PrintWordsFaults(*answer, read, std::cerr) != 0;
+  const bool givenAway =
+      PrintWordsFaults(*answer, WordsSolversRead(asked, o.seal.has_value()), std::cerr) != 0;
   const std::optional<std::string> unfit = UnfitWords(asked, Language::kEnglish);
   if (unfit) std::cerr << Printable(*unfit) << '\n';
   std::cout << std::flush;
@@ -303,9 +326,7 @@ int PrintSeal(const MakeOptions& o) {
   AnswerReport report;
   std::optional<Text> answer = TakeAnswer(report, true);
   if (!answer) return 1;
-  Words read = words;
-  read.message.clear();
-  const bool givenAway = PrintWordsFaults(*answer, read, std::cerr) != 0;
+  const bool givenAway = PrintWordsFaults(*answer, WordsSolversRead(words, true), std::cerr) != 0;
   const SealedBlocks sealed = SealFor(*answer, words, *o.seal);
   Wipe(*answer);
   if (givenAway) return 2;
