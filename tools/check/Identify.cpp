@@ -65,8 +65,7 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   // A seal every program refuses (its fields unreadable, or asking more
   // memory, passes or lanes than any program allows) opens for no answer:
   // not a puzzle anyone can solve, whatever else the file is.
-  const std::optional<Seal> seal =
-      ReadSeal(Text(sealed.fields.begin(), sealed.fields.end()), sealed.message);
+  const std::optional<Seal> seal = SealToOpen(sealed);
   const std::optional<std::string_view> refused =
       seal ? RefusedParameters(seal->parameters) : std::nullopt;
   if (!seal || refused) {
@@ -150,7 +149,7 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
   std::optional<SealedBlocks> sealed;
   if (const StampFault sealFault = ReadSeal(file, sealed);
       (sealFault != StampFault::kNone && sealFault != StampFault::kNoSeal) ||
-      (sealed && digits != std::string(kDigestBlockDigits, '0'))) {
+      (sealed && digits != SealedDigits())) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its puzzle's seal was damaged", "其谜题的封存被损坏了");
     id.details =

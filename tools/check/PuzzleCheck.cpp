@@ -324,8 +324,7 @@ std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view prog
   if (puzzle.words && caption != puzzle.words->caption) {
     return std::string(Say(l, "its caption is not this puzzle's", "其标题不是这个谜题的"));
   }
-  const std::optional<Seal> seal =
-      ReadSeal(Text(found->fields.begin(), found->fields.end()), found->message);
+  const std::optional<Seal> seal = SealToOpen(*found);
   if (!seal) return std::string(Describe(StampFault::kBrokenSeal));
   if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
   std::optional<Text> message;

@@ -25,6 +25,12 @@
 std::vector<std::string> WordsGiveAway(TextView answer, const std::string& label, TextView words,
                                        Language language);
 
+// What solvers read of a puzzle's words: the caption, and the message but
+// for a sealed puzzle's, which only those who typed the answer read.
+inline Words WordsSolversRead(const Words& words, bool sealed) {
+  return sealed ? Words{words.caption, Text()} : words;
+}
+
 // The same for both of a puzzle's words, naming them by `captionLabel` and
 // `messageLabel`: what the recipe refuses, and what fails a received file.
 std::vector<std::string> PuzzleWordsGiveAway(TextView answer, const Words& words,

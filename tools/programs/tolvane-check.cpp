@@ -243,7 +243,7 @@ int Main(int argc, char** argv) {
           "and no --digests");
     }
     puzzle.sealed = SealedBlocks{seal[0], *message};
-    puzzle.digits.assign(96, '0');
+    puzzle.digits = SealedDigits();
   } else {
     for (const std::string& digest : digests) puzzle.digits += digest;
     if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {

@@ -65,12 +65,10 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   Puzzle puzzle{
       report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}};
   // Solvers read the words, the demo's as much as the author's own: the
-  // answer must not be in them, nor any piece. A sealed message is read
-  // only by those who typed the answer.
-  Words read = words;
-  if (seal) read.message.clear();
-  for (const std::string& fault : PuzzleWordsGiveAway(answer, read, Say(l, "the caption", "标题"),
-                                                      Say(l, "the message", "消息"), l)) {
+  // answer must not be in them, nor any piece.
+  for (const std::string& fault :
+       PuzzleWordsGiveAway(answer, WordsSolversRead(words, seal.has_value()),
+                           Say(l, "the caption", "标题"), Say(l, "the message", "消息"), l)) {
     made.refusals.push_back(fault + Say(l, ": solvers would read it there; write it without it",
                                         "：解题者会在那里读到它；请去掉它"));
   }
@@ -82,7 +80,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     // Argon2id once: the seal and every file's check take the same key.
     puzzle.sealKey = HeldSealKey(DeriveSealKey(answer, seal->parameters, seal->salt));
     puzzle.sealed = SealFor(*puzzle.sealKey, words, *seal);
-    puzzle.digits.assign(kDigestBlockDigits, '0');
+    puzzle.digits = SealedDigits();
   }
   // The demo's digests are another puzzle's, unless this is the demo.
   if (demo != puzzle.digits)

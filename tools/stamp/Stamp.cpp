@@ -299,7 +299,7 @@ StampFault StampSealIn(std::string& program, const SealedBlocks& sealed) {
            Text(sealed.fields.begin(), sealed.fields.end()));
   PutUnits(program, words.digits + 2 * kCaptionUnits,
            TextView(sealed.message.data(), kMessageUnits));
-  PutUnits(program, digests.digits, Text(kDigestBlockDigits, u'0'));
+  PutUnits(program, digests.digits, Text(SealedDigits().begin(), SealedDigits().end()));
   return StampFault::kNone;
 }
 
@@ -468,6 +468,10 @@ StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sea
 }
 
 }  // namespace
+
+std::optional<Seal> SealToOpen(const SealedBlocks& blocks) {
+  return ReadSeal(Text(blocks.fields.begin(), blocks.fields.end()), blocks.message);
+}
 
 StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed) {
   return WithProgram(file, [&](std::string_view program) { return ReadSealIn(program, sealed); });

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "answer/DigestBlock.h"
 #include "answer/Sealed.h"
 #include "basics/Text.h"
 #include "tools/core/Language.h"
@@ -99,6 +100,12 @@ StampFault ReadWords(std::string_view file, Words& words);
 // Writes the words into the file's words block, in place.
 StampFault StampWords(std::string& file, const Words& words);
 
+// A sealed puzzle's digest block: every digit '0', as no piece has a digest.
+inline const std::string& SealedDigits() {
+  static const std::string zeros(kDigestBlockDigits, '0');
+  return zeros;
+}
+
 // A sealed puzzle's own blocks: the seal's fields (184 lower-case hex
 // digits, as answer/SealBlock.h lays them out) and the message slot's sealed
 // units. Both are public: they tell nothing of the answer but to a search
@@ -107,6 +114,9 @@ struct SealedBlocks {
   std::string fields;
   MessageUnits message{};
 };
+
+// The seal the blocks describe, to open; nothing if their fields do not read.
+std::optional<Seal> SealToOpen(const SealedBlocks& blocks);
 
 // The sealed message slot as the tools and the build take it: 480 lower-case
 // hex digits, four to a unit, high half first.
