@@ -339,8 +339,11 @@ def strength_rows(args, b):
         grade = verdict.split(":")[0].lower()
         check(f"strength of {answer}: the verdict is the tool's, in words, not colour alone",
               page["grade"] == grade and page["verdict"].endswith(verdict), (page["grade"], page["verdict"]))
-        check(f"strength of {answer}: sealing is advised when the grade is short of strong, only then",
-              page["advice"].startswith("Seal it") == (page["grade"] != "strong"), (page["grade"], page["advice"]))
+        # Short of strong, sealing is the way on; strong, a sentence says what
+        # sealing would make of it.
+        check(f"strength of {answer}: what sealing would do, for its grade",
+              page["advice"].startswith("Seal it" if page["grade"] != "strong" else "Sealed, the same answer would hold"),
+              (page["grade"], page["advice"]))
         widths = [width for _, _, width in page["rows"]]
         # Piece 1 is the longest search but where a search reads it as a
         # common word ("Lantern"), which makes it the shortest.
@@ -388,6 +391,7 @@ def chromium_only(args, url):
             shown = wait(lambda: expected in b.script(f"return document.getElementById('{where}').textContent"), 3)
             check(f"shows for {answer!r}: {expected}", shown)
         strength_rows(args, b)
+        sealed_grades(b, "chromium")
         result = make(b, "请把答案回复到论坛公众号的谜底")
         check("an answer any Chinese text solves is not made unasked",
               not result["ok"] and any("Any 15 non-ASCII" in f for f in result["faults"]), result)
@@ -592,6 +596,26 @@ SEALED_WRONG = "灯塔的钥匙就藏在南边的石阶下面"
 SEALED_WORDS = ("Lighthouse", "Next clue: the lighthouse key is 4417")
 
 
+# The sealed grade judges what a search tries first, in the page as natively
+# (sealed_strength_test holds the tools to the same table).
+SEALED_GRADES = [("Password1234567", "weak"), ("Lanterns3Blue42", "weak"),
+                 ("海上生明月天涯共此时情人怨遥夜", "weak"),  # Tang verse, the Three Hundred
+                 ("明月几时有把酒问青天不知天上宫", "weak"),  # Song ci (Su Shi)
+                 ("Zq8#xW!p9&Lm2@K", "strong"), ("灯塔钥匙北石阶下面藏就在边的石", "strong")]
+
+
+def sealed_grades(b, label):
+    b.click("kind-sealed")
+    for answer, grade in SEALED_GRADES:
+        b.script("const f = document.getElementById('answer'); f.value = arguments[0];"
+                 "f.dispatchEvent(new Event('input'));", answer)
+        got = b.script("return [document.getElementById('sealed-verdict').className, "
+                       "document.getElementById('sealed-verdict').textContent]")
+        check(f"{label}: sealed, {answer} is {grade}", got[0] == "verdict " + grade, got)
+    b.script("const f = document.getElementById('answer'); f.value = ''; f.dispatchEvent(new Event('input'));")
+    b.click("kind-pieces")
+
+
 def sealed_run(args, engine, url):
     """A sealed puzzle made in the page: both kinds' strength side by side,
     files that hold neither the answer, a piece's digest nor the message, each
@@ -607,12 +631,15 @@ def sealed_run(args, engine, url):
         b.send_keys("answer", SEALED_ANSWER)
         side = wait(lambda: b.script("""return !document.getElementById('sealed-part').hidden &&
           [document.getElementById('digests-part').hidden, document.getElementById('sealed-strength').textContent,
-           document.documentElement.outerHTML]"""))
+           document.documentElement.outerHTML, document.getElementById('sealed-verdict').textContent,
+           document.getElementById('sealed-verdict').className]"""))
         shown = side[2].lower() if side else ""
         check(f"{label}: the sealed grade alone, with no piece's digest anywhere in the page",
               bool(side) and side[0] and "longer than the universe" in side[1]
-              and "a phrase, a quote or a name" in side[1]
-              and not any(d.lower() in shown for d in digests(SEALED_ANSWER)), side[:2] if side else side)
+              and side[3].startswith("\u2713 Strong:") and side[4] == "verdict strong"
+              and "Weak" not in shown and "Put an ASCII character" not in side[2]
+              and not any(d.lower() in shown for d in digests(SEALED_ANSWER)), [side[0], side[1], side[3], side[4]]
+              if side else side)
         b.click("kind-pieces")
         usual = wait(lambda: b.script("""return !document.getElementById('digests-part').hidden &&
           document.getElementById('digests').textContent"""))
@@ -626,6 +653,11 @@ def sealed_run(args, engine, url):
               b.script("return document.getElementById('any-text-part').hidden"))
         result = make(b, SEALED_ANSWER)
         check(f"{label}: made", result["ok"], result["faults"])
+        made_page = b.script("return [document.documentElement.outerHTML.toLowerCase(), "
+                             "document.getElementById('digests').textContent, document.body.innerText]")
+        check(f"{label}: once made, still no digest line and no piece's MD5 in the page",
+              made_page[1] == "" and "TOLVANE_DIGEST" not in made_page[2]
+              and not any(d.lower() in made_page[0] for d in digests(SEALED_ANSWER)), made_page[1:])
         for name in result["files"]:
             b.click_css(f'#files a[data-file="{name}"]')
             time.sleep(0.4)
