@@ -41,6 +41,26 @@ with open_browser("chromium", "/tmp/maker-bench") as b:
       }
       return times.slice(1);
     })();""")
+    # The sealed grade a keystroke costs: the report for each of these
+    # answers, one at a time as typing gives them (a line of verse among
+    # them, read against the poems the page carries). The first load of the
+    # poems is timed apart.
+    grades = b.script("""return (() => {
+      document.getElementById('kind-sealed').click();
+      const f = document.getElementById('answer'), times = [];
+      const answers = ['海上生明月天涯共此时情人怨遥夜', 'Lanterns3Blue42', 'Zq8#xW!p9&Lm2@K',
+                       '明月几时有把酒问青天不知天上宫', '灯塔钥匙北石阶下面藏就在边的石'];
+      for (let i = 0; i < 21; ++i) {
+        f.value = answers[i % answers.length];
+        const start = performance.now();
+        f.dispatchEvent(new Event('input'));
+        times.push(performance.now() - start);
+      }
+      f.value = 'Navigation-2024';
+      document.getElementById('kind-pieces').click();
+      f.dispatchEvent(new Event('input'));
+      return times;
+    })();""")
     # The demo exe as a solver would choose it: unpacked from the page itself.
     verdicts = b.script("""return (async () => {
       const packed = Uint8Array.from(atob(document.getElementById('template-exe').textContent.trim()),
@@ -102,6 +122,8 @@ for load in range(5):
         rates.append(b.script("return new Promise(r => { const t = () => typeof _maker_measure_rate === "
                               "'function' ? r(_maker_measure_rate()) : setTimeout(t, 20); t(); })"))
 print(f"Tolvane-Maker.html: {size:,} bytes (goal: at most 600,000)")
+print(f"The sealed grade, one answer's report, median of {len(grades) - 1}: {statistics.median(grades[1:]):.1f} ms "
+      f"(max {max(grades[1:]):.1f}; the first, with the poems unpacked: {grades[0]:.1f}; goal: at most 50 ms)")
 print(f"Make to links ready, the package among them, median of {len(times)}: {statistics.median(times):.1f} ms "
       f"(min {min(times):.1f}, max {max(times):.1f}; goal: median at most 150 ms)")
 print(f"Check a file, Tolvane.exe to its verdict, median of {len(verdicts)}: "
