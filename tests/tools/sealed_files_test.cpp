@@ -192,7 +192,7 @@ TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
   ASSERT_NE(older.find(opening), std::string::npos);
   older.replace(older.find(opening), opening.size(), Utf16Le(kSealBlockOpen) + Utf16Le(u"01"));
   std::optional<SealedBlocks> read;
-  EXPECT_EQ(ReadSeal(older, read), StampFault::kSealVersion);
+  EXPECT_EQ(ReadSeal(older, read), StampFault::kUnknownSealFormat);
   const Identity unread = IdentifyFile(page(older), "", demo, Language::kEnglish);
   EXPECT_EQ(unread.verdict, FileVerdict::kChanged) << unread.what << " " << unread.details;
 }

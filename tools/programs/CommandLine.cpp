@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <iostream>
 
 #include "tools/core/Files.h"
 
@@ -85,4 +87,13 @@ Language LocaleLanguage() {
       return std::string_view(value).substr(0, 2) == "zh" ? Language::kChinese : Language::kEnglish;
   }
   return Language::kEnglish;
+}
+
+int RunTool(const char* name, int (*main)(int, char**), int argc, char** argv) {
+  try {
+    return main(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << name << ": " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -45,3 +45,8 @@ std::string TakeGivenWords(const CommandLine& line, std::optional<std::string>& 
 // The language of the user's locale, as POSIX picks the locale for messages
 // (LC_ALL, then LC_MESSAGES, then LANG): Chinese for zh_*, else English.
 Language LocaleLanguage();
+
+// Runs a tool's `main`: what no step of it catches (no memory, a list the
+// tool carries that does not read) is said in a sentence, "NAME: what", with
+// exit status 1, not left to abort.
+int RunTool(const char* name, int (*main)(int, char**), int argc, char** argv);

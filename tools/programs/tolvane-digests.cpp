@@ -136,13 +136,4 @@ int Main(int argc, char** argv) {
   return code;
 }
 
-// What no step above catches (no memory, a list the tool carries that does
-// not read) is said in a sentence, not left to abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "tolvane-digests: " << error.what() << '\n';
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return RunTool("tolvane-digests", Main, argc, argv); }

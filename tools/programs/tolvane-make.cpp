@@ -406,13 +406,4 @@ int Main(int argc, char** argv) {
   return Make(std::move(o));
 }
 
-// What no step above catches (no memory, a list the tool carries that does
-// not read) is said in a sentence, not left to abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "tolvane-make: " << error.what() << '\n';
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return RunTool("tolvane-make", Main, argc, argv); }

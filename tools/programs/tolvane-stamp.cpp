@@ -252,13 +252,4 @@ int Main(int argc, char** argv) {
   return WriteFile(rest[4], *file, false) ? 0 : 1;
 }
 
-// What no step above catches (no memory, a list the tool carries that does
-// not read) is said in a sentence, not left to abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "tolvane-stamp: " << error.what() << '\n';
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return RunTool("tolvane-stamp", Main, argc, argv); }

@@ -63,7 +63,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (!report.ok || demo.empty()) return made;
 
   Puzzle puzzle{
-      report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}};
+      report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}, {}};
   // Solvers read the words, the demo's as much as the author's own: the
   // answer must not be in them, nor any piece.
   for (const std::string& fault :

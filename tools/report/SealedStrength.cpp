@@ -119,7 +119,7 @@ Path Search(TextView answer, Language l) {
       const double next = from == 0 ? 1 : 10;
       const std::optional<PatternReading> read = ReadRun(run, l);
       const std::string separator = from == 0 ? "" : Say(l, ", then ", "，然后是");
-      for (int e = 0; e < 2; ++e) {
+      for (std::size_t e = 0; e < 2; ++e) {
         const Path& before = best[from][e];
         if (!std::isfinite(before.guesses)) continue;
         if (read && before.guesses * read->guesses * next < best[to][0].guesses) {

@@ -39,7 +39,8 @@ struct Verse {
 
 Collection Of(Text poems) {
   Collection c;
-  c.places = static_cast<double>(poems.size() - std::count(poems.begin(), poems.end(), u'\n'));
+  c.places = static_cast<double>(poems.size()) -
+             static_cast<double>(std::count(poems.begin(), poems.end(), u'\n'));
   c.poems = std::move(poems);
   return c;
 }

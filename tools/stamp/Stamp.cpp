@@ -221,7 +221,7 @@ std::string_view Describe(StampFault fault) {
       return "it holds more than one seal block";
     case StampFault::kBrokenSeal:
       return "its seal block is broken";
-    case StampFault::kSealVersion:
+    case StampFault::kUnknownSealFormat:
       return "its seal block is of a format this version of Tolvane does not read";
     case StampFault::kSealed:
       return "it is a sealed puzzle's file; stamp the demo build";
@@ -441,7 +441,7 @@ StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sea
   const BlockPlace place = FindSealBlock(program);
   if (place.fault != StampFault::kNone) return place.fault;
   if (UnitsAt(program, place.digits, kSealVersionUnits) != TextView(kSealVersion)) {
-    return StampFault::kSealVersion;
+    return StampFault::kUnknownSealFormat;
   }
   const std::size_t kindAt = place.digits + 2 * kSealVersionUnits;
   const Text kind = UnitsAt(program, kindAt, kSealKindUnits);

@@ -25,27 +25,27 @@
 
 enum class StampFault {
   kNone,
-  kNoBlock,         // no opening marker
-  kTwoBlocks,       // the opening marker more than once
-  kBrokenClose,     // no closing marker where the block must end
-  kNotDigests,      // the block's contents are not 96 hex digits in the digests' cases
-  kBadDigests,      // the digests to write are not 96 hex digits in the digests' cases
-  kNoProgram,       // a page without an embedded program
-  kTwoPrograms,     // a page with more than one
-  kBadBase64,       // the embedded program is not in canonical base64
-  kNotPe,           // starts like a PE executable, but its headers are cut short
-  kNoWords,         // no words block
-  kTwoWordsBlocks,  // the words block's opening marker more than once
-  kBrokenWords,     // no closing marker where the words block must end, or a slot not as written
-  kBadWords,        // the words to write are not fit (UnfitWords says why)
-  kNoSeal,          // no seal block
-  kTwoSeals,        // the seal block's opening marker more than once
-  kBrokenSeal,      // no closing marker where the seal block must end, or a kind or field not as
-                    // written
-  kSealVersion,     // a seal block of a format version this program does not read
-  kSealed,          // a sealed puzzle's file, where one of the pieces kind is needed
-  kBadSeal,         // the seal to write is not 184 lower-case hex digits and 120 units
-  kBadPackage,      // a package that cannot be read, or whose md5sums does not name its program
+  kNoBlock,            // no opening marker
+  kTwoBlocks,          // the opening marker more than once
+  kBrokenClose,        // no closing marker where the block must end
+  kNotDigests,         // the block's contents are not 96 hex digits in the digests' cases
+  kBadDigests,         // the digests to write are not 96 hex digits in the digests' cases
+  kNoProgram,          // a page without an embedded program
+  kTwoPrograms,        // a page with more than one
+  kBadBase64,          // the embedded program is not in canonical base64
+  kNotPe,              // starts like a PE executable, but its headers are cut short
+  kNoWords,            // no words block
+  kTwoWordsBlocks,     // the words block's opening marker more than once
+  kBrokenWords,        // no closing marker where the words block must end, or a slot not as written
+  kBadWords,           // the words to write are not fit (UnfitWords says why)
+  kNoSeal,             // no seal block
+  kTwoSeals,           // the seal block's opening marker more than once
+  kBrokenSeal,         // no closing marker where the seal block must end, or a kind or field not as
+                       // written
+  kUnknownSealFormat,  // a seal block of a format version this program does not read
+  kSealed,             // a sealed puzzle's file, where one of the pieces kind is needed
+  kBadSeal,            // the seal to write is not 184 lower-case hex digits and 120 units
+  kBadPackage,         // a package that cannot be read, or whose md5sums does not name its program
 };
 
 // What went wrong, in a sentence of its own.
