@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "basics/Exception.h"
@@ -171,8 +171,10 @@ TEST(Seal, RefusesARewrittenMessage) {
 // The numbers docs/sealed-puzzles.md gives, which an independent Argon2id
 // reproduces (seal_vector_test.py): the program's own seal is made of them.
 TEST(Seal, MatchesTheDocumentedVector) {
-  std::ifstream doc(TOLVANE_SEALED_DOC);
-  ASSERT_TRUE(doc) << TOLVANE_SEALED_DOC;
+  static constexpr char kDoc[] =
+#include "sealed_doc.inc"
+      ;
+  std::istringstream doc(kDoc);
   std::map<std::string, std::string> vector;
   bool inVector = false;
   for (std::string line; std::getline(doc, line);) {
