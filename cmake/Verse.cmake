@@ -24,9 +24,15 @@ add_custom_command(OUTPUT "${TOLVANE_VERSE_DIR}/verse-all.txt" "${TOLVANE_VERSE_
 
 # NOTICES.txt carries the package's own licence (resources/licenses), which
 # every build writes the same: held here to the package's.
-file(ARCHIVE_EXTRACT INPUT "${verse_tarball}" DESTINATION "${PROJECT_BINARY_DIR}/_deps/chinese-poetry"
-     PATTERNS package/LICENSE)
-file(READ "${PROJECT_BINARY_DIR}/_deps/chinese-poetry/package/LICENSE" verse_licence)
+# Read by Python's tarfile, not CMake's extraction: the package's other
+# names are Chinese, which libarchive refuses to convert in the C locale.
+execute_process(
+  COMMAND python3 -c "import sys, tarfile; sys.stdout.buffer.write(tarfile.open(sys.argv[1]).extractfile('package/LICENSE').read())"
+          "${verse_tarball}"
+  OUTPUT_VARIABLE verse_licence RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "chinese-poetry@${TOLVANE_VERSE_VERSION}'s LICENSE cannot be read from ${verse_tarball}")
+endif()
 string(STRIP "${verse_licence}" verse_licence)
 if(NOT verse_licence STREQUAL TOLVANE_NOTICE_VERSE)
   message(FATAL_ERROR "resources/licenses/chinese-poetry.txt is not chinese-poetry@${TOLVANE_VERSE_VERSION}'s LICENSE")

@@ -65,7 +65,7 @@ def main():
     # The table: each character OpenCC turns into another, one a line.
     han = sorted({c for text in shi + anthology + [t for _, _, t in ci] for c in text})
     turned = subprocess.run([opencc, "-c", "t2s.json"], input="\n".join(han), capture_output=True,
-                            text=True, check=True).stdout.split("\n")
+                            encoding="utf-8", check=True).stdout.split("\n")
     if len(turned) < len(han):
         sys.exit("opencc did not turn every character")
     # One BMP Han character for another only: the table is read as pairs of
