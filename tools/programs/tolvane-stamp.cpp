@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
