@@ -111,7 +111,7 @@ def main():
     fixture = sealed_fixture()
     work = tempfile.mkdtemp(prefix="sealed-qt-bench-")
     program = os.path.join(work, "Tolvane")
-    subprocess.run([stamp, "--sealed", "--caption", fixture["SEALED_CAPTION"], slow_seal(fixture["SEALED_SEAL"]),
+    subprocess.run([stamp, "--caption", fixture["SEALED_CAPTION"], "sealed", slow_seal(fixture["SEALED_SEAL"]),
                     fixture["SEALED_UNITS"], app, program], check=True)
     os.chmod(program, 0o755)
     n = 90

@@ -85,8 +85,8 @@ def sealed_page(build, work):
     """The demo page stamped with the test suite's sealed puzzle, in work."""
     fixture = sealed_fixture()
     page = os.path.join(work, "Tolvane-sealed.html")
-    subprocess.run([os.path.join(build, "host/tools/tolvane-stamp"), "--sealed", "--caption",
-                    fixture["SEALED_CAPTION"], fixture["SEALED_SEAL"], fixture["SEALED_UNITS"],
+    subprocess.run([os.path.join(build, "host/tools/tolvane-stamp"), "--caption",
+                    fixture["SEALED_CAPTION"], "sealed", fixture["SEALED_SEAL"], fixture["SEALED_UNITS"],
                     os.path.join(build, "app/Tolvane.html"), page], check=True)
     return page
 

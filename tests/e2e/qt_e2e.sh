@@ -79,7 +79,7 @@ fi
 # A sealed puzzle, stamped into a copy (of the program's name: the box's
 # title comes from it).
 mkdir -p "$OUT/sealed"
-if "$STAMPER" --sealed --caption "$SEALED_CAPTION" "$SEALED_SEAL" "$SEALED_UNITS" "$OUT/unstamped" "$OUT/sealed/Tolvane"; then
+if "$STAMPER" --caption "$SEALED_CAPTION" sealed "$SEALED_SEAL" "$SEALED_UNITS" "$OUT/unstamped" "$OUT/sealed/Tolvane"; then
   chmod +x "$OUT/sealed/Tolvane"
   sealed_session "$OUT/sealed/Tolvane"
 else

@@ -244,7 +244,7 @@ launch_app wine "$EXE" && check_main_window 398 59 && close_app
 # second as 32-bit code), the window takes keys meanwhile. The busy pointer
 # cannot be seen here: Xvfb draws no pointer to screenshot.
 mkdir -p "$OUT/sealed"
-if "$STAMPER" --sealed --caption "$SEALED_CAPTION" "$SEALED_SEAL" "$SEALED_UNITS" "$EXE" "$OUT/sealed/Tolvane.exe"; then
+if "$STAMPER" --caption "$SEALED_CAPTION" sealed "$SEALED_SEAL" "$SEALED_UNITS" "$EXE" "$OUT/sealed/Tolvane.exe"; then
   sealed_session wine "$OUT/sealed/Tolvane.exe"
 else
   fail "a copy stamped as a sealed puzzle"

@@ -27,8 +27,8 @@ std::string exe, page, notices, package;
 // The demo puzzle's answer and digests: what the check looks for.
 const Puzzle& Demo() {
   static const Puzzle puzzle{
-      "349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9a38193dec22fe"
-      "eb14",
+      PieceDigests{"349CC83A8280FFCAAB4ADC0CF19BBAF1cc5c83d72ddbdf877eb9bedd3539ed317a0aaac919208e9"
+                   "a38193dec22feeb14"},
       u"Tolvane-Demo-15",
       {"A4D9CDD3736E0D9A9DA5A137EBE08014"}};
   return puzzle;

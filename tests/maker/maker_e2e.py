@@ -687,7 +687,7 @@ def sealed_run(args, engine, url):
             if read[:1] == ["sealed"]:
                 out = os.path.join(work, name)
                 template = {"Tolvane.exe": args.exe, "Tolvane.html": args.page, deb: args.package}[name]
-                subprocess.run([args.stamper, "--sealed", "--caption", SEALED_WORDS[0], read[1], read[2],
+                subprocess.run([args.stamper, "--caption", SEALED_WORDS[0], *read,
                                 template, out], check=True)
                 check(f"{label}: {name} is the demo build stamped with its seal, byte for byte",
                       open(out, "rb").read() == data)

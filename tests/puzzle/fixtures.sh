@@ -56,7 +56,7 @@ cp "$work/source/notes.txt" "$work/static.txt"
 
 # A demo build and its stamped copy: a piece outside the block is chance in
 # the copy, but not in a file that differs from the template elsewhere too.
-{ printf 'head t-42 '; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; printf 'tail'; } >"$work/template/stamped.bin"
+{ printf 'head t-42 '; block 349CC83A8280FFCAAB4ADC0CF19BBAF1 cc5c83d72ddbdf877eb9bedd3539ed31 7a0aaac919208e9a38193dec22feeb14; words; printf 'tail'; } >"$work/template/stamped.bin"
 "$stamp" "${D[@]}" "$work/template/stamped.bin" "$work/stamped.bin"
 cp "$work/template/stamped.bin" "$work/template/tampered.bin"
 { printf 'head t-42 '; block "${D[@]}"; printf 'tail Nach'; } >"$work/tampered.bin"

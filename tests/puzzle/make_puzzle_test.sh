@@ -228,7 +228,7 @@ expect "sealed: Tolvane.exe is sealed, with this salt" test "${seal[0]:-}" = sea
 for file in Tolvane.exe Tolvane.html "$(basename "$deb")"; do
   rm -f "$work/restamped"
   expect "sealed: $file is the demo build stamped with its seal, byte for byte" sh -c \
-    "'$stamper' --sealed --caption '$SEALED_CAPTION' '${seal[1]:-x}' '${seal[2]:-x}' '$src/build/puzzle/templates/$file' '$work/restamped' 2>/dev/null && cmp -s '$work/restamped' '$work/sealed/$file'"
+    "'$stamper' --caption '$SEALED_CAPTION' sealed '${seal[1]:-x}' '${seal[2]:-x}' '$src/build/puzzle/templates/$file' '$work/restamped' 2>/dev/null && cmp -s '$work/restamped' '$work/sealed/$file'"
 done
 deb=$(ls "$work/sealed"/tolvane_*.deb)
 rm -rf "$work/sealed-deb" && dpkg-deb -x "$deb" "$work/sealed-deb"
@@ -246,12 +246,12 @@ for top in sys.argv[1:3]:
 # file holds opens with this answer, and with no other.
 checker=$src/build/puzzle/tool/tools/tolvane-check
 sealed_files=("$work/sealed/Tolvane.exe" "$work/sealed/Tolvane.html" "$work/sealed/NOTICES.txt" "$work/sealed"/tolvane_*.deb)
-out=$(printf '%s' "$SEALED_ANSWER" | "$checker" --sealed "${seal[1]}" "${seal[2]}" \
+out=$(printf '%s' "$SEALED_ANSWER" | "$checker" --key "${seal[@]:0:3}" \
   --template "$src/build/puzzle/templates" "${sealed_files[@]}" 2>&1)
-expect "sealed: tolvane-check --sealed passes every file with the answer (exit $?)" \
+expect "sealed: tolvane-check --key passes every file with the answer (exit $?)" \
   test "$(grep -c '^ok .*this puzzle.s seal, which opens with the answer' <<<"$out")" -eq 4 || echo "$out" | sed 's/^/  | /'
-out=$(printf '%s' "$SEALED_WRONG" | "$checker" --sealed "${seal[1]}" "${seal[2]}" "$work/sealed/Tolvane.exe" 2>&1)
-expect "sealed: tolvane-check --sealed fails another answer (exit $?)" \
+out=$(printf '%s' "$SEALED_WRONG" | "$checker" --key "${seal[@]:0:3}" "$work/sealed/Tolvane.exe" 2>&1)
+expect "sealed: tolvane-check --key fails another answer (exit $?)" \
   grep -q "its seal does not open with this answer" <<<"$out"
 expect "sealed: --check finds the files genuine" \
   test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | head -n 1)" = "Genuine Tolvane"

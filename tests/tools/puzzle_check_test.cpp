@@ -15,7 +15,8 @@ std::string Program() { return ProgramWithBlock(std::string(32, 'A') + std::stri
 
 TEST(PuzzleCheck, LoneSurrogateIsLookedForAsReplacementAndAsItself) {
   // Piece 2 (units 7-10) is "x", U+D800 alone, "yz".
-  const Puzzle puzzle{std::string(32, 'A') + std::string(64, 'b'), u"abcdefgx\xD800yzmnop", {}};
+  const Puzzle puzzle{
+      PieceDigests{std::string(32, 'A') + std::string(64, 'b')}, u"abcdefgx\xD800yzmnop", {}};
   const struct {
     const char* name;
     std::string piece;

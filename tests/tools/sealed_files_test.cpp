@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A sealed puzzle's files: the seal stamped into a program of the pieces
-// kind and read back, what stamping refuses on either kind, and the file
-// check, which opens the seal with the answer.
+// A sealed puzzle's files: the key stamped into a program of the pieces
+// kind and read back, in its text form too, what stamping and reading
+// refuse, and the file check, which opens the seal with the answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/support/DigestBlockFixture.h"
 #include "tools/check/Identify.h"
@@ -30,26 +32,26 @@ std::string PiecesProgram() {
                               "more" + PiecesSealBlockBytes() + "tail");
 }
 
-std::string SealedProgram() {
+// The program stamped with a key, or the fault.
+StampFault Stamped(std::string& file, const PuzzleKey& key, const Words& words = kWords) {
+  return StampPuzzle(file, key, words);
+}
+
+std::string SealedProgram(const PuzzleKey& key = SealFor(kAnswer, kWords, kChoice)) {
   std::string file = PiecesProgram();
-  Words words;
-  EXPECT_EQ(ReadWords(file, words), StampFault::kNone);
-  EXPECT_EQ(StampWords(file, {kWords.caption, words.message}), StampFault::kNone);
-  EXPECT_EQ(StampSeal(file, SealFor(kAnswer, kWords, kChoice)), StampFault::kNone);
+  EXPECT_EQ(Stamped(file, key), StampFault::kNone);
   return file;
 }
 
 TEST(SealedFiles, StampedAndReadBack) {
-  std::optional<SealedBlocks> sealed;
-  ASSERT_EQ(ReadSeal(PiecesProgram(), sealed), StampFault::kNone);
-  EXPECT_FALSE(sealed) << "the pieces kind has no seal";
+  PuzzleKey key;
+  ASSERT_EQ(ReadKey(PiecesProgram(), key), StampFault::kNone);
+  EXPECT_EQ(key, PuzzleKey(PieceDigests{kDemo})) << "the pieces kind has no seal";
 
   const std::string file = SealedProgram();
-  ASSERT_EQ(ReadSeal(file, sealed), StampFault::kNone);
-  ASSERT_TRUE(sealed);
+  ASSERT_EQ(ReadKey(file, key), StampFault::kNone);
   const SealedBlocks expected = SealFor(kAnswer, kWords, kChoice);
-  EXPECT_EQ(sealed->fields, expected.fields);
-  EXPECT_EQ(sealed->message, expected.message);
+  EXPECT_EQ(key, PuzzleKey(expected));
 
   std::string digits;
   ASSERT_EQ(ReadDigests(file, digits), StampFault::kNone);
@@ -63,9 +65,53 @@ TEST(SealedFiles, StampedAndReadBack) {
   // Through the hex the build and the tools take, unit for unit.
   EXPECT_EQ(ReadSealedMessageHex(SealedMessageHex(expected.message)), expected.message);
   EXPECT_FALSE(ReadSealedMessageHex(std::string(480, 'G')));
+
+  // Every block is written, whatever the file was: the sealed program
+  // stamped with the demo's key and words is the demo's program again.
+  std::string again = file;
+  ASSERT_EQ(Stamped(again, PieceDigests{kDemo}, {u"Quendral", u"请把答案回复到论坛公众号！"}),
+            StampFault::kNone);
+  EXPECT_EQ(again, PiecesProgram());
 }
 
-TEST(SealedFiles, StampingRefusesWhatWouldLoseTheSeal) {
+// The key's one text form, which tolvane-stamp --read prints and the stamper
+// and the check take back: each kind reads back as itself, and what is not
+// a writable key in three words is refused.
+TEST(SealedFiles, TheKeysTextFormReadsBack) {
+  const SealedBlocks sealed = SealFor(kAnswer, kWords, kChoice);
+  const auto words = [](const std::string& text) {
+    std::vector<std::string> split;
+    for (std::size_t at = 0, end; at <= text.size(); at = end + 1) {
+      end = std::min(text.find(' ', at), text.size());
+      split.push_back(text.substr(at, end - at));
+    }
+    return split;
+  };
+  for (const PuzzleKey& key : {PuzzleKey(PieceDigests{kDemo}), PuzzleKey(sealed)}) {
+    const std::string text = KeyText(key);
+    ASSERT_EQ(words(text).size(), 3u) << text;
+    EXPECT_EQ(ReadKeyText(words(text)), key) << text;
+  }
+  EXPECT_EQ(KeyText(PieceDigests{kDemo}),
+            kDemo.substr(0, 32) + ' ' + kDemo.substr(32, 32) + ' ' + kDemo.substr(64));
+  const std::string message = SealedMessageHex(sealed.message);
+  const std::vector<std::string> refused[] = {
+      {kDemo.substr(0, 31), kDemo.substr(31, 33), kDemo.substr(64)},  // cut elsewhere
+      {kDemo.substr(0, 32), kDemo.substr(32, 32)},                    // two words
+      {"349cc83a8280ffcaab4adc0cf19bbaf1", kDemo.substr(32, 32), kDemo.substr(64)},  // case
+      {"sealed", sealed.fields.substr(1), message},        // a digit short
+      {"sealed", sealed.fields, message.substr(4)},        // the message a unit short
+      {"Sealed", sealed.fields, message},                  // not the kind's word
+      {"sealed", "A" + sealed.fields.substr(1), message},  // upper case
+  };
+  for (const std::vector<std::string>& key : refused) {
+    std::string text;
+    for (const std::string& word : key) text += word.substr(0, 12) + "… ";
+    EXPECT_FALSE(ReadKeyText(key)) << text;
+  }
+}
+
+TEST(SealedFiles, StampingAndReadingRefuseWhatWouldLoseTheSeal) {
   std::string sealed = SealedProgram();
   Words words;
   EXPECT_EQ(ReadWords(sealed, words), StampFault::kSealed) << "its message slot holds no text";
@@ -73,19 +119,29 @@ TEST(SealedFiles, StampingRefusesWhatWouldLoseTheSeal) {
   EXPECT_EQ(StampDigests(sealed, kDemo), StampFault::kSealed);
 
   std::string noSeal = ProgramWithBlock(kDemo, "head", WordsBlockBytes(u"Quendral", u"m") + "tail");
-  EXPECT_EQ(StampSeal(noSeal, SealFor(kAnswer, kWords, kChoice)), StampFault::kNoSeal);
+  EXPECT_EQ(Stamped(noSeal, SealFor(kAnswer, kWords, kChoice)), StampFault::kNoSeal);
   std::string file = PiecesProgram();
   SealedBlocks bad = SealFor(kAnswer, kWords, kChoice);
   bad.fields[3] = 'A';
-  EXPECT_EQ(StampSeal(file, bad), StampFault::kBadSeal) << "lower-case hex only";
+  EXPECT_EQ(Stamped(file, bad), StampFault::kBadSeal) << "lower-case hex only";
   bad.fields.pop_back();
-  EXPECT_EQ(StampSeal(file, bad), StampFault::kBadSeal);
+  EXPECT_EQ(Stamped(file, bad), StampFault::kBadSeal);
   EXPECT_EQ(file, PiecesProgram()) << "nothing written";
+
+  // A sealed puzzle's digests are all '0': one digit of a piece's digest
+  // there is no sealed file any maker writes.
+  const std::string zeros = DigestBlockBytes(std::string(96, '0'));
+  std::string digit(96, '0');
+  digit[40] = '7';
+  ASSERT_NE(sealed.find(zeros), std::string::npos);
+  sealed.replace(sealed.find(zeros), zeros.size(), DigestBlockBytes(digit));
+  PuzzleKey key;
+  EXPECT_EQ(ReadKey(sealed, key), StampFault::kBrokenSeal);
 }
 
 TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   const std::string file = SealedProgram();
-  Puzzle puzzle{std::string(96, '0'), kAnswer, {}, kWords, SealFor(kAnswer, kWords, kChoice)};
+  Puzzle puzzle{SealFor(kAnswer, kWords, kChoice), kAnswer, {}, kWords};
   const PuzzleCheck sound =
       CheckPuzzleFile(puzzle, "f", file, std::nullopt, {}, {}, Language::kEnglish);
   EXPECT_TRUE(sound.faults.empty()) << (sound.faults.empty() ? "" : sound.faults[0]);
@@ -98,8 +154,8 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   Puzzle otherMessage = puzzle;
   otherMessage.words->message = u"Another message";
   Puzzle otherSeal = puzzle;
-  otherSeal.sealed = SealFor(u"灯塔的钥匙就藏在南边的石阶下面", kWords, kChoice);
-  Puzzle pieces{kDemo, u"Tolvane-Demo-15", {}, std::nullopt, std::nullopt};
+  otherSeal.key = SealFor(u"灯塔的钥匙就藏在南边的石阶下面", kWords, kChoice);
+  Puzzle pieces{PieceDigests{kDemo}, u"Tolvane-Demo-15", {}, std::nullopt};
   const Case cases[] = {
       {"another message", otherMessage, "does not open with this answer to this puzzle's message"},
       {"another answer's seal", otherSeal, "its seal is not this puzzle's"},
@@ -120,11 +176,8 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
   ASSERT_EQ(other.size(), kWords.message.size());
   for (std::size_t i = 0; i < other.size(); ++i)
     rewritten.message[i] ^= kWords.message[i] ^ other[i];
-  std::string forged = PiecesProgram();
-  ASSERT_EQ(StampWords(forged, {kWords.caption, u"-"}), StampFault::kNone);
-  ASSERT_EQ(StampSeal(forged, rewritten), StampFault::kNone);
-  const Puzzle forgedPuzzle{
-      std::string(96, '0'), kAnswer, {}, Words{kWords.caption, other}, rewritten};
+  const std::string forged = SealedProgram(rewritten);
+  const Puzzle forgedPuzzle{rewritten, kAnswer, {}, Words{kWords.caption, other}};
   const PuzzleCheck refused =
       CheckPuzzleFile(forgedPuzzle, "f", forged, std::nullopt, {}, {}, Language::kEnglish);
   ASSERT_FALSE(refused.faults.empty());
@@ -141,7 +194,7 @@ TEST(SealedFiles, TheCheckOpensTheSealWithTheAnswer) {
 // would start from. The answer's pieces fold to "???????" and "????"; their
 // digests as Python's hashlib gives them.
 TEST(SealedFiles, TheCheckFindsAPiecesMd5AnywhereInTheFile) {
-  const Puzzle puzzle{std::string(96, '0'), kAnswer, {}, kWords, SealFor(kAnswer, kWords, kChoice)};
+  const Puzzle puzzle{SealFor(kAnswer, kWords, kChoice), kAnswer, {}, kWords};
   std::string wide;
   for (char c : std::string("980017891FF67CF8A20F23AA810E7B5A")) wide += {c, '\0'};
   const struct {
@@ -176,9 +229,7 @@ TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
   SealedBlocks greedy = SealFor(kAnswer, kWords, kChoice);
   ASSERT_EQ(greedy.fields.substr(0, 8), "00000040") << "the memory field leads the seal's fields";
   greedy.fields.replace(0, 8, "00100000");
-  std::string file = PiecesProgram();
-  ASSERT_EQ(StampWords(file, {kWords.caption, u"-"}), StampFault::kNone);
-  ASSERT_EQ(StampSeal(file, greedy), StampFault::kNone);
+  const std::string file = SealedProgram(greedy);
   const Identity refused = IdentifyFile(page(file), "", demo, Language::kEnglish);
   EXPECT_EQ(refused.verdict, FileVerdict::kChanged) << refused.what;
   EXPECT_NE(refused.what.find("every Tolvane program refuses"), std::string::npos) << refused.what;
@@ -191,8 +242,8 @@ TEST(SealedFiles, ASealEveryProgramRefusesIsNotGenuine) {
   const std::string opening = Utf16Le(kSealBlockOpen) + Utf16Le(kSealVersion);
   ASSERT_NE(older.find(opening), std::string::npos);
   older.replace(older.find(opening), opening.size(), Utf16Le(kSealBlockOpen) + Utf16Le(u"01"));
-  std::optional<SealedBlocks> read;
-  EXPECT_EQ(ReadSeal(older, read), StampFault::kUnknownSealFormat);
+  PuzzleKey read;
+  EXPECT_EQ(ReadKey(older, read), StampFault::kUnknownSealFormat);
   const Identity unread = IdentifyFile(page(older), "", demo, Language::kEnglish);
   EXPECT_EQ(unread.verdict, FileVerdict::kChanged) << unread.what << " " << unread.details;
 }

@@ -33,7 +33,7 @@ echo "INFO Tolvane.exe is $(stat -c %s "$demo") bytes"
 expect "the demo stamped with the other digests is the other build" \
   sh -c "'$stamp' ${OTHER[*]} '$demo' '$work/demo-stamped.exe' && cmp '$work/demo-stamped.exe' '$other'"
 expect "the demo stamped with the seal and caption is the sealed build" \
-  sh -c "'$stamp' --sealed --caption '$SEALED_CAPTION' '$SEALED_SEAL' '$SEALED_UNITS' '$demo' '$work/demo-sealed.exe' && cmp '$work/demo-sealed.exe' '$work/sealed-tree/app/Tolvane.exe'"
+  sh -c "'$stamp' --caption '$SEALED_CAPTION' sealed '$SEALED_SEAL' '$SEALED_UNITS' '$demo' '$work/demo-sealed.exe' && cmp '$work/demo-sealed.exe' '$work/sealed-tree/app/Tolvane.exe'"
 expect "the other build stamped with the demo's digests is the demo build" \
   sh -c "'$stamp' ${DEMO[*]} '$other' '$work/other-stamped.exe' && cmp '$work/other-stamped.exe' '$demo'"
 

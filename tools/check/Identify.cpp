@@ -48,7 +48,7 @@ namespace {
 
 // A sealed puzzle's file, its blocks sound: genuine, with its caption; its
 // message is read only by the right answer.
-Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const std::string& name,
+Identity IdentifySealed(std::string_view file, const PuzzleKey& key, const std::string& name,
                         const std::string& program, Language l) {
   Identity id;
   Text caption;
@@ -65,7 +65,7 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
   // A seal every program refuses (its fields unreadable, or asking more
   // memory, passes or lanes than any program allows) opens for no answer:
   // not a puzzle anyone can solve, whatever else the file is.
-  const std::optional<Seal> seal = SealToOpen(sealed);
+  const std::optional<Seal> seal = SealToOpen(std::get<SealedBlocks>(key));
   const std::optional<std::string_view> refused =
       seal ? RefusedParameters(seal->parameters) : std::nullopt;
   if (!seal || refused) {
@@ -76,7 +76,8 @@ Identity IdentifySealed(std::string_view file, const SealedBlocks& sealed, const
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
-  id.fingerprint = SealedFingerprint(sealed, caption);
+  id.key = key;
+  id.fingerprint = PuzzleFingerprint(key, {caption, Text()});
   id.caption = EncodeUtf8(caption);
   id.message = Say(l, "sealed: only the right answer reads it", "已封存：只有正确答案才能读到");
   id.what =
@@ -113,8 +114,8 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
       isExe ? Say(l, "Windows program", "Windows 程序") : Say(l, "web page", "网页");
   const std::string ours = TolvaneVersion(exe).value_or("?");
   const std::string name = "Tolvane " + ours;
-  std::string digits, demo;
-  const StampFault block = ReadDigests(file, digits);
+  PuzzleKey key, demo;
+  const StampFault keyFault = ReadKey(file, key);
   const bool hasBlock =
       FindDigestBlock(isExe ? file : std::string_view(*pageProgram)).fault != StampFault::kNoBlock;
   if (const std::optional<Difference> difference = ForeignDifference(file, model, l)) {
@@ -140,23 +141,25 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
                         program.c_str(), difference->where.c_str());
     return id;
   }
-  if (block != StampFault::kNone) {
+  // The key is read from the digest block, then the seal block and, for a
+  // sealed puzzle, its message slot: a fault past the digests is the seal's.
+  const bool sealDamaged =
+      keyFault == StampFault::kTwoSeals || keyFault == StampFault::kBrokenSeal ||
+      keyFault == StampFault::kUnknownSealFormat || keyFault == StampFault::kNoWords ||
+      keyFault == StampFault::kTwoWordsBlocks || keyFault == StampFault::kBrokenWords;
+  if (keyFault != StampFault::kNone && !sealDamaged) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its puzzle's digests were damaged", "其谜题的摘要被损坏了");
     id.details = Say(l, "its digest block does not hold three digests", "其摘要块中不是三个摘要");
     return id;
   }
-  std::optional<SealedBlocks> sealed;
-  if (const StampFault sealFault = ReadSeal(file, sealed);
-      (sealFault != StampFault::kNone && sealFault != StampFault::kNoSeal) ||
-      (sealed && digits != SealedDigits())) {
+  if (keyFault != StampFault::kNone) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its puzzle's seal was damaged", "其谜题的封存被损坏了");
-    id.details =
-        std::string(Describe(sealFault == StampFault::kNone ? StampFault::kBrokenSeal : sealFault));
+    id.details = std::string(Describe(keyFault));
     return id;
   }
-  if (sealed) return IdentifySealed(file, *sealed, name, program, l);
+  if (IsSealed(key)) return IdentifySealed(file, key, name, program, l);
   Words words;
   const StampFault wordsFault = ReadWords(file, words);
   if (wordsFault != StampFault::kNone && wordsFault != StampFault::kNoWords) {
@@ -176,11 +179,11 @@ Identity IdentifyFile(std::string_view file, std::string_view exe, std::string_v
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
-  id.digits = digits;
-  id.fingerprint = PuzzleFingerprint(digits, words);
+  id.key = key;
+  id.fingerprint = PuzzleFingerprint(key, words);
   id.caption = EncodeUtf8(words.caption);
   id.message = EncodeUtf8(words.message);
-  id.demo = ReadDigests(model, demo) == StampFault::kNone && demo == digits;
+  id.demo = ReadKey(model, demo) == StampFault::kNone && demo == key;
   id.what = Format(Say(l, "%s, %s: the demo build byte for byte but for its digest block",
                        "%s，%s：除摘要块外与演示版本逐字节相同"),
                    name.c_str(), program.c_str());

@@ -19,6 +19,7 @@
 
 #include "tools/check/Platform.h"
 #include "tools/core/Language.h"
+#include "tools/stamp/PuzzleKey.h"
 
 enum class FileVerdict {
   kGenuine,       // Tolvane as made, but for its puzzle's blocks
@@ -32,12 +33,12 @@ enum class FileVerdict {
 
 struct Identity {
   FileVerdict verdict = FileVerdict::kNotTolvane;
-  std::string what;         // in one plain sentence
-  std::string details;      // the technical place behind it, if any
-  std::string digits;       // genuine program: its puzzle's 96 digits
-  std::string fingerprint;  // genuine program: its puzzle's, as its author publishes it
-  bool demo = false;        // genuine program: the demo's digests, unchanged
-  std::string caption;      // genuine program: its author's words, in UTF-8
+  std::string what;              // in one plain sentence
+  std::string details;           // the technical place behind it, if any
+  std::optional<PuzzleKey> key;  // genuine program: its puzzle's
+  std::string fingerprint;       // genuine program: its puzzle's, as its author publishes it
+  bool demo = false;             // genuine program: the demo's key, unchanged
+  std::string caption;           // genuine program: its author's words, in UTF-8
   std::string message;
   std::string note;  // anything else worth knowing
 };

@@ -13,6 +13,7 @@
 #include "tools/core/Hex.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
+#include "tools/stamp/Stamp.h"
 
 namespace {
 
@@ -302,8 +303,23 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
-  id.what = Say(l, "Tolvane's Linux package: the demo package but for its program's digest block",
-                "Tolvane 的 Linux 软件包：除程序的摘要块外与演示软件包相同");
+  PuzzleKey key;
+  Words words;
+  const bool read = ReadKey(bytes, key) == StampFault::kNone &&
+                    ReadShownWords(bytes, key, words) == StampFault::kNone;
+  if (read) {
+    id.key = key;
+    id.fingerprint = PuzzleFingerprint(key, words);
+  }
+  id.what = read && IsSealed(key)
+                ? Say(l,
+                      "Tolvane's Linux package, a sealed puzzle: the demo package but for its "
+                      "program's seal and caption",
+                      "Tolvane 的 Linux 软件包，封存的谜题：除程序的封存和标题外与演示软件包相同")
+                : Say(l,
+                      "Tolvane's Linux package: the demo package but for its program's digests "
+                      "and words",
+                      "Tolvane 的 Linux 软件包：除程序的摘要和文字外与演示软件包相同");
   return id;
 }
 
@@ -472,8 +488,7 @@ SetVerdict IdentifyFiles(const std::vector<GivenFile>& given, const DemoFiles& d
     set.verdict = FileVerdict::kGenuine;
     // A sealed puzzle's files hold a seal where the usual kind's hold digests.
     const bool sealed = std::any_of(set.files.begin(), set.files.end(), [](const CheckedFile& f) {
-      return f.id.verdict == FileVerdict::kGenuine && !f.id.fingerprint.empty() &&
-             f.id.digits.empty();
+      return f.id.verdict == FileVerdict::kGenuine && f.id.key && IsSealed(*f.id.key);
     });
     set.sentence =
         all == 1 ? set.files[0].id.what

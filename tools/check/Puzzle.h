@@ -17,15 +17,15 @@ struct PuzzleCheck {
 
 // What a file is checked against.
 struct Puzzle {
-  std::string digits;               // the 96 digits of this puzzle's block
+  PuzzleKey key;                    // its digests, or its seal
   Text answer;                      // 15 UTF-16 units
   std::vector<std::string> others;  // other puzzles' digests, 32 digits each, either case
-  std::optional<Words> words;       // the author's words, where known
-  // A sealed puzzle's seal; its digits are then all '0', and words->message
-  // is what the seal opens to.
-  std::optional<SealedBlocks> sealed;
-  // The answer's key under that seal, where it was derived already: a Make
-  // derives it once, for the seal and for the check of every file.
+  // The author's words, where known; a sealed puzzle's message is what its
+  // seal opens to.
+  std::optional<Words> words;
+  // The answer's key under a sealed puzzle's seal, where it was derived
+  // already: a Make derives it once, for the seal and for the check of every
+  // file.
   std::shared_ptr<const SealKey> sealKey;
 };
 

@@ -94,7 +94,7 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
     // shows of the answer, and one of '?' alone shows nothing but a length.
     const bool showsNothing =
         std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u == u'?'; });
-    if (folded != text && !(puzzle.sealed && showsNothing))
+    if (folded != text && !(IsSealed(puzzle.key) && showsNothing))
       push(what + Say(l, ", folded", "（折算后）"), folded);
   };
   add(Say(l, "the answer", "答案"), puzzle.answer, true);
@@ -104,7 +104,7 @@ std::vector<Secret> Secrets(const Puzzle& puzzle, Language l) {
   }
   // A sealed puzzle holds no fast digest of the answer: each piece's MD5, as
   // the pieces kind writes it (in either case) and as its sixteen bytes.
-  if (puzzle.sealed) {
+  if (IsSealed(puzzle.key)) {
     for (int i = 0; i < 3; ++i) {
       const HexDigest hex =
           PieceDigestHex(TextView(puzzle.answer).substr(kPieceStart[i], kPieceLength[i]));
@@ -311,20 +311,19 @@ void LookInto(const Puzzle& puzzle, const std::string& label, std::string_view b
 // A sealed puzzle's file: this puzzle's seal and caption, and the seal opens
 // with the answer to the author's message.
 std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view program,
-                                     const std::optional<SealedBlocks>& found, Language l) {
-  if (!found)
+                                     const PuzzleKey& found, Language l) {
+  if (!IsSealed(found))
     return std::string(
         Say(l, "it is not sealed, as this puzzle is", "它没有封存，而这个谜题是封存的"));
-  if (found->fields != puzzle.sealed->fields || found->message != puzzle.sealed->message) {
+  if (found != puzzle.key)
     return std::string(Say(l, "its seal is not this puzzle's", "其封存不是这个谜题的"));
-  }
   Text caption;
   if (StampFault fault = ReadCaption(program, caption); fault != StampFault::kNone)
     return std::string(Describe(fault));
   if (puzzle.words && caption != puzzle.words->caption) {
     return std::string(Say(l, "its caption is not this puzzle's", "其标题不是这个谜题的"));
   }
-  const std::optional<Seal> seal = SealToOpen(*found);
+  const std::optional<Seal> seal = SealToOpen(std::get<SealedBlocks>(found));
   if (!seal) return std::string(Describe(StampFault::kBrokenSeal));
   if (auto refused = RefusedParameters(seal->parameters)) return std::string(*refused);
   std::optional<Text> message;
@@ -344,17 +343,11 @@ std::optional<std::string> SealFault(const Puzzle& puzzle, std::string_view prog
 }
 
 std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view program, Language l) {
-  std::string found;
-  if (StampFault fault = ReadDigests(program, found); fault != StampFault::kNone) {
+  PuzzleKey found;
+  if (StampFault fault = ReadKey(program, found); fault != StampFault::kNone)
     return std::string(Describe(fault));
-  }
-  std::optional<SealedBlocks> sealed;
-  if (StampFault fault = ReadSeal(program, sealed);
-      fault != StampFault::kNone && fault != StampFault::kNoSeal) {
-    return std::string(Describe(fault));
-  }
-  if (puzzle.sealed) return SealFault(puzzle, program, sealed, l);
-  if (sealed)
+  if (IsSealed(puzzle.key)) return SealFault(puzzle, program, found, l);
+  if (IsSealed(found))
     return std::string(Say(l, "it is a sealed puzzle's file, not this puzzle's",
                            "它是封存谜题的文件，不是这个谜题的"));
   // The words, where the program has a block of them: whole, and this
@@ -368,11 +361,10 @@ std::optional<std::string> BlockFault(const Puzzle& puzzle, std::string_view pro
           Say(l, "its caption or message is not this puzzle's", "其标题或消息不是这个谜题的"));
     }
   }
-  if (found == puzzle.digits) return std::nullopt;
-  return Format(Say(l, "it holds the digests %s %s %s, not this puzzle's",
-                    "其中是摘要 %s %s %s，不是这个谜题的"),
-                found.substr(0, 32).c_str(), found.substr(32, 32).c_str(),
-                found.substr(64).c_str());
+  if (found == puzzle.key) return std::nullopt;
+  return Format(
+      Say(l, "it holds the digests %s, not this puzzle's", "其中是摘要 %s，不是这个谜题的"),
+      KeyText(found).c_str());
 }
 
 bool FromSource(std::string_view blob, const SourceHashes& sources) {
@@ -410,12 +402,12 @@ PuzzleCheck CheckPuzzleFile(const Puzzle& puzzle, std::string_view name, std::st
   puzzle_check::LookInto(puzzle, who, file, {.chance = chance}, platform, l, check);
   // The words are read by every solver, the demo's as much as an author's:
   // a piece there is never chance. One rule with the recipe's.
-  Words words;
-  const StampFault wordsFault = ReadWords(file, words);
   // A sealed message may hold anything: only its key reads it.
-  if (wordsFault == StampFault::kSealed) words.message.clear();
-  if (wordsFault == StampFault::kNone || (wordsFault == StampFault::kSealed &&
-                                          ReadCaption(file, words.caption) == StampFault::kNone)) {
+  // A file whose key does not read shows its words as the usual kind's.
+  Words words;
+  PuzzleKey found;
+  ReadKey(file, found);
+  if (ReadShownWords(file, found, words) == StampFault::kNone) {
     for (std::string& fault :
          PuzzleWordsGiveAway(puzzle.answer, words, who + ": " + Say(l, "its caption", "其标题"),
                              who + ": " + Say(l, "its message", "其消息"), l)) {

@@ -270,10 +270,12 @@ void CheckHanded(int language) {
     PutText("note", id.note);
     PutText("caption", id.caption);
     PutText("message", id.message);
-    PutList("digests", id.digits.empty() ? std::vector<std::string>{}
-                                         : std::vector<std::string>{id.digits.substr(0, 32),
-                                                                    id.digits.substr(32, 32),
-                                                                    id.digits.substr(64)});
+    // A sealed puzzle's key is its seal, which a solver has no use for.
+    const std::string digits = id.key && !IsSealed(*id.key) ? BlockDigits(*id.key) : "";
+    PutList("digests", digits.empty()
+                           ? std::vector<std::string>{}
+                           : std::vector<std::string>{digits.substr(0, 32), digits.substr(32, 32),
+                                                      digits.substr(64)});
     tolvane_maker_flag("demo", id.demo);
     tolvane_maker_close();
   }

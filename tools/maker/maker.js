@@ -135,7 +135,7 @@ var TolvaneMaker = (function () {
       _maker_forget();
       return;
     }
-    const sealed = $('kind-sealed').checked;
+    const sealed = sealedChosen();
     const copy = makerPutAnswer(answer);
     const result = ask(_maker_report, copy.address, answer.length, language === 'zh' ? 1 : 0, rate || 1,
                        sealed ? 1 : 0);
@@ -157,7 +157,7 @@ var TolvaneMaker = (function () {
       {weak: '\u2717 ', fair: '\u2022 ', strong: '\u2713 '}[result.sealedGrade] + sealedLines[0] : '';
     $('sealed-verdict').className = 'verdict ' + (result.sealedGrade || '');
     fill($('sealed-strength'), sealedLines.slice(1));
-    $('any-text-part').hidden = !result.anyText || $('kind-sealed').checked;
+    $('any-text-part').hidden = !result.anyText || sealed;
     $('any-text-sentence').textContent = result.anyTextSentence + l.confirm;
   }
 
@@ -214,7 +214,7 @@ var TolvaneMaker = (function () {
     const pointers = [makerPut(caption, 2), makerPut(message, 2)];
     const result = ask(_maker_make, copy.address, answer.length, pointers[0], caption.length,
       pointers[1], message.length, language === 'zh' ? 1 : 0, $('any-text').checked ? 1 : 0,
-      $('kind-sealed').checked ? 1 : 0);
+      sealedChosen() ? 1 : 0);
     makerFreeAnswer(copy);
     const files = result.files.map((f) => ({
       name: f.name, blob: new Blob([HEAPU8.slice(f.address, f.address + f.size)],
@@ -320,6 +320,9 @@ var TolvaneMaker = (function () {
     }));
     $('checked').dataset.count = String(Number($('checked').dataset.count || 0) + 1);
   }
+
+  // The kind the author chose: the one place the page reads it.
+  function sealedChosen() { return $('kind-sealed').checked; }
 
   function start() {
     $('in-app').hidden = !inAppBrowser.test(navigator.userAgent);

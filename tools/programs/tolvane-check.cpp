@@ -29,19 +29,19 @@ namespace {
 
 constexpr const char* kProgram = "tolvane-check";
 constexpr const char* kUsage =
-    "usage: tolvane-check --digests D1 D2 D3 [--not DIGEST]... [--source PATH]...\n"
+    "usage: tolvane-check --key KEY [--not DIGEST]... [--source PATH]...\n"
     "                     [--template DIR] [--] FILE...\n"
-    "       tolvane-check --sealed SEAL MESSAGE [--source PATH]... [--template DIR] [--] FILE...\n"
+    "       tolvane-check --digests D1 D2 D3 [the same options] [--] FILE...\n"
     "       tolvane-check --identify --template DIR [--] FILE...\n"
     "       tolvane-check --list PACKAGE\n"
-    "With --digests or --sealed the answer comes on standard input (UTF-8, one\n"
+    "With --key or --digests the answer comes on standard input (UTF-8, one\n"
     "trailing line break dropped; on a terminal it is asked for, not echoed), never on\n"
     "the command line.\n"
     "Prints a line per file; exits 1 if any fails, 2 on bad usage.\n"
-    "  --digests   this puzzle's three digests, as tolvane-digests gives them\n"
-    "  --sealed    a sealed puzzle's seal and sealed message, as tolvane-stamp --read\n"
-    "              prints them: each file must hold them, and they must open with\n"
-    "              the answer\n"
+    "  --key       this puzzle's key, three words as tolvane-stamp --read prints\n"
+    "              them: its pieces' digests, or \"sealed SEAL MESSAGE\" (each file\n"
+    "              must hold that seal, and it must open with the answer)\n"
+    "  --digests   the pieces' three digests, as tolvane-digests gives them\n"
     "  --not       another puzzle's digest, which no file may hold (either case)\n"
     "  --source    a file or folder of the source tree: a file that is a copy of one\n"
     "              is known to be made without the answer\n"
@@ -130,9 +130,8 @@ int Identify(const fs::path& templates, const std::vector<fs::path>& paths) {
     std::string row =
         Format("%-9s ", VerdictKey(id.verdict)) + file.name + Say(l, ": ", "：") + id.what;
     if (!id.details.empty()) row += Say(l, " (", "（") + id.details + Say(l, ")", "）");
-    if (!id.digits.empty()) {
-      row += Say(l, "; its puzzle's digests: ", "；其谜题的摘要：") + id.digits.substr(0, 32) +
-             " " + id.digits.substr(32, 32) + " " + id.digits.substr(64) +
+    if (id.key && !IsSealed(*id.key)) {
+      row += Say(l, "; its puzzle's digests: ", "；其谜题的摘要：") + KeyText(*id.key) +
              (id.demo ? Say(l, " (the demo's, unchanged)", "（演示版本的，未改动）") : "");
     }
     if (!id.fingerprint.empty())
@@ -199,7 +198,7 @@ int Main(int argc, char** argv) {
                                             {"--identify"},
                                             {"--help"},
                                             {"--list", 1, "a package"},
-                                            {"--sealed", 2}};
+                                            {"--key", 3}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) return Usage(line.fault);
   if (line.Has("--help")) {
@@ -232,25 +231,17 @@ int Main(int argc, char** argv) {
     if (!fs::exists(source)) return Usage("--source takes a file or folder that exists");
     AddSourceHashes(source, sources);
   }
-  const std::vector<std::string> digests = line.Values("--digests"), seal = line.Values("--sealed");
-  if (line.Has("--sealed")) {
-    std::optional<MessageUnits> message =
-        seal.size() == 2 ? ReadSealedMessageHex(seal[1]) : std::nullopt;
-    if (line.Has("--digests") || !message) {
-      return Usage(
-          "--sealed takes a seal and its sealed message, as tolvane-stamp --read prints them, "
-          "and no --digests");
-    }
-    puzzle.sealed = SealedBlocks{seal[0], *message};
-    puzzle.digits = SealedDigits();
-  } else {
-    for (const std::string& digest : digests) puzzle.digits += digest;
-    if (digests.size() != 3 || !AreBlockDigests(puzzle.digits)) {
-      return Usage(
-          "--digests takes this puzzle's three digests (the first in upper case, the others "
-          "in lower case)");
-    }
+  if (line.Has("--key") == line.Has("--digests"))
+    return Usage("give this puzzle's key: --key, or --digests for the usual kind");
+  const std::optional<PuzzleKey> key =
+      ReadKeyText(line.Values(line.Has("--key") ? "--key" : "--digests"));
+  if (!key || (line.Has("--digests") && IsSealed(*key))) {
+    return Usage(line.Has("--key")
+                     ? "--key takes this puzzle's key, as tolvane-stamp --read prints it"
+                     : "--digests takes this puzzle's three digests (the first in upper case, "
+                       "the others in lower case)");
   }
+  puzzle.key = *key;
   if (files.empty()) return Usage("no file to check");
   std::optional<Text> answer = ReadWholeAnswer(kProgram);
   if (!answer) return 2;
@@ -259,8 +250,7 @@ int Main(int argc, char** argv) {
   int failed = 0;
   for (const fs::path& path : files) {
     const PuzzleCheck check = Check(puzzle, path, templates, sources);
-    PrintCheck(path.filename().string(), path.string(), check, puzzle.sealed.has_value(),
-               std::cout);
+    PrintCheck(path.filename().string(), path.string(), check, IsSealed(puzzle.key), std::cout);
     failed += !check.faults.empty();
   }
   Wipe(puzzle.answer);

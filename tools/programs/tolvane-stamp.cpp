@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // tolvane-stamp: gives a built puzzle file (Tolvane.exe, Tolvane.html, the
-// Linux program and its package) another puzzle's digests and its author's
+// Linux program and its package) another puzzle's key and its author's
 // words, without building it again.
-//   tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT
-//                                         write TEMPLATE with these digests (and
-//                                         words, in UTF-8) to OUT
-//   tolvane-stamp --sealed [--caption TEXT] SEAL MESSAGE TEMPLATE OUT
-//                                         write TEMPLATE as a sealed puzzle's file
-//   tolvane-stamp --read FILE             print the digests FILE holds, or
-//                                         "sealed SEAL MESSAGE"
+//   tolvane-stamp [--caption TEXT] [--message TEXT] KEY TEMPLATE OUT
+//                                         write TEMPLATE with this key (and words,
+//                                         in UTF-8) to OUT
+//   tolvane-stamp --read FILE             print the key FILE holds: "D1 D2 D3",
+//                                         or "sealed SEAL MESSAGE"
 //   tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle
 //   tolvane-stamp --check-words [--caption TEXT] [--message TEXT]
 //                 (--caption-file FILE, --message-file FILE: read from a file or pipe)
@@ -38,15 +36,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tolvane-stamp [--caption TEXT] [--message TEXT] D1 D2 D3 TEMPLATE OUT\n"
-    "                                             write TEMPLATE with these digests (and the\n"
+    "usage: tolvane-stamp [--caption TEXT] [--message TEXT] KEY TEMPLATE OUT\n"
+    "                                             write TEMPLATE with this puzzle's key (and the\n"
     "                                             author's words, in UTF-8) to OUT\n"
-    "       tolvane-stamp --sealed [--caption TEXT] SEAL MESSAGE TEMPLATE OUT\n"
-    "                                             write TEMPLATE as a sealed puzzle's file, with\n"
-    "                                             the seal and sealed message tolvane-make "
-    "printed\n"
-    "       tolvane-stamp --read FILE             print the digests FILE holds, or\n"
-    "                                             \"sealed SEAL MESSAGE\" for a sealed puzzle\n"
+    "       tolvane-stamp --read FILE             print the key FILE holds\n"
     "       tolvane-stamp --fingerprint FILE      print the fingerprint of FILE's puzzle\n"
     "       tolvane-stamp --check-words [--caption TEXT] [--message TEXT]\n"
     "                     (or --caption-file FILE, --message-file FILE)\n"
@@ -54,7 +47,10 @@ constexpr std::string_view kUsage =
     "       tolvane-stamp --set-checksum EXE      write EXE's PE checksum\n"
     "       tolvane-stamp --package DEB OUT       write the package DEB (cpack's) to OUT as "
     "Tolvane\n"
-    "                                             writes every package\n";
+    "                                             writes every package\n"
+    "KEY is three words, as --read prints them: the pieces' digests D1 D2 D3 (the first\n"
+    "in upper case, the others in lower case), or \"sealed SEAL MESSAGE\" for a sealed\n"
+    "puzzle, whose message is the sealed one and takes no --message.\n";
 
 bool WriteFile(const std::string& path, const std::string& bytes, bool replace) {
   // A file that is there already is someone's: only the build's own step
@@ -94,16 +90,10 @@ bool TakeWords(const std::optional<std::string>& caption, const std::optional<st
 }  // namespace
 
 int Main(int argc, char** argv) {
-  static constexpr OptionSpec kOptions[] = {{"--read", 1, "a file"},
-                                            {"--set-checksum", 1, "a file"},
-                                            {"--fingerprint", 1, "a file"},
-                                            {"--check-words"},
-                                            {"--caption", 1, "a text"},
-                                            {"--sealed"},
-                                            {"--package"},
-                                            {"--message", 1, "a text"},
-                                            {"--caption-file", 1, "a file"},
-                                            {"--message-file", 1, "a file"}};
+  static constexpr OptionSpec kOptions[] = {
+      {"--read", 1, "a file"},    {"--set-checksum", 1, "a file"}, {"--fingerprint", 1, "a file"},
+      {"--check-words"},          {"--caption", 1, "a text"},      {"--package"},
+      {"--message", 1, "a text"}, {"--caption-file", 1, "a file"}, {"--message-file", 1, "a file"}};
   const CommandLine line = ReadCommandLine(argc, argv, kOptions);
   if (!line.fault.empty()) {
     std::cerr << "tolvane-stamp: " << line.fault << '\n' << kUsage;
@@ -127,39 +117,18 @@ int Main(int argc, char** argv) {
       std::cerr << "tolvane-stamp: cannot read " << *path << '\n';
       return 1;
     }
-    std::optional<SealedBlocks> sealed;
     if (option != std::string_view("--set-checksum")) {
-      if (StampFault fault = ReadSeal(*file, sealed); fault != StampFault::kNone)
+      PuzzleKey key;
+      if (StampFault fault = ReadKey(*file, key); fault != StampFault::kNone)
         return Fail(*path, fault);
-    }
-    if (sealed && std::string_view(option) == "--fingerprint") {
-      Text shown;
-      if (StampFault fault = ReadCaption(*file, shown); fault != StampFault::kNone)
-        return Fail(*path, fault);
-      std::cout << SealedFingerprint(*sealed, shown) << '\n';
-      return 0;
-    }
-    if (sealed) {
-      std::cout << "sealed " << sealed->fields << ' ' << SealedMessageHex(sealed->message) << '\n';
-      return 0;
-    }
-    if (std::string_view(option) == "--fingerprint") {
-      std::string digits;
-      Words words;
-      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone)
-        return Fail(*path, fault);
-      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
-        return Fail(*path, fault);
-      std::cout << PuzzleFingerprint(digits, words) << '\n';
-      return 0;
-    }
-    if (std::string_view(option) == "--read") {
-      std::string digits;
-      if (StampFault fault = ReadDigests(*file, digits); fault != StampFault::kNone) {
-        return Fail(*path, fault);
+      if (option == std::string_view("--read")) {
+        std::cout << KeyText(key) << '\n';
+        return 0;
       }
-      std::cout << digits.substr(0, 32) << ' ' << digits.substr(32, 32) << ' ' << digits.substr(64)
-                << '\n';
+      Words words;
+      if (StampFault fault = ReadShownWords(*file, key, words); fault != StampFault::kNone)
+        return Fail(*path, fault);
+      std::cout << PuzzleFingerprint(key, words) << '\n';
       return 0;
     }
     std::string pe = *file;
@@ -192,44 +161,16 @@ int Main(int argc, char** argv) {
     Words words{Text(u"c"), Text(u"m")};
     return TakeWords(caption, message, words) ? 0 : 2;
   }
-  if (line.Has("--sealed")) {
-    std::optional<MessageUnits> units =
-        rest.size() == 4 ? ReadSealedMessageHex(rest[1]) : std::nullopt;
-    if (rest.size() != 4 || line.Has("--message")) {
-      std::cerr << kUsage;
-      return 2;
-    }
-    if (!units) {
-      std::cerr << "tolvane-stamp: " << Describe(StampFault::kBadSeal) << '\n';
-      return 2;
-    }
-    std::optional<std::string> file = ReadFile(rest[2]);
-    if (!file) {
-      std::cerr << "tolvane-stamp: cannot read " << rest[2] << '\n';
-      return 1;
-    }
-    if (caption) {
-      Words words;
-      if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
-        return Fail(rest[2], fault);
-      if (!TakeWords(caption, std::nullopt, words)) return 2;
-      if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone)
-        return Fail(rest[2], fault);
-    }
-    if (StampFault fault = StampSeal(*file, {rest[0], *units}); fault != StampFault::kNone) {
-      return fault == StampFault::kBadSeal
-                 ? (std::cerr << "tolvane-stamp: " << Describe(fault) << '\n', 2)
-                 : Fail(rest[2], fault);
-    }
-    return WriteFile(rest[3], *file, false) ? 0 : 1;
-  }
-  if (rest.size() != 5) {
+  const std::optional<PuzzleKey> key =
+      rest.size() == 5 ? ReadKeyText(std::span(rest).first(3)) : std::nullopt;
+  if (rest.size() != 5 || (key && IsSealed(*key) && message)) {
     std::cerr << kUsage;
     return 2;
   }
-  const std::string digits = rest[0] + rest[1] + rest[2];
-  if (!AreBlockDigests(digits)) {
-    std::cerr << "tolvane-stamp: " << Describe(StampFault::kBadDigests) << '\n';
+  if (!key) {
+    std::cerr << "tolvane-stamp: "
+              << Describe(rest[0] == "sealed" ? StampFault::kBadSeal : StampFault::kBadDigests)
+              << '\n';
     return 2;
   }
   std::optional<std::string> file = ReadFile(rest[3]);
@@ -237,17 +178,17 @@ int Main(int argc, char** argv) {
     std::cerr << "tolvane-stamp: cannot read " << rest[3] << '\n';
     return 1;
   }
-  if (StampFault fault = StampDigests(*file, digits); fault != StampFault::kNone) {
+  // The template's own words, where none are given.
+  PuzzleKey was;
+  Words words;
+  if (StampFault fault = ReadKey(*file, was); fault != StampFault::kNone)
     return Fail(rest[3], fault);
-  }
-  if (caption || message) {
-    Words words;
-    if (StampFault fault = ReadWords(*file, words); fault != StampFault::kNone)
-      return Fail(rest[3], fault);
-    if (!TakeWords(caption, message, words)) return 2;
-    if (StampFault fault = StampWords(*file, words); fault != StampFault::kNone)
-      return Fail(rest[3], fault);
-  }
+  if (StampFault fault = ReadShownWords(*file, was, words); fault != StampFault::kNone)
+    return Fail(rest[3], fault);
+  if (IsSealed(*key)) words.message.assign(1, u'-');  // its message is the seal's
+  if (!TakeWords(caption, message, words)) return 2;
+  if (StampFault fault = StampPuzzle(*file, *key, words); fault != StampFault::kNone)
+    return Fail(rest[3], fault);
   return WriteFile(rest[4], *file, false) ? 0 : 1;
 }
 

@@ -51,8 +51,9 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (seal) {
     if (auto refused = RefusedParameters(seal->parameters)) made.refusals.emplace_back(*refused);
   }
-  std::string demo;
-  if (ReadDigests(templates.exe, demo) != StampFault::kNone) {
+  PuzzleKey demo;
+  const bool demoRead = ReadKey(templates.exe, demo) == StampFault::kNone;
+  if (!demoRead) {
     made.refusals.push_back(
         Say(l, "the Tolvane.exe template holds no digest block", "Tolvane.exe 模板中没有摘要块"));
   }
@@ -60,10 +61,13 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     made.refusals.push_back(std::move(*unfit));
   // Every fault at once where the answer can be read: the author mends them
   // all in one go.
-  if (!report.ok || demo.empty()) return made;
+  if (!report.ok || !demoRead) return made;
 
-  Puzzle puzzle{
-      report.digests[0] + report.digests[1] + report.digests[2], Text(answer), {}, words, {}, {}};
+  Puzzle puzzle{PieceDigests{report.digests[0] + report.digests[1] + report.digests[2]},
+                Text(answer),
+                {},
+                words,
+                {}};
   // Solvers read the words, the demo's as much as the author's own: the
   // answer must not be in them, nor any piece.
   for (const std::string& fault :
@@ -79,12 +83,13 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (seal) {
     // Argon2id once: the seal and every file's check take the same key.
     puzzle.sealKey = HeldSealKey(DeriveSealKey(answer, seal->parameters, seal->salt));
-    puzzle.sealed = SealFor(*puzzle.sealKey, words, *seal);
-    puzzle.digits = SealedDigits();
+    puzzle.key = SealFor(*puzzle.sealKey, words, *seal);
   }
   // The demo's digests are another puzzle's, unless this is the demo.
-  if (demo != puzzle.digits)
-    puzzle.others = {demo.substr(0, 32), demo.substr(32, 32), demo.substr(64)};
+  if (const auto* pieces = std::get_if<PieceDigests>(&demo); pieces && demo != puzzle.key) {
+    const std::string& d = pieces->digits;
+    puzzle.others = {d.substr(0, 32), d.substr(32, 32), d.substr(64)};
+  }
 
   std::vector<PuzzleFile> files;
   bool faulty = false;
@@ -97,7 +102,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
         {"Tolvane.html", templates.page},
         {templates.packageName, templates.package}}) {
     std::string stamped(source);
-    if (const StampFault fault = StampPuzzle(stamped, puzzle.digits, words, puzzle.sealed);
+    if (const StampFault fault = StampPuzzle(stamped, puzzle.key, words);
         fault != StampFault::kNone) {
       checked(name, {{name + ": " + std::string(Describe(fault))}, {}});
       continue;
@@ -115,8 +120,7 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
   if (faulty) return made;
 
   files.push_back({"SHA256SUMS", Sha256Sums(files)});
-  made.fingerprint = puzzle.sealed ? SealedFingerprint(*puzzle.sealed, words.caption)
-                                   : PuzzleFingerprint(puzzle.digits, words);
+  made.fingerprint = PuzzleFingerprint(puzzle.key, words);
   made.files = std::move(files);
   return made;
 }

@@ -29,11 +29,6 @@ std::string Utf16Le(const char16_t (&units)[N]) {
   return bytes;
 }
 
-// The block's first digest is in upper case, the others in lower case.
-HexLetters CaseAt(std::size_t i) {
-  return i < kDigestLength ? HexLetters::kUpper : HexLetters::kLower;
-}
-
 // Where a page's embedded program is, as base64 text: the one data URL of
 // that type with contents (the runtime also names the prefix on its own).
 StampFault FindProgram(std::string_view page, std::size_t& start, std::size_t& length) {
@@ -172,12 +167,12 @@ BlockPlace FindFramed(std::string_view program, const std::string& open, const s
   return {contents, StampFault::kNone};
 }
 
-StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed);
+StampFault ReadKeyIn(std::string_view program, PuzzleKey& key);
 
 // Whether the program is a sealed puzzle's, whose message slot holds no text.
-bool IsSealed(std::string_view program) {
-  std::optional<SealedBlocks> sealed;
-  return ReadSealIn(program, sealed) == StampFault::kNone && sealed;
+bool IsSealedProgram(std::string_view program) {
+  PuzzleKey key;
+  return ReadKeyIn(program, key) == StampFault::kNone && IsSealed(key);
 }
 
 }  // namespace
@@ -234,14 +229,6 @@ std::string_view Describe(StampFault fault) {
   return "unknown fault";
 }
 
-bool AreBlockDigests(std::string_view digits) {
-  if (digits.size() != kDigestBlockDigits) return false;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (!IsHexDigit(digits[i], CaseAt(i))) return false;
-  }
-  return true;
-}
-
 BlockPlace FindDigestBlock(std::string_view program) {
   static const std::string open = Utf16Le(kDigestBlockOpen);
   static const std::string close = Utf16Le(kDigestBlockClose);
@@ -249,12 +236,13 @@ BlockPlace FindDigestBlock(std::string_view program) {
       FindFramed(program, open, close, kDigestBlockDigits,
                  {StampFault::kNoBlock, StampFault::kTwoBlocks, StampFault::kBrokenClose});
   if (place.fault != StampFault::kNone) return place;
-  const std::size_t digits = place.digits;
+  std::string digits;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
-    const char low = program[digits + 2 * i], high = program[digits + 2 * i + 1];
-    if (high != 0 || !IsHexDigit(low, CaseAt(i))) return {0, StampFault::kNotDigests};
+    if (program[place.digits + 2 * i + 1] != 0) return {0, StampFault::kNotDigests};
+    digits += program[place.digits + 2 * i];
   }
-  return {digits, StampFault::kNone};
+  if (!AreBlockDigests(digits)) return {0, StampFault::kNotDigests};
+  return place;
 }
 
 StampFault ReadDigests(std::string_view file, std::string& digits) {
@@ -273,7 +261,7 @@ namespace {
 StampFault StampDigestsIn(std::string& program, std::string_view digits) {
   const BlockPlace place = FindDigestBlock(program);
   if (place.fault != StampFault::kNone) return place.fault;
-  if (IsSealed(program)) return StampFault::kSealed;
+  if (IsSealedProgram(program)) return StampFault::kSealed;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) program[place.digits + 2 * i] = digits[i];
   return StampFault::kNone;
 }
@@ -281,30 +269,42 @@ StampFault StampDigestsIn(std::string& program, std::string_view digits) {
 StampFault StampWordsIn(std::string& program, const Words& words) {
   const BlockPlace place = FindWordsBlock(program);
   if (place.fault != StampFault::kNone) return place.fault;
-  if (IsSealed(program)) return StampFault::kSealed;
+  if (IsSealedProgram(program)) return StampFault::kSealed;
   WriteSlot(program, place.digits, kCaptionUnits, words.caption);
   WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
   return StampFault::kNone;
 }
 
-StampFault StampSealIn(std::string& program, const SealedBlocks& sealed) {
+// Every block, for either kind: the seal block's kind and fields (all '0'
+// for the pieces kind), the digests, and the words or the sealed message. A
+// program of a version before the seal block takes a key of the pieces kind,
+// as ReadKey reads it.
+StampFault StampKeyIn(std::string& program, const PuzzleKey& key, const Words& words) {
+  const auto* sealed = std::get_if<SealedBlocks>(&key);
   const BlockPlace seal = FindSealBlock(program);
-  if (seal.fault != StampFault::kNone) return seal.fault;
-  const BlockPlace words = FindWordsBlock(program);
-  if (words.fault != StampFault::kNone) return words.fault;
+  if (seal.fault != StampFault::kNone && (sealed || seal.fault != StampFault::kNoSeal))
+    return seal.fault;
+  const BlockPlace place = FindWordsBlock(program);
+  if (place.fault != StampFault::kNone) return place.fault;
   const BlockPlace digests = FindDigestBlock(program);
   if (digests.fault != StampFault::kNone) return digests.fault;
-  PutUnits(program, seal.digits + 2 * kSealVersionUnits, kSealedKind);
-  PutUnits(program, seal.digits + 2 * (kSealVersionUnits + kSealKindUnits),
-           Text(sealed.fields.begin(), sealed.fields.end()));
-  PutUnits(program, words.digits + 2 * kCaptionUnits,
-           TextView(sealed.message.data(), kMessageUnits));
-  PutUnits(program, digests.digits, Text(SealedDigits().begin(), SealedDigits().end()));
+  if (seal.fault == StampFault::kNone) {
+    const std::string fields = sealed ? sealed->fields : std::string(kSealFieldUnits, '0');
+    PutUnits(program, seal.digits, kSealVersion);
+    PutUnits(program, seal.digits + 2 * kSealVersionUnits, sealed ? kSealedKind : kPiecesKind);
+    PutUnits(program, seal.digits + 2 * (kSealVersionUnits + kSealKindUnits),
+             Text(fields.begin(), fields.end()));
+  }
+  const std::string digits = BlockDigits(key);
+  PutUnits(program, digests.digits, Text(digits.begin(), digits.end()));
+  WriteSlot(program, place.digits, kCaptionUnits, words.caption);
+  if (sealed) {
+    PutUnits(program, place.digits + 2 * kCaptionUnits,
+             TextView(sealed->message.data(), kMessageUnits));
+  } else {
+    WriteSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits, words.message);
+  }
   return StampFault::kNone;
-}
-
-bool IsSealFit(const SealedBlocks& sealed) {
-  return sealed.fields.size() == kSealFieldUnits && IsHex(sealed.fields, HexLetters::kLower);
 }
 
 }  // namespace
@@ -314,22 +314,19 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
   return EditProgram(file, [&](std::string& program) { return StampDigestsIn(program, digits); });
 }
 
-StampFault StampPuzzle(std::string& file, std::string_view digits, const Words& words,
-                       const std::optional<SealedBlocks>& sealed) {
-  if (!AreBlockDigests(digits)) return StampFault::kBadDigests;
-  if (UnfitWords(words, Language::kEnglish)) return StampFault::kBadWords;
-  if (sealed && !IsSealFit(*sealed)) return StampFault::kBadSeal;
-  return EditProgram(file, [&](std::string& program) {
-    StampFault fault = StampDigestsIn(program, digits);
-    if (fault == StampFault::kNone) fault = StampWordsIn(program, words);
-    if (fault == StampFault::kNone && sealed) fault = StampSealIn(program, *sealed);
-    return fault;
-  });
+StampFault StampPuzzle(std::string& file, const PuzzleKey& key, const Words& words) {
+  if (!IsWritableKey(key)) return IsSealed(key) ? StampFault::kBadSeal : StampFault::kBadDigests;
+  // A sealed puzzle's message slot is the seal's: only its caption is
+  // written as words.
+  if (UnfitWords({words.caption, IsSealed(key) ? Text(u"-") : words.message}, Language::kEnglish))
+    return StampFault::kBadWords;
+  return EditProgram(file, [&](std::string& program) { return StampKeyIn(program, key, words); });
 }
 
-std::string PuzzleFingerprint(std::string_view digits, const Words& words) {
-  std::string what(digits);
-  what += '\0' + EncodeUtf8(words.caption) + '\0' + EncodeUtf8(words.message);
+std::string PuzzleFingerprint(const PuzzleKey& key, const Words& words) {
+  const bool sealed = IsSealed(key);
+  std::string what = sealed ? KeyText(key) : BlockDigits(key);
+  what += '\0' + EncodeUtf8(words.caption) + '\0' + (sealed ? "" : EncodeUtf8(words.message));
   const std::string sum = Sha256Hex(what);
   std::string fingerprint;
   for (std::size_t i = 0; i < 16; ++i) {
@@ -399,7 +396,7 @@ StampFault ReadWords(std::string_view file, Words& words) {
   return WithProgram(file, [&](std::string_view program) {
     const BlockPlace place = FindWordsBlock(program);
     if (place.fault != StampFault::kNone) return place.fault;
-    if (IsSealed(program)) return StampFault::kSealed;
+    if (IsSealedProgram(program)) return StampFault::kSealed;
     std::optional<Text> caption = ReadSlot(program, place.digits, kCaptionUnits);
     std::optional<Text> message =
         ReadSlot(program, place.digits + 2 * kCaptionUnits, kMessageUnits);
@@ -435,10 +432,18 @@ BlockPlace FindSealBlock(std::string_view program) {
 
 namespace {
 
-// The seal block's kind and fields as they read: nothing if the block is of
-// another version or of neither kind, or its fields are not lower-case hex.
-StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sealed) {
+// The seal block's kind and what goes with it. A program that has no seal
+// block is of a version before it, of the pieces kind.
+StampFault ReadKeyIn(std::string_view program, PuzzleKey& key) {
+  const BlockPlace digests = FindDigestBlock(program);
+  if (digests.fault != StampFault::kNone) return digests.fault;
+  std::string digits;
+  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) digits += program[digests.digits + 2 * i];
   const BlockPlace place = FindSealBlock(program);
+  if (place.fault == StampFault::kNoSeal) {
+    key = PieceDigests{digits};
+    return StampFault::kNone;
+  }
   if (place.fault != StampFault::kNone) return place.fault;
   if (UnitsAt(program, place.digits, kSealVersionUnits) != TextView(kSealVersion)) {
     return StampFault::kUnknownSealFormat;
@@ -454,55 +459,24 @@ StampFault ReadSealIn(std::string_view program, std::optional<SealedBlocks>& sea
   }
   if (kind == TextView(kPiecesKind)) {
     if (ascii.find_first_not_of('0') != std::string::npos) return StampFault::kBrokenSeal;
-    sealed.reset();
+    key = PieceDigests{digits};
     return StampFault::kNone;
   }
   if (kind != TextView(kSealedKind)) return StampFault::kBrokenSeal;
+  SealedBlocks sealed{ascii, {}};
+  if (digits != BlockDigits(sealed)) return StampFault::kBrokenSeal;
   const BlockPlace words = FindWordsBlock(program);
   if (words.fault != StampFault::kNone) return words.fault;
-  SealedBlocks blocks{ascii, {}};
   const Text message = UnitsAt(program, words.digits + 2 * kCaptionUnits, kMessageUnits);
-  std::copy(message.begin(), message.end(), blocks.message.begin());
-  sealed = std::move(blocks);
+  std::copy(message.begin(), message.end(), sealed.message.begin());
+  key = std::move(sealed);
   return StampFault::kNone;
 }
 
 }  // namespace
 
-std::optional<Seal> SealToOpen(const SealedBlocks& blocks) {
-  return ReadSeal(Text(blocks.fields.begin(), blocks.fields.end()), blocks.message);
-}
-
-StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed) {
-  return WithProgram(file, [&](std::string_view program) { return ReadSealIn(program, sealed); });
-}
-
-std::string SealedMessageHex(const MessageUnits& units) {
-  std::string bytes;
-  for (char16_t unit : units) {
-    bytes += static_cast<char>(unit >> 8);
-    bytes += static_cast<char>(unit & 0xFF);
-  }
-  return LowerHex(bytes);
-}
-
-std::optional<MessageUnits> ReadSealedMessageHex(std::string_view hex) {
-  if (hex.size() != 4 * kMessageUnits || !IsHex(hex, HexLetters::kLower)) return std::nullopt;
-  MessageUnits units;
-  for (std::size_t i = 0; i < kMessageUnits; ++i) {
-    units[i] = static_cast<char16_t>(std::stoul(std::string(hex.substr(4 * i, 4)), nullptr, 16));
-  }
-  return units;
-}
-
-std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption) {
-  return PuzzleFingerprint("sealed " + sealed.fields + ' ' + SealedMessageHex(sealed.message),
-                           {Text(caption), Text()});
-}
-
-StampFault StampSeal(std::string& file, const SealedBlocks& sealed) {
-  if (!IsSealFit(sealed)) return StampFault::kBadSeal;
-  return EditProgram(file, [&](std::string& program) { return StampSealIn(program, sealed); });
+StampFault ReadKey(std::string_view file, PuzzleKey& key) {
+  return WithProgram(file, [&](std::string_view program) { return ReadKeyIn(program, key); });
 }
 
 StampFault ReadCaption(std::string_view file, Text& caption) {
@@ -514,4 +488,10 @@ StampFault ReadCaption(std::string_view file, Text& caption) {
     caption = std::move(*text);
     return StampFault::kNone;
   });
+}
+
+StampFault ReadShownWords(std::string_view file, const PuzzleKey& key, Words& words) {
+  if (!IsSealed(key)) return ReadWords(file, words);
+  words.message.clear();
+  return ReadCaption(file, words.caption);
 }

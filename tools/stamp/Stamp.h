@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Gives a built puzzle file another puzzle's key and its author's words: the
-// program's one digest block (answer/DigestBlock.h), whose 96 digits it
-// rewrites; its one words block (answer/PuzzleWords.h), whose caption and
-// message slots it fills; and its one seal block (answer/SealBlock.h), which
-// says the puzzle's kind and, for a sealed one, holds its seal.
+// Gives a built puzzle file another puzzle's key (PuzzleKey.h) and its
+// author's words: the program's one digest block (answer/DigestBlock.h),
+// whose 96 digits it rewrites; its one words block (answer/PuzzleWords.h),
+// whose caption and message slots it fills; and its one seal block
+// (answer/SealBlock.h), which says the puzzle's kind and, for a sealed one,
+// holds its seal.
 // Knows four kinds of file: a PE executable (its header checksum is made
 // anew), a page that carries its program as base64 (decoded, stamped and
 // encoded again in the same form), a Debian package that carries it
@@ -19,9 +20,9 @@
 #include <string_view>
 
 #include "answer/DigestBlock.h"
-#include "answer/Sealed.h"
 #include "basics/Text.h"
 #include "tools/core/Language.h"
+#include "tools/stamp/PuzzleKey.h"
 
 enum class StampFault {
   kNone,
@@ -43,17 +44,13 @@ enum class StampFault {
   kBrokenSeal,         // no closing marker where the seal block must end, or a kind or field not as
                        // written
   kUnknownSealFormat,  // a seal block of a format version this program does not read
-  kSealed,             // a sealed puzzle's file, where one of the pieces kind is needed
+  kSealed,             // a sealed puzzle's file, whose message no one but the answer reads
   kBadSeal,            // the seal to write is not 184 lower-case hex digits and 120 units
   kBadPackage,         // a package that cannot be read, or whose md5sums does not name its program
 };
 
 // What went wrong, in a sentence of its own.
 std::string_view Describe(StampFault fault);
-
-// Whether `digits` are three digests as the block keeps them: 32 hex digits
-// each, the first in upper case, the others in lower case.
-bool AreBlockDigests(std::string_view digits);
 
 // Where the block's digits begin in a program, or why there is no block.
 struct BlockPlace {
@@ -62,10 +59,11 @@ struct BlockPlace {
 };
 BlockPlace FindDigestBlock(std::string_view program);
 
-// The digests of any puzzle file, as 96 ASCII digits, or a fault.
+// The digest block of any puzzle file, as 96 ASCII digits, or a fault.
 StampFault ReadDigests(std::string_view file, std::string& digits);
 
-// Writes `digits` (96 ASCII digits) into the file's block, in place.
+// Writes `digits` (96 ASCII digits) into the file's digest block alone, in
+// place; a sealed puzzle's file is refused (kSealed).
 StampFault StampDigests(std::string& file, std::string_view digits);
 
 // The author's words: the main window's caption and the answer's message.
@@ -74,12 +72,12 @@ struct Words {
   Text message;
 };
 
-// A short name for a puzzle, from its digests and words (a sealed puzzle's:
-// its seal's fields and sealed message, and its caption) ("3F2A-…", 16 hex
-// digits in four groups): what its author publishes with the files, and what
-// the check of a received file shows, so a solver can tell one puzzle from
+// A short name for a puzzle, from its key and the words its solvers read
+// (a sealed puzzle's message is not among them) ("3F2A-…", 16 hex digits in
+// four groups): what its author publishes with the files, and what the
+// check of a received file shows, so a solver can tell one puzzle from
 // another.
-std::string PuzzleFingerprint(std::string_view digits, const Words& words);
+std::string PuzzleFingerprint(const PuzzleKey& key, const Words& words);
 
 // Why these words cannot be a puzzle's, in a sentence; nothing if they can.
 // Each is 1 to its slot's units long, valid UTF-16 (no lone surrogate), and
@@ -100,50 +98,26 @@ StampFault ReadWords(std::string_view file, Words& words);
 // Writes the words into the file's words block, in place.
 StampFault StampWords(std::string& file, const Words& words);
 
-// A sealed puzzle's digest block: every digit '0', as no piece has a digest.
-inline const std::string& SealedDigits() {
-  static const std::string zeros(kDigestBlockDigits, '0');
-  return zeros;
-}
-
-// A sealed puzzle's own blocks: the seal's fields (184 lower-case hex
-// digits, as answer/SealBlock.h lays them out) and the message slot's sealed
-// units. Both are public: they tell nothing of the answer but to a search
-// that pays Argon2id's price for each guess.
-struct SealedBlocks {
-  std::string fields;
-  MessageUnits message{};
-};
-
-// The seal the blocks describe, to open; nothing if their fields do not read.
-std::optional<Seal> SealToOpen(const SealedBlocks& blocks);
-
-// The sealed message slot as the tools and the build take it: 480 lower-case
-// hex digits, four to a unit, high half first.
-std::string SealedMessageHex(const MessageUnits& units);
-std::optional<MessageUnits> ReadSealedMessageHex(std::string_view hex);
-
 // Where the seal block's kind begins, or why there is none.
 BlockPlace FindSealBlock(std::string_view program);
 
-// The file's seal: nothing for a puzzle of the pieces kind.
-StampFault ReadSeal(std::string_view file, std::optional<SealedBlocks>& sealed);
+// The puzzle's key a file carries: its seal block's kind, and the digests or
+// the seal that go with it (a sealed puzzle's digests all '0'). A program of
+// a version before the seal block is of the pieces kind.
+StampFault ReadKey(std::string_view file, PuzzleKey& key);
 
-// Makes the file a sealed puzzle's: the seal block, the message slot, and
-// digests of all '0', which no text has.
-StampFault StampSeal(std::string& file, const SealedBlocks& sealed);
-
-// A puzzle's digests, words and, for a sealed puzzle, its seal, stamped in
-// one pass over the program the file carries: what StampDigests, StampWords
-// and StampSeal do one after another.
-StampFault StampPuzzle(std::string& file, std::string_view digits, const Words& words,
-                       const std::optional<SealedBlocks>& sealed);
-
-// A sealed puzzle's fingerprint.
-std::string SealedFingerprint(const SealedBlocks& sealed, TextView caption);
+// Gives the file this key and these words, every block of the program it
+// carries written in one pass, whatever puzzle it was before. A sealed key
+// takes the caption alone: the message slot holds the sealed message.
+StampFault StampPuzzle(std::string& file, const PuzzleKey& key, const Words& words);
 
 // The caption alone, which a sealed puzzle keeps readable.
 StampFault ReadCaption(std::string_view file, Text& caption);
+
+// The words a solver reads in a file of the puzzle with this key: the
+// caption and the message, or a sealed puzzle's caption alone (the message
+// left empty: only the answer reads it).
+StampFault ReadShownWords(std::string_view file, const PuzzleKey& key, Words& words);
 
 // Where a page's embedded program lies, as base64 text.
 struct PageProgramPlace {
