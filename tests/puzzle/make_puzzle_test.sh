@@ -106,17 +106,18 @@ done
 expect "the page in Chromium: this answer, not the demo's" test $? -eq 0
 
 # --check: all the files made, given together, are Tolvane with this
-# puzzle's digests, the package and NOTICES.txt the demo's but for the block,
-# SHA256SUMS theirs; a copy with one byte changed is not, and says where.
+# puzzle's digests (the exe, the page and the package's program), NOTICES.txt
+# the demo's, SHA256SUMS theirs; a copy with one byte changed is not, and
+# says where.
 cp "$dist/Tolvane.exe" "$work/changed.exe"
 printf '\001' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
 "$src/make-puzzle.sh" --check "$dist"/* >"$work/check.log" 2>&1
 expect "--check: the puzzle files are genuine Tolvane, together (exit $?)" \
-  test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 2 -a \
+  test "$(grep -c "^genuine .*digests: $D1 $D2 $D3" "$work/check.log")" -eq 3 -a \
     "$(grep -c "^genuine " "$work/check.log")" -eq 5 -a \
     "$(grep -v '^make-puzzle: ' "$work/check.log" | head -n 1)" = "Genuine Tolvane"
-expect "--check: the package is the demo's but for its program's block" \
-  grep -q "^genuine   tolvane_.*\.deb: Tolvane's Linux package" "$work/check.log" || sed 's/^/  | /' "$work/check.log"
+expect "--check: the package is the demo's but for its program's digests and words" \
+  grep -q "^genuine   tolvane_.*\.deb: Tolvane's Linux package: the demo package but for its program's digests and words" "$work/check.log" || sed 's/^/  | /' "$work/check.log"
 "$src/make-puzzle.sh" --check "$work/changed.exe" >"$work/check.log" 2>&1
 expect "--check: a changed byte is found (exit $?)" \
   grep -q "^changed   changed.exe: the program's .* was changed (.*byte 4,096 (0x1000)" "$work/check.log"
@@ -253,8 +254,12 @@ expect "sealed: tolvane-check --key passes every file with the answer (exit $?)"
 out=$(printf '%s' "$SEALED_WRONG" | "$checker" --key "${seal[@]:0:3}" "$work/sealed/Tolvane.exe" 2>&1)
 expect "sealed: tolvane-check --key fails another answer (exit $?)" \
   grep -q "its seal does not open with this answer" <<<"$out"
-expect "sealed: --check finds the files genuine" \
-  test "$("$src/make-puzzle.sh" --check "$work/sealed"/* 2>/dev/null | head -n 1)" = "Genuine Tolvane"
+"$src/make-puzzle.sh" --check "$work/sealed"/* >"$work/check.log" 2>/dev/null
+expect "sealed: --check finds the files genuine" test "$(head -n 1 "$work/check.log")" = "Genuine Tolvane"
+expect "sealed: --check calls the package a sealed puzzle's, with the set's one fingerprint, and no digests" \
+  sh -c 'grep -q "^genuine   tolvane_.*\.deb: Tolvane.s Linux package, a sealed puzzle: .*seal and caption; its puzzle.s fingerprint: " "$1" &&
+    ! grep -q "digests: " "$1" && test "$(grep -o "fingerprint: [0-9A-F-]*" "$1" | sort -u | wc -l)" -eq 1' _ "$work/check.log" ||
+  sed 's/^/  | /' "$work/check.log"
 
 # Builds of one's own: the Linux program built with a puzzle's digests, or
 # with its seal and caption, and packaged, is that puzzle's package, byte for
