@@ -186,6 +186,12 @@ int Main(int argc, char** argv) {
   if (StampFault fault = ReadShownWords(*file, was, words); fault != StampFault::kNone)
     return Fail(rest[3], fault);
   if (IsSealed(*key)) words.message.assign(1, u'-');  // its message is the seal's
+  if (IsSealed(was) && !IsSealed(*key) && !message) {
+    std::cerr << "tolvane-stamp: " << rest[3]
+              << " is a sealed puzzle's file, whose message only its answer reads: give "
+                 "--message, or stamp the demo build\n";
+    return 2;
+  }
   if (!TakeWords(caption, message, words)) return 2;
   if (StampFault fault = StampPuzzle(*file, *key, words); fault != StampFault::kNone)
     return Fail(rest[3], fault);
