@@ -123,7 +123,13 @@ paste_text() {
   sleep 0.5
   focus_win "$MAIN"
   sleep 0.3  # a window just given back its focus (after a box) may not take keys at once
-  xdotool key End shift+Home ctrl+v
+  # PASTE_THEN: a key that follows the paste a millisecond later, in the
+  # same stream of keys
+  if [ -n "${PASTE_THEN:-}" ]; then
+    xdotool key --delay 1 End shift+Home ctrl+v "$PASTE_THEN"
+  else
+    xdotool key End shift+Home ctrl+v
+  fi
 }
 stop_clipboard() { kill "$XCLIP_PID" 2>/dev/null; wait "$XCLIP_PID" 2>/dev/null; XCLIP_PID=; }
 
@@ -212,15 +218,17 @@ sealed_session() {
     check "the box shows the sealed message" grep -q "${SEALED_MESSAGE_WORDS// /}" <<<"${txt// /}"
     dismiss_box
   fi
-  # The answer, and at once another key while its check runs: the answer
-  # was in the field, and the box opens all the same. (A letter, not a
-  # space: should the box come first, a space would press its OK.)
-  paste_text '%s' "$SEALED_ANSWER"
-  xdotool key x
+  # The answer, and a millisecond later a space, while its check runs: the
+  # answer was in the field, and the box opens all the same. The field
+  # holding the space after the box shows it came during the check: once
+  # the box is up, a modal window, the main window takes no key.
+  PASTE_THEN=space paste_text '%s' "$SEALED_ANSWER"
   DLG=$(wait_win "$DLG_TITLE" 15)
-  check "the answer followed at once by another key opens the box" test -n "$DLG"
+  check "the answer followed at once by a space opens the box" test -n "$DLG"
   stop_clipboard
   [ -z "$DLG" ] || dismiss_box
+  local text; text=$(field_text)
+  check "and the space is in the field, after the answer ('$text')" test "$text" = "$SEALED_ANSWER "
   # A wrong answer's check starts; twenty keys follow at full speed.
   paste_text '%s' "$SEALED_WRONG"
   stop_clipboard

@@ -106,9 +106,11 @@ class Page:
         return self.js("""const f = document.querySelector('input');
           return {value: f.value, focused: document.activeElement === f};""")
 
-    def paste(self, text):
+    def paste(self, text, then=""):
+        """Pastes TEXT, and types THEN in the same action, a key or two after it."""
         self.js("return navigator.clipboard.writeText(arguments[0])", text)
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        chain = ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL)
+        (chain.send_keys(then) if then else chain).perform()
 
     def clear(self):
         self.js("const f = document.querySelector('input'); f.focus(); f.select();")
@@ -450,15 +452,17 @@ def custom_puzzle(args):
         time.sleep(0.5)
         check(f"and rejects {text!r}", page.boxes() == seen)
     if args.keys_during_check:
-        # The answer, and at once another key while its check runs: the
-        # answer was in the field, and the box opens all the same.
+        # The answer, and at once a space while its check runs: the answer
+        # was in the field, and the box opens all the same. The space landed
+        # in the field, not on the box's button: it came before the box.
         page.clear()
-        page.paste(args.accepts)
-        page.keys("x")
-        check("the answer followed at once by another key opens the box",
+        page.paste(args.accepts, then=" ")
+        check("the answer followed at once by a space opens the box",
               page.wait(lambda: page.open_box() is not None, 10))
         if page.open_box():
             close_box(page)
+        value = page.field()["value"]
+        check("and the space is in the field, after the answer", value == args.accepts + " ", value)
         # A wrong answer's check starts; twenty keys follow at full speed.
         page.clear()
         page.paste(args.rejects[0])
