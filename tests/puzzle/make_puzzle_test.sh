@@ -118,6 +118,10 @@ expect "--check: the puzzle files are genuine Tolvane, together (exit $?)" \
     "$(grep -v '^make-puzzle: ' "$work/check.log" | head -n 1)" = "Genuine Tolvane"
 expect "--check: the package is the demo's but for its program's digests and words" \
   grep -q "^genuine   tolvane_.*\.deb: Tolvane's Linux package: the demo package but for its program's digests and words" "$work/check.log" || sed 's/^/  | /' "$work/check.log"
+"$src/make-puzzle.sh" --check "$src/build/puzzle/templates/$(basename "$deb")" >"$work/check.log" 2>&1
+expect "--check: the demo package carries the demo's digests, unchanged" \
+  grep -q "^genuine   tolvane_.*\.deb: .*digests: 349CC83A8280FFCAAB4ADC0CF19BBAF1 .* (the demo's, unchanged)" "$work/check.log" ||
+  sed 's/^/  | /' "$work/check.log"
 "$src/make-puzzle.sh" --check "$work/changed.exe" >"$work/check.log" 2>&1
 expect "--check: a changed byte is found (exit $?)" \
   grep -q "^changed   changed.exe: the program's .* was changed (.*byte 4,096 (0x1000)" "$work/check.log"

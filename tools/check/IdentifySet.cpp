@@ -308,8 +308,10 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
   const bool read = ReadKey(bytes, key) == StampFault::kNone &&
                     ReadShownWords(bytes, key, words) == StampFault::kNone;
   if (read) {
+    PuzzleKey demoKey;
     id.key = key;
     id.fingerprint = PuzzleFingerprint(key, words);
+    id.demo = ReadKey(*demo.package, demoKey) == StampFault::kNone && demoKey == key;
   }
   id.what = read && IsSealed(key)
                 ? Say(l,
