@@ -54,7 +54,7 @@ Identity IdentifySealed(std::string_view file, const PuzzleKey& key, const std::
   Text caption;
   const StampFault captionFault = ReadCaption(file, caption);
   std::optional<std::string> unfit;
-  if (captionFault == StampFault::kNone) unfit = UnfitWords({caption, Text(u"-")}, l);
+  if (captionFault == StampFault::kNone) unfit = UnfitWords({caption, Text()}, key, l);
   if (captionFault != StampFault::kNone || unfit) {
     id.verdict = FileVerdict::kChanged;
     id.what = Say(l, "its caption was damaged, or holds what no maker writes",

@@ -13,6 +13,7 @@
 #include "tools/core/Hex.h"
 #include "tools/core/Sha256.h"
 #include "tools/core/Zip.h"
+#include "tools/stamp/PackagedProgram.h"
 #include "tools/stamp/Stamp.h"
 
 namespace {
@@ -303,10 +304,13 @@ Identity IdentifyPackage(std::string_view bytes, const DemoFiles& demo, const Pl
     return id;
   }
   id.verdict = FileVerdict::kGenuine;
+  // Its program unpacked once, for its key and its words.
+  std::string program;
   PuzzleKey key;
   Words words;
-  const bool read = ReadKey(bytes, key) == StampFault::kNone &&
-                    ReadShownWords(bytes, key, words) == StampFault::kNone;
+  const bool read = ReadPackagedProgram(bytes, program) == StampFault::kNone &&
+                    ReadKey(program, key) == StampFault::kNone &&
+                    ReadShownWords(program, key, words) == StampFault::kNone;
   if (read) {
     PuzzleKey demoKey;
     id.key = key;

@@ -271,11 +271,8 @@ void CheckHanded(int language) {
     PutText("caption", id.caption);
     PutText("message", id.message);
     // A sealed puzzle's key is its seal, which a solver has no use for.
-    const std::string digits = id.key && !IsSealed(*id.key) ? BlockDigits(*id.key) : "";
-    PutList("digests", digits.empty()
-                           ? std::vector<std::string>{}
-                           : std::vector<std::string>{digits.substr(0, 32), digits.substr(32, 32),
-                                                      digits.substr(64)});
+    const auto* pieces = id.key ? std::get_if<PieceDigests>(&*id.key) : nullptr;
+    PutList("digests", pieces ? EachDigest(*pieces) : std::vector<std::string>{});
     tolvane_maker_flag("demo", id.demo);
     tolvane_maker_close();
   }

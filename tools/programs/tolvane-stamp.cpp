@@ -73,14 +73,14 @@ int Fail(const std::string& path, StampFault fault) {
 }
 
 // The words given (UTF-8) in place of those in `words`; false, having said
-// why, if they cannot be a puzzle's.
+// why, if they cannot be those of a puzzle with this key.
 bool TakeWords(const std::optional<std::string>& caption, const std::optional<std::string>& message,
-               Words& words) {
+               const PuzzleKey& key, Words& words) {
   if (!TakeUtf8Words(caption, message, words)) {
     std::cerr << "tolvane-stamp: the caption and the message are read as UTF-8, and this is not\n";
     return false;
   }
-  if (const std::optional<std::string> unfit = UnfitWords(words, Language::kEnglish)) {
+  if (const std::optional<std::string> unfit = UnfitWords(words, key, Language::kEnglish)) {
     std::cerr << "tolvane-stamp: " << *unfit << '\n';
     return false;
   }
@@ -159,7 +159,7 @@ int Main(int argc, char** argv) {
       return 2;
     }
     Words words{Text(u"c"), Text(u"m")};
-    return TakeWords(caption, message, words) ? 0 : 2;
+    return TakeWords(caption, message, PieceDigests{}, words) ? 0 : 2;
   }
   const std::optional<PuzzleKey> key =
       rest.size() == 5 ? ReadKeyText(std::span(rest).first(3)) : std::nullopt;
@@ -185,14 +185,13 @@ int Main(int argc, char** argv) {
     return Fail(rest[3], fault);
   if (StampFault fault = ReadShownWords(*file, was, words); fault != StampFault::kNone)
     return Fail(rest[3], fault);
-  if (IsSealed(*key)) words.message.assign(1, u'-');  // its message is the seal's
   if (IsSealed(was) && !IsSealed(*key) && !message) {
     std::cerr << "tolvane-stamp: " << rest[3]
               << " is a sealed puzzle's file, whose message only its answer reads: give "
                  "--message, or stamp the demo build\n";
     return 2;
   }
-  if (!TakeWords(caption, message, words)) return 2;
+  if (!TakeWords(caption, message, *key, words)) return 2;
   if (StampFault fault = StampPuzzle(*file, *key, words); fault != StampFault::kNone)
     return Fail(rest[3], fault);
   return WriteFile(rest[4], *file, false) ? 0 : 1;

@@ -86,10 +86,8 @@ MadePuzzle MakePuzzle(TextView answer, const Words& words, const PuzzleTemplates
     puzzle.key = SealFor(*puzzle.sealKey, words, *seal);
   }
   // The demo's digests are another puzzle's, unless this is the demo.
-  if (const auto* pieces = std::get_if<PieceDigests>(&demo); pieces && demo != puzzle.key) {
-    const std::string& d = pieces->digits;
-    puzzle.others = {d.substr(0, 32), d.substr(32, 32), d.substr(64)};
-  }
+  if (const auto* pieces = std::get_if<PieceDigests>(&demo); pieces && demo != puzzle.key)
+    puzzle.others = EachDigest(*pieces);
 
   std::vector<PuzzleFile> files;
   bool faulty = false;

@@ -24,6 +24,12 @@ bool AreBlockDigests(std::string_view digits) {
   return true;
 }
 
+std::vector<std::string> EachDigest(const PieceDigests& pieces) {
+  const std::string& d = pieces.digits;
+  return {d.substr(0, kDigestLength), d.substr(kDigestLength, kDigestLength),
+          d.substr(2 * kDigestLength)};
+}
+
 std::string BlockDigits(const PuzzleKey& key) {
   if (const auto* pieces = std::get_if<PieceDigests>(&key)) return pieces->digits;
   return std::string(kDigestBlockDigits, '0');
@@ -37,9 +43,8 @@ bool IsWritableKey(const PuzzleKey& key) {
 
 std::string KeyText(const PuzzleKey& key) {
   if (const auto* pieces = std::get_if<PieceDigests>(&key)) {
-    const std::string& d = pieces->digits;
-    return d.substr(0, kDigestLength) + ' ' + d.substr(kDigestLength, kDigestLength) + ' ' +
-           d.substr(2 * kDigestLength);
+    const std::vector<std::string> digests = EachDigest(*pieces);
+    return digests[0] + ' ' + digests[1] + ' ' + digests[2];
   }
   const auto& sealed = std::get<SealedBlocks>(key);
   return std::string(kSealedWord) + ' ' + sealed.fields + ' ' + SealedMessageHex(sealed.message);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "answer/Sealed.h"
 
@@ -33,6 +34,9 @@ struct SealedBlocks {
 using PuzzleKey = std::variant<PieceDigests, SealedBlocks>;
 
 inline bool IsSealed(const PuzzleKey& key) { return std::holds_alternative<SealedBlocks>(key); }
+
+// The three digests, piece 1's first, 32 digits each.
+std::vector<std::string> EachDigest(const PieceDigests& pieces);
 
 // Whether `digits` are three digests as the digest block keeps them: 32 hex
 // digits each, the first in upper case, the others in lower case.

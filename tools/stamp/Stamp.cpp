@@ -121,6 +121,13 @@ Text UnitsAt(std::string_view program, std::size_t at, std::size_t units) {
   return text;
 }
 
+// The digest block's digits, one low byte to a unit, from where they begin.
+std::string DigitsAt(std::string_view program, std::size_t at) {
+  std::string digits;
+  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) digits += program[at + 2 * i];
+  return digits;
+}
+
 void PutUnits(std::string& program, std::size_t at, TextView units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     program[at + 2 * i] = static_cast<char>(units[i] & 0xFF);
@@ -236,12 +243,10 @@ BlockPlace FindDigestBlock(std::string_view program) {
       FindFramed(program, open, close, kDigestBlockDigits,
                  {StampFault::kNoBlock, StampFault::kTwoBlocks, StampFault::kBrokenClose});
   if (place.fault != StampFault::kNone) return place;
-  std::string digits;
   for (std::size_t i = 0; i < kDigestBlockDigits; ++i) {
     if (program[place.digits + 2 * i + 1] != 0) return {0, StampFault::kNotDigests};
-    digits += program[place.digits + 2 * i];
   }
-  if (!AreBlockDigests(digits)) return {0, StampFault::kNotDigests};
+  if (!AreBlockDigests(DigitsAt(program, place.digits))) return {0, StampFault::kNotDigests};
   return place;
 }
 
@@ -249,8 +254,7 @@ StampFault ReadDigests(std::string_view file, std::string& digits) {
   return WithProgram(file, [&](std::string_view program) {
     const BlockPlace place = FindDigestBlock(program);
     if (place.fault != StampFault::kNone) return place.fault;
-    digits.clear();
-    for (std::size_t i = 0; i < kDigestBlockDigits; ++i) digits += program[place.digits + 2 * i];
+    digits = DigitsAt(program, place.digits);
     return StampFault::kNone;
   });
 }
@@ -316,10 +320,7 @@ StampFault StampDigests(std::string& file, std::string_view digits) {
 
 StampFault StampPuzzle(std::string& file, const PuzzleKey& key, const Words& words) {
   if (!IsWritableKey(key)) return IsSealed(key) ? StampFault::kBadSeal : StampFault::kBadDigests;
-  // A sealed puzzle's message slot is the seal's: only its caption is
-  // written as words.
-  if (UnfitWords({words.caption, IsSealed(key) ? Text(u"-") : words.message}, Language::kEnglish))
-    return StampFault::kBadWords;
+  if (UnfitWords(words, key, Language::kEnglish)) return StampFault::kBadWords;
   return EditProgram(file, [&](std::string& program) { return StampKeyIn(program, key, words); });
 }
 
@@ -336,42 +337,54 @@ std::string PuzzleFingerprint(const PuzzleKey& key, const Words& words) {
   return fingerprint;
 }
 
-std::optional<std::string> UnfitWords(const Words& words, Language l) {
-  const auto unfit = [&](TextView text, std::size_t most, bool lines,
-                         const char* what) -> std::optional<std::string> {
-    if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
-    if (text.size() > most) {
+namespace {
+
+// Why a slot's text cannot stand in it, or nothing.
+std::optional<std::string> UnfitText(TextView text, std::size_t most, bool lines, const char* what,
+                                     Language l) {
+  if (text.empty()) return Format(Say(l, "the %s is empty", "%s是空的"), what);
+  if (text.size() > most) {
+    return Format(
+        Say(l, "the %s has %zu characters; it can hold %zu", "%s有 %zu 个字符；最多 %zu 个"), what,
+        text.size(), most);
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    // Controls, line and paragraph separators, and the marks that turn a
+    // run of text around (which can make words show as others).
+    if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE ||
+        c == kWordsFiller || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+        (c >= 0x2066 && c <= 0x2069)) {
+      return Format(Say(l,
+                        lines ? "the %s holds a control character; only line breaks may stand in it"
+                              : "the %s holds a control character or a line break",
+                        lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),
+                    what);
+    }
+    const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
       return Format(
-          Say(l, "the %s has %zu characters; it can hold %zu", "%s有 %zu 个字符；最多 %zu 个"),
-          what, text.size(), most);
+          Say(l, "the %s is not valid text (a lone surrogate)", "%s不是有效的文字（孤立的代理项）"),
+          what);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char16_t c = text[i];
-      // Controls, line and paragraph separators, and the marks that turn a
-      // run of text around (which can make words show as others).
-      if ((c < 0x20 && !(lines && c == u'\n')) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE ||
-          c == kWordsFiller || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
-          (c >= 0x2066 && c <= 0x2069)) {
-        return Format(
-            Say(l,
-                lines ? "the %s holds a control character; only line breaks may stand in it"
-                      : "the %s holds a control character or a line break",
-                lines ? "%s含有控制字符；其中只能有换行" : "%s含有控制字符或换行"),
-            what);
-      }
-      const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-      if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
-        return Format(Say(l, "the %s is not valid text (a lone surrogate)",
-                          "%s不是有效的文字（孤立的代理项）"),
-                      what);
-      }
-      if (high) ++i;
-    }
-    return std::nullopt;
-  };
-  if (auto fault = unfit(words.caption, kCaptionUnits, false, Say(l, "caption", "标题")))
-    return fault;
-  return unfit(words.message, kMessageUnits, true, Say(l, "message", "消息"));
+    if (high) ++i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> UnfitCaption(const Words& words, Language l) {
+  return UnfitText(words.caption, kCaptionUnits, false, Say(l, "caption", "标题"), l);
+}
+
+}  // namespace
+
+std::optional<std::string> UnfitWords(const Words& words, Language l) {
+  if (auto fault = UnfitCaption(words, l)) return fault;
+  return UnfitText(words.message, kMessageUnits, true, Say(l, "message", "消息"), l);
+}
+
+std::optional<std::string> UnfitWords(const Words& words, const PuzzleKey& key, Language l) {
+  return IsSealed(key) ? UnfitCaption(words, l) : UnfitWords(words, l);
 }
 
 bool TakeUtf8Words(const std::optional<std::string>& caption,
@@ -437,8 +450,7 @@ namespace {
 StampFault ReadKeyIn(std::string_view program, PuzzleKey& key) {
   const BlockPlace digests = FindDigestBlock(program);
   if (digests.fault != StampFault::kNone) return digests.fault;
-  std::string digits;
-  for (std::size_t i = 0; i < kDigestBlockDigits; ++i) digits += program[digests.digits + 2 * i];
+  const std::string digits = DigitsAt(program, digests.digits);
   const BlockPlace place = FindSealBlock(program);
   if (place.fault == StampFault::kNoSeal) {
     key = PieceDigests{digits};

@@ -84,6 +84,9 @@ std::string PuzzleFingerprint(const PuzzleKey& key, const Words& words);
 // holds no control character but the message's line breaks (nor U+FFFE or
 // U+FFFF, which are no characters).
 std::optional<std::string> UnfitWords(const Words& words, Language language);
+// The same for a puzzle with this key: a sealed one's message slot is its
+// seal's, so its caption alone is weighed.
+std::optional<std::string> UnfitWords(const Words& words, const PuzzleKey& key, Language language);
 
 // The words given on a command line (UTF-8), each in place of its own in
 // `words`; false if one is not UTF-8.
